@@ -1,0 +1,1 @@
+// Application view of the visualizer.

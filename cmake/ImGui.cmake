@@ -1,0 +1,8 @@
+# Debian's libimgui.a carries the SDL2, OpenGL3 and OpenGL2 back ends.
+if(NOT TARGET kelm_imgui)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  add_library(kelm_imgui INTERFACE)
+  target_link_libraries(kelm_imgui INTERFACE PkgConfig::IMGUI)
+  target_include_directories(kelm_imgui INTERFACE ${IMGUI_INCLUDE_DIRS} ${IMGUI_INCLUDE_DIRS}/backends)
+endif()

@@ -1,0 +1,1 @@
+// Run state of the ILS library.
