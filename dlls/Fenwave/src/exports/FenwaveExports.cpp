@@ -10,6 +10,5 @@ __attribute__((visibility("default"))) int ILSCalc_GetProgress(int* percent)
         *percent = 0;
     return 3;
 }
-__attribute__((visibility("default"))) int ZOZAdiv(const char*) { return 1; }
 
 }

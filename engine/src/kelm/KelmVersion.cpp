@@ -1,1 +1,0 @@
-// Engine banner and version.
