@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace torvane {
+
 class VorModelInput;
 
 // Where the horizontal line through a source, along the observer's azimuth,
@@ -109,3 +111,5 @@ private:
 };
 
 std::unique_ptr<AntennaSystem> makeAntennaSystem(const VorModelInput& input);
+
+}  // namespace torvane

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace torvane {
+
 class VorModelInput;
 
 // The earth under the site: reflection coefficient by ground type 0..7.
@@ -28,3 +30,5 @@ private:
 };
 
 std::unique_ptr<GroundModel> makeGround(const VorModelInput& input);
+
+}  // namespace torvane

@@ -4,6 +4,8 @@
 
 #include <complex>
 
+namespace torvane {
+
 using Complex = std::complex<double>;
 
 // Complex integrand of a quadrature: abscissa and the caller's context.
@@ -37,3 +39,5 @@ double clampedAcos(double cosine);
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 constexpr double kRadiansPerDegree = kPi / 180.0;
+
+}  // namespace torvane

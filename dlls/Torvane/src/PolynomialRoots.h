@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+namespace torvane {
+
 // Eigenvalues of an n x n column-major complex matrix; returns LAPACK's INFO.
 using EigenvalueSolver = int (*)(int n, Complex* matrix, Complex* eigenvalues);
 
@@ -15,3 +17,5 @@ int lapackEigenvalues(int n, Complex* matrix, Complex* eigenvalues);
 // polynomial has no roots. Throws std::runtime_error when the solver fails.
 std::vector<Complex> polynomialRoots(std::span<const Complex> coefficients,
                                      EigenvalueSolver solver = lapackEigenvalues);
+
+}  // namespace torvane

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+namespace torvane {
+
 // Coefficients c0..c6 of the rim-point polynomial in z = exp(j phi); c0
 // multiplies z^6.
 using RimPolynomial = std::array<Complex, 7>;
@@ -49,3 +51,5 @@ Complex transitionFunction(double x);
 
 RimTerms rimTerms(const Vec3& centre, const Vec3& source, double radius, double phiDegrees, const Vec3& p,
                   double n, double k);
+
+}  // namespace torvane

@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace torvane {
+
 struct GoertzelBin {
     double amplitude = 0.0;
     double phase = 0.0;  // radians
@@ -47,3 +49,5 @@ private:
 // Compass radial (degrees clockwise from north, 0..360) of an offset east and
 // north of the VOR.
 double compassRadial(double east, double north);
+
+}  // namespace torvane
