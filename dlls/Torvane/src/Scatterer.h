@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Numerics.h"
+#include "Vec3.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace torvane {
+
+class AntennaSystem;
+class GroundModel;
+
+// Base of the plate, cylinder and wire scatterers: made from one record,
+// asked once for its field at one observation point, then destroyed.
+class Scatterer {
+public:
+    explicit Scatterer(const Vec3& position) : position_(position) {}
+    virtual ~Scatterer() = default;
+    Scatterer(const Scatterer&) = delete;
+    Scatterer& operator=(const Scatterer&) = delete;
+
+    // The field scattered towards observation point p (metres) by the
+    // antenna system's selected source.
+    virtual Complex scatteredField(const Vec3& p, const AntennaSystem& antennas, const GroundModel& ground) const = 0;
+
+    const Vec3& position() const { return position_; }
+
+protected:
+    Vec3 position_;  // metres
+};
+
+// Raised by the factory for a scatterer kind that this library cannot make
+// yet; the run then ends with "Invalid Scat Code: 14" rather than a guess.
+class UnavailableScattererKind : public std::runtime_error {
+public:
+    explicit UnavailableScattererKind(const std::string& kindName)
+        : std::runtime_error("No " + kindName + " scatterer can be made by this library.")
+    {
+    }
+};
+
+}  // namespace torvane
