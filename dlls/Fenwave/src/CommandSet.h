@@ -1,0 +1,45 @@
+#pragma once
+// What the deck interpreter hands its commands to. A command whose
+// computation the library does not have yet fails with an error line.
+#include "Deck.h"
+#include "Listing.h"
+
+#include <cstdio>
+#include <string>
+
+namespace fenwave {
+
+struct CommandContext {
+    Deck& deck;
+    Listing& listing;
+    std::FILE* fieldFile;
+    std::string scratchDirectory;
+    std::string code;   // the instruction code as written in the deck
+};
+
+class CommandSet {
+public:
+    virtual ~CommandSet() = default;
+
+    // Clears what every run starts without: element counts, the largest
+    // Rayleigh distance and the point stores.
+    virtual void beginRun(const std::string& scratchDirectory);
+    // Releases the point stores and deletes their scratch files.
+    virtual void endRun();
+    virtual int captureFlag() const { return 0; }
+
+    // Each returns 0 on success, nonzero after writing its "ERROR!" lines.
+    virtual int readSystem(CommandContext& context);
+    virtual int readArray(CommandContext& context, int array);
+    virtual int readFlightProfile(CommandContext& context);
+    virtual int readTrack(CommandContext& context, const std::string& fileName);
+    virtual int readScatterer(CommandContext& context, int& signCode);
+    virtual int computePlate(CommandContext& context, int plateIndex, bool moving);
+    virtual int computeWire(CommandContext& context, int wireIndex);
+    virtual int totalFields(CommandContext& context);
+
+protected:
+    static int notAvailable(CommandContext& context);
+};
+
+} // namespace fenwave

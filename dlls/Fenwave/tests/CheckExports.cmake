@@ -1,0 +1,22 @@
+# Checks that a shared library exports exactly the four C entry points.
+# Usage: cmake -DLIBRARY=<path> -P CheckExports.cmake
+execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" name "${line}")
+  string(REGEX REPLACE "@.*$" "" name "${name}")
+  # The version node of the linker script shows up as an absolute symbol.
+  if(NOT line MATCHES " A ")
+    list(APPEND names ${name})
+  endif()
+endforeach()
+list(SORT names)
+set(expected ILSCalc_GetProgress ILSCalc_Start ILSCalc_Stop ZOZAdiv)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "exports of ${LIBRARY}: ${names}; expected ${expected}")
+endif()
+message(STATUS "exports of ${LIBRARY}: ${names}")

@@ -1,0 +1,212 @@
+// Loads the ILS library by path, as a host would, and runs decks through its
+// C interface. Built for both word sizes so the same checks cover both.
+// Usage: fenwave_host <library path> <work directory>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using StartFn = int (*)(const char*, const char*, const char*, bool);
+using StopFn = int (*)();
+using ProgressFn = int (*)(int*);
+using PostFn = int (*)(const char*);
+
+struct Library {
+    StartFn start = nullptr;
+    StopFn stop = nullptr;
+    ProgressFn progress = nullptr;
+    PostFn post = nullptr;
+};
+
+int failures = 0;
+
+void check(bool ok, const std::string& what)
+{
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok)
+        ++failures;
+}
+
+template <class T>
+void checkEqual(const T& got, const T& expected, const std::string& what)
+{
+    std::ostringstream text;
+    text << what << " (got " << got << ", expected " << expected << ")";
+    check(got == expected, text.str());
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string currentDirectory()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+// Polls until the run leaves state 1; returns the final state.
+int waitForEnd(const Library& lib, int& percent)
+{
+    for (int i = 0; i < 6000; ++i) {
+        const int state = lib.progress(&percent);
+        if (state != 1)
+            return state;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
+struct RunOutcome {
+    int started = -1;
+    int state = -1;
+    int percent = -1;
+    std::string listing;
+    std::string fieldFile;
+};
+
+RunOutcome runDeck(const Library& lib, const std::string& dir, const std::string& name, const std::string& deck)
+{
+    writeFile(dir + "/" + name + ".dat", deck);
+    RunOutcome outcome;
+    const std::string before = currentDirectory();
+    outcome.started = lib.start(name.c_str(), dir.c_str(), dir.c_str(), false);
+    if (outcome.started == 0)
+        outcome.state = waitForEnd(lib, outcome.percent);
+    check(currentDirectory() == before, "working directory unchanged by run " + name);
+    outcome.listing = readFile(dir + "/scratch/" + name + ".out");
+    outcome.fieldFile = readFile(dir + "/scratch/" + name + ".fld");
+    return outcome;
+}
+
+void startErrors(const Library& lib, const std::string& dir)
+{
+    const std::string before = currentDirectory();
+    int percent = -1;
+
+    checkEqual(lib.start("run", (dir + "/no-such-dir").c_str(), dir.c_str(), false), 4, "missing input directory");
+    checkEqual(lib.progress(&percent), 3, "state after missing input directory");
+    checkEqual(percent, 0, "percent in error state");
+
+    // A trailing backslash counts as the separator.
+    checkEqual(lib.start("missing", (dir + "\\").c_str(), (dir + "\\").c_str(), false), 2, "missing deck");
+    checkEqual(readFile(dir + "/scratch/missing.out"), "ERROR! Cannot open input file " + dir + "/missing.dat\n",
+               "missing deck listing");
+
+    writeFile(dir + "/plainfile", "x");
+    writeFile(dir + "/run.dat", "EN\n");
+    checkEqual(lib.start("run", dir.c_str(), (dir + "/plainfile").c_str(), false), 3, "listing cannot be created");
+
+    mkdir((dir + "/scratch/blocked.fld").c_str(), 0755);
+    writeFile(dir + "/blocked.dat", "EN\n");
+    checkEqual(lib.start("blocked", dir.c_str(), dir.c_str(), false), 3, "field file cannot be created");
+    checkEqual(readFile(dir + "/scratch/blocked.out"),
+               "ERROR! Cannot open field file " + dir + "/scratch/blocked.fld\n", "field file listing");
+    checkEqual(lib.progress(&percent), 3, "state after field file failure");
+
+    checkEqual(lib.stop(), 3, "stop outside a run returns the state");
+    check(currentDirectory() == before, "working directory unchanged by failed starts");
+}
+
+// The deck is a pipe: the worker waits on it, so the run is surely going
+// while the second start and the stop request arrive.
+void stopAndSecondStart(const Library& lib, const std::string& dir)
+{
+    const std::string deckPath = dir + "/piped.dat";
+    check(mkfifo(deckPath.c_str(), 0644) == 0, "make pipe deck");
+    const int writer = open(deckPath.c_str(), O_RDWR);
+    check(writer >= 0, "open pipe deck");
+
+    checkEqual(lib.start("piped", dir.c_str(), dir.c_str(), false), 0, "start on pipe deck");
+    int percent = -1;
+    checkEqual(lib.progress(&percent), 1, "state while running");
+    checkEqual(percent, 1, "percent while running is raised to 1");
+    checkEqual(lib.start("other", dir.c_str(), dir.c_str(), false), 1, "second start refused");
+    checkEqual(lib.stop(), 1, "stop during run returns running");
+
+    const std::string deck = "CM waits\nEN\n";
+    check(write(writer, deck.data(), deck.size()) == static_cast<ssize_t>(deck.size()), "write pipe deck");
+    close(writer);
+    checkEqual(waitForEnd(lib, percent), 4, "stopped run ends in state 4");
+    checkEqual(percent, 100, "percent of stopped run");
+    checkEqual(readFile(dir + "/scratch/piped.out"), std::string("Calculation interrupted.\n"), "stopped listing");
+    unlink(deckPath.c_str());
+
+    // The stop request does not outlive its run.
+    const RunOutcome next = runDeck(lib, dir, "afterstop", "SP\n");
+    checkEqual(next.state, 3, "run after a stop is not interrupted");
+    checkEqual(next.listing, std::string("ERROR! SY command must be input before SP command.\n"),
+               "run after a stop reads its deck");
+}
+
+void deckErrors(const Library& lib, const std::string& dir)
+{
+    const RunOutcome noEnd = runDeck(lib, dir, "noend", "CM only a comment\r\n");
+    checkEqual(noEnd.state, 3, "deck without EN ends in error");
+    checkEqual(noEnd.percent, 0, "error state reports 0 percent");
+    checkEqual(noEnd.listing, std::string("ERROR! Unexpected end of input file.\n"), "deck without EN listing");
+
+    const RunOutcome unknown = runDeck(lib, dir, "unknown", "cm\n  XYZ\n");
+    checkEqual(unknown.listing, std::string("ERROR! Unknown instruction code: XY.\n"), "unknown code listing");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <library> <work directory>\n", argv[0]);
+        return 2;
+    }
+    void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        std::fprintf(stderr, "dlopen failed: %s\n", dlerror());
+        return 1;
+    }
+    Library lib;
+    lib.start = reinterpret_cast<StartFn>(dlsym(handle, "ILSCalc_Start"));
+    lib.stop = reinterpret_cast<StopFn>(dlsym(handle, "ILSCalc_Stop"));
+    lib.progress = reinterpret_cast<ProgressFn>(dlsym(handle, "ILSCalc_GetProgress"));
+    lib.post = reinterpret_cast<PostFn>(dlsym(handle, "ZOZAdiv"));
+    check(lib.start && lib.stop && lib.progress && lib.post, "all four exports found");
+    if (!(lib.start && lib.stop && lib.progress))
+        return 1;
+
+    std::string pattern = std::string(argv[2]) + "/hostXXXXXX";
+    mkdir(argv[2], 0755);
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "cannot make a work directory under %s\n", argv[2]);
+        return 1;
+    }
+    const std::string dir = pattern;
+
+    int percent = -1;
+    checkEqual(lib.progress(&percent), 0, "idle state at load");
+    checkEqual(percent, 0, "idle percent");
+
+    startErrors(lib, dir);
+    stopAndSecondStart(lib, dir);
+    deckErrors(lib, dir);
+
+    dlclose(handle);
+    std::printf("%d failure(s)\n", failures);
+    return failures == 0 ? 0 : 1;
+}
