@@ -1,12 +1,20 @@
 #pragma once
 
+#include "MutexedContainer.h"
+#include "NetMsg.h"
+
 #include <memory>
+#include <queue>
 
 namespace Kelm
 {
 
-// The editor's message server. For now it opens no sockets and its inbound
-// queue stays empty; the view's calls into it are final.
+// Messages received on the network thread, waiting for the main thread; first in, first out
+// across all connections.
+using NetMsgInboundQueue = MutexedContainer<std::queue<std::unique_ptr<NetMsg>>>;
+
+// The editor's message server. It opens no sockets yet; what reaches its inbound queue is
+// delivered on the main thread once per frame.
 class NetMessengerServer
 {
 public:
@@ -19,8 +27,16 @@ public:
     // Main thread: hands every message received since the last call to its handler.
     void processReceivedNetMsgs();
 
+    // Shared with whatever receives messages; null after a failed start.
+    std::shared_ptr<NetMsgInboundQueue> getInboundQueue() const { return inboundQueue; }
+
 protected:
     NetMessengerServer() = default;
+
+private:
+    void onCreate();
+
+    std::shared_ptr<NetMsgInboundQueue> inboundQueue;
 };
 
 } // namespace Kelm
