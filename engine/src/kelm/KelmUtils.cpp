@@ -45,6 +45,25 @@ std::string where(const std::source_location& loc)
     return fmt::format("{:s}:{:s}:{:d}", loc.file_name(), loc.function_name(), loc.line());
 }
 
+// Where destination pixel `index` falls along one source axis, in normalised coordinates.
+struct AxisSample
+{
+    int index;        // the source pixel before it
+    int next;         // the one after, held at the last pixel at the far edge
+    float position;   // its centre
+    float centre;     // centre of `index`
+    float nextCentre; // centre of the pixel after `index`
+};
+
+AxisSample sampleAxis(int destination, int sourceSize, int destinationSize)
+{
+    const float size = static_cast<float>(sourceSize);
+    const float s = (static_cast<float>(destination) + 0.5f) * size / static_cast<float>(destinationSize);
+    const int index = std::min(static_cast<int>(std::floor(std::abs(s - 0.5f))), sourceSize - 1);
+    return {index, std::min(index + 1, sourceSize - 1), s / size, (static_cast<float>(index) + 0.5f) / size,
+            (static_cast<float>(index) + 1.5f) / size};
+}
+
 } // namespace
 
 std::vector<std::string> split(std::string_view text, std::string_view delimiters)
@@ -70,6 +89,8 @@ std::vector<std::string> split(std::string_view text, std::string_view delimiter
 std::vector<std::string> splitByRegex(const std::string& text, const std::string& pattern)
 {
     const std::regex re(pattern, std::regex::ECMAScript);
+    if (text.empty())
+        return {};
     return {std::sregex_token_iterator(text.begin(), text.end(), re, -1), std::sregex_token_iterator()};
 }
 
@@ -190,10 +211,6 @@ SDL_Surface* resizeSDLSurfaceBilinear(SDL_Surface* source, int newWidth, int new
         SDL_CreateRGBSurface(0, newWidth, newHeight, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
     if (result == nullptr)
         return nullptr;
-    const int srcW = source->w;
-    const int srcH = source->h;
-    const float fw = static_cast<float>(srcW);
-    const float fh = static_cast<float>(srcH);
     SDL_LockSurface(source);
     SDL_LockSurface(result);
     const auto* src = static_cast<const unsigned char*>(source->pixels);
@@ -204,25 +221,18 @@ SDL_Surface* resizeSDLSurfaceBilinear(SDL_Surface* source, int newWidth, int new
     };
     for (int i = 0; i < newHeight; ++i)
     {
-        const float ys = (static_cast<float>(i) + 0.5f) * fh / static_cast<float>(newHeight);
-        const int r = std::min(static_cast<int>(std::floor(std::abs(ys - 0.5f))), srcH - 1);
-        const int rBelow = std::min(r + 1, srcH - 1);
-        const float v = ys / fh;
-        const float vT = (static_cast<float>(r) + 0.5f) / fh;
-        const float vB = (static_cast<float>(r) + 1.5f) / fh;
+        const AxisSample row = sampleAxis(i, source->h, newHeight);
         for (int j = 0; j < newWidth; ++j)
         {
-            const float xs = (static_cast<float>(j) + 0.5f) * fw / static_cast<float>(newWidth);
-            const int c = std::min(static_cast<int>(std::floor(std::abs(xs - 0.5f))), srcW - 1);
-            const int cRight = std::min(c + 1, srcW - 1);
-            const float u = xs / fw;
-            const float uL = (static_cast<float>(c) + 0.5f) / fw;
-            const float uR = (static_cast<float>(c) + 1.5f) / fw;
-            const float area = (uR - uL) * (vB - vT);
-            const std::array<float, 4> weights{(uR - u) * (vB - v) / area, (u - uL) * (vB - v) / area,
-                                               (uR - u) * (v - vT) / area, (u - uL) * (v - vT) / area};
-            const std::array<const unsigned char*, 4> neighbours{pixel(c, r), pixel(cRight, r), pixel(c, rBelow),
-                                                                 pixel(cRight, rBelow)};
+            const AxisSample col = sampleAxis(j, source->w, newWidth);
+            const float area = (col.nextCentre - col.centre) * (row.nextCentre - row.centre);
+            const std::array<float, 4> weights{(col.nextCentre - col.position) * (row.nextCentre - row.position) / area,
+                                               (col.position - col.centre) * (row.nextCentre - row.position) / area,
+                                               (col.nextCentre - col.position) * (row.position - row.centre) / area,
+                                               (col.position - col.centre) * (row.position - row.centre) / area};
+            const std::array<const unsigned char*, 4> neighbours{pixel(col.index, row.index),
+                                                                 pixel(col.next, row.index),
+                                                                 pixel(col.index, row.next), pixel(col.next, row.next)};
             unsigned char* out = dst + static_cast<std::size_t>(i) * static_cast<std::size_t>(result->pitch) +
                                  4 * static_cast<std::size_t>(j);
             for (std::size_t channel = 0; channel < 4; ++channel)
