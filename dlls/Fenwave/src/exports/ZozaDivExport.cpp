@@ -1,3 +1,7 @@
-// The post-processor's C entry point. Until it lands it reports that the
-// directory cannot be used.
-extern "C" __attribute__((visibility("default"))) int ZOZAdiv(const char*) { return 1; }
+// The post-processor's C entry point: `ZOZAdiv` on a directory, a result code.
+#include "PostProcessor.h"
+
+extern "C" __attribute__((visibility("default"))) int ZOZAdiv(const char* directory)
+{
+    return fenwave::post::zozaDiv(directory);
+}
