@@ -48,6 +48,11 @@ bool ManagerSerializableNetMsgMap::register_NetMsg_to_user_defined_callback(call
     return getInstance().register_NetMsg_to_user_defined_callback_impl(std::move(record));
 }
 
+void ManagerSerializableNetMsgMap::reportCallbackNotRegistered()
+{
+    std::cout << fmt::format("Error {:s}: Could not register_NetMsg_to_user_defined_callback...\n", netLinkWhere());
+}
+
 void ManagerSerializableNetMsgMap::withdraw_NetMsg_user_defined_callbacks(const void* owner)
 {
     getInstance().withdraw_NetMsg_user_defined_callbacks_impl(owner);

@@ -33,6 +33,9 @@ public:
     static NetMsgID getNetMsgIDFromClassName(const std::string& className);
     static constexpr NetMsgID computeNetMsgID(std::string_view className) { return Kelm::computeNetMsgID(className); }
     static bool register_NetMsg_to_user_defined_callback(callback_NetMsgT_erased record);
+    // Messages of class T go to fn instead of their own handler, until owner withdraws.
+    template <typename T>
+    static void registerTypedCallback(std::function<void(std::unique_ptr<T>)> fn, const void* owner);
     // Removes every callback that owner registered.
     static void withdraw_NetMsg_user_defined_callbacks(const void* owner);
     static bool dispatchNetMsg(std::unique_ptr<NetMsg>& msg);
@@ -54,6 +57,7 @@ public:
     void shutdownManager_impl();
 
 private:
+    static void reportCallbackNotRegistered();
     std::unique_ptr<NetMsg> convertGeneric(std::unique_ptr<NetMsg> generic, NetMessengerStreamBuffer& buf) const;
     void reportCollision(const std::string& className, NetMsgID id) const;
 
@@ -61,5 +65,13 @@ private:
     std::map<std::string, NetMsgID, std::less<>> classNames;
     std::unordered_map<NetMsgID, callback_NetMsgT_erased> callbacks;
 };
+
+template <typename T>
+void ManagerSerializableNetMsgMap::registerTypedCallback(std::function<void(std::unique_ptr<T>)> fn,
+                                                         const void* owner)
+{
+    if (!register_NetMsg_to_user_defined_callback(callback_NetMsgT_erased::create<T>(std::move(fn), owner)))
+        reportCallbackNotRegistered();
+}
 
 } // namespace Kelm

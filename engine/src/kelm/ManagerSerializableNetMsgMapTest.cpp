@@ -278,12 +278,11 @@ protected:
 
     void registerCallback(const void* who, const std::string& label)
     {
-        ManagerSerializableNetMsgMap::register_NetMsg_to_user_defined_callback(
-            callback_NetMsgT_erased::create<NetMsgDispatchProbe>(
-                [this, label](std::unique_ptr<NetMsgDispatchProbe> msg) {
-                    log.push_back(label + " got " + std::to_string(msg->tag));
-                },
-                who));
+        ManagerSerializableNetMsgMap::registerTypedCallback<NetMsgDispatchProbe>(
+            [this, label](std::unique_ptr<NetMsgDispatchProbe> msg) {
+                log.push_back(label + " got " + std::to_string(msg->tag));
+            },
+            who);
     }
 
     std::vector<std::string> log;
@@ -320,9 +319,8 @@ TEST_F(NetMsgDispatch, CallbackTakesTheMessageInsteadOfItsHandler)
 TEST_F(NetMsgDispatch, CallbackMayKeepTheMessage)
 {
     std::unique_ptr<NetMsgDispatchProbe> kept;
-    ManagerSerializableNetMsgMap::register_NetMsg_to_user_defined_callback(
-        callback_NetMsgT_erased::create<NetMsgDispatchProbe>(
-            [&kept](std::unique_ptr<NetMsgDispatchProbe> msg) { kept = std::move(msg); }, &owner));
+    ManagerSerializableNetMsgMap::registerTypedCallback<NetMsgDispatchProbe>(
+        [&kept](std::unique_ptr<NetMsgDispatchProbe> msg) { kept = std::move(msg); }, &owner);
     auto msg = probe(4);
     ManagerSerializableNetMsgMap::dispatchNetMsg(msg);
     ASSERT_NE(kept, nullptr);
