@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kelm
+{
+
+class GLView;
+
+using GLViewFactory = std::function<GLView*(const std::vector<std::string>& args)>;
+
+// The program's life: create a view, run its main loop, delete it, and again while the loop asks
+// for a restart. Prints "Exited Kelm Normally..." at the end and returns 0.
+int runViewsUntilShutdown(const std::vector<std::string>& args, const GLViewFactory& newView);
+
+} // namespace Kelm

@@ -1,0 +1,10 @@
+#include "ManagerFrameCapture.h"
+
+namespace Kelm
+{
+
+void ManagerFrameCapture::init() {}
+
+void ManagerFrameCapture::shutdown() {}
+
+} // namespace Kelm

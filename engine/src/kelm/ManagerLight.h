@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Kelm
+{
+
+// The scene's lights; the list stays empty until lights exist.
+class ManagerLight
+{
+public:
+    static void init();
+    static void shutdown();
+};
+
+} // namespace Kelm

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace Kelm
+{
+
+// The one SDL window with its OpenGL context; without "createwindow" the engine runs windowless.
+class ManagerWindowing
+{
+public:
+    static void init();
+    static void shutdown_impl();
+
+    static bool windowExists();
+    static SDL_Window* getWindow();
+    static void* getGLContext();
+    static int getWindowWidth();
+    static int getWindowHeight();
+    static int getRenderTargetWidth();
+    static int getRenderTargetHeight();
+
+    static bool resize(int width, int height);
+    static void setWindowTitle(const std::string& title);
+    static void setWindowTitleFromArgs(const std::vector<std::string>& args);
+    static void setWindowIcon(SDL_Window* window);
+
+    static bool isStereoEnabled();
+    static bool isStereoSplitHorizontal();
+    static bool isStereoSplitVertical();
+
+    static void drawLoadingScreen();
+
+    // "Kelmforge Engine (Build <date>/<time>)"
+    static std::string engineBuildText();
+
+private:
+    ManagerWindowing();
+    static ManagerWindowing& get();
+    void init_impl();
+    void requestMultisampling();
+    void requestStereo();
+    void requestContextVersion(int major, int minor);
+    bool createContextAndLoadGL();
+    void printContextReport(int requestedMajor, int requestedMinor);
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool windowExistsFlag = false;
+    bool stereoEnabled = false;
+    bool stereoSplitVertical = false;
+    bool stereoSplitHorizontal = false;
+    std::uint32_t windowFlags = 0;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+};
+
+} // namespace Kelm
