@@ -75,4 +75,10 @@ inline std::string after(const std::string& text, const std::string& marker)
     return at == std::string::npos ? std::string() : text.substr(at + marker.size());
 }
 
+// The first prefix.size() characters of text, to compare with prefix.
+inline std::string head(const std::string& text, const std::string& prefix)
+{
+    return text.substr(0, prefix.size());
+}
+
 }  // namespace torvane::test
