@@ -62,8 +62,8 @@ inline FieldSums arraySignals(int array, std::complex<double> csb, std::complex<
     return sums;
 }
 
-// "ZOZADIV.TMP": the header lines, then four trace groups; groups not given
-// are disabled.
+// "ZOZADIV.TMP": the header lines, then the trace groups (four unless a test
+// cuts the file short); groups not given are disabled.
 struct ParameterFile {
     std::string prefix;
     std::string dataName = "run";
@@ -72,12 +72,13 @@ struct ParameterFile {
     std::string flightLine = "0 0 0";
     std::string codesLine = "0 0 0";
     std::vector<std::string> groups;
+    std::size_t groupCount = 4;
 
     std::string text() const
     {
         std::string text = prefix + "\n" + dataName + "\n" + outputName + "\n" + ilsType + "\n" + flightLine +
                            "\n" + codesLine + "\n";
-        for (std::size_t g = 0; g < 4; ++g)
+        for (std::size_t g = 0; g < groupCount; ++g)
             text += g < groups.size() ? groups[g] : disabled();
         return text;
     }
