@@ -62,15 +62,18 @@ bool Deck::next(DeckLine& line)
     return true;
 }
 
-Deck::NumbersResult Deck::readNumbers(std::size_t count, std::vector<double>& out, int& linesUsed)
+Deck::NumbersResult Deck::readNumbers(std::size_t count, std::vector<double>& out, int& linesUsed,
+                                      std::string& lastLine)
 {
     out.clear();
     linesUsed = 0;
+    lastLine.clear();
     while (out.size() < count) {
         const DeckLine* line = nextLine();
         if (line == nullptr)
             return NumbersResult::EndOfDeck;
         ++linesUsed;
+        lastLine = line->asRead();
         TextScanner scanner(line->text);
         double value = 0.0;
         while (out.size() < count && !scanner.atEnd()) {

@@ -30,8 +30,9 @@ public:
 
     enum class NumbersResult { Ok, EndOfDeck, NotANumber };
     // Reads numbers in free format over as many lines as they need, then
-    // leaves the rest of the last line unread. `linesUsed` counts the lines taken.
-    NumbersResult readNumbers(std::size_t count, std::vector<double>& out, int& linesUsed);
+    // leaves the rest of the last line unread. `linesUsed` counts the lines
+    // taken and `lastLine` is the last of them as read.
+    NumbersResult readNumbers(std::size_t count, std::vector<double>& out, int& linesUsed, std::string& lastLine);
 
 private:
     std::vector<DeckLine> lines_;

@@ -35,17 +35,19 @@ TEST(DeckTest, FreeFormatNumbersSpreadOverLinesAndSkipTheRest)
     Deck deck = Deck::fromText("1 2\n\n3 4 5\nnext\n");
     std::vector<double> values;
     int lines = 0;
-    ASSERT_EQ(deck.readNumbers(4, values, lines), Deck::NumbersResult::Ok);
+    std::string last;
+    ASSERT_EQ(deck.readNumbers(4, values, lines, last), Deck::NumbersResult::Ok);
     EXPECT_EQ(values, (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(lines, 3);
+    EXPECT_EQ(last, "3 4 5\n");
     DeckLine line;
     ASSERT_TRUE(deck.next(line));
     EXPECT_EQ(line.text, "next");
 
     Deck shortDeck = Deck::fromText("1 2\n");
-    EXPECT_EQ(shortDeck.readNumbers(3, values, lines), Deck::NumbersResult::EndOfDeck);
+    EXPECT_EQ(shortDeck.readNumbers(3, values, lines, last), Deck::NumbersResult::EndOfDeck);
     Deck wordDeck = Deck::fromText("1 x 2\n");
-    EXPECT_EQ(wordDeck.readNumbers(3, values, lines), Deck::NumbersResult::NotANumber);
+    EXPECT_EQ(wordDeck.readNumbers(3, values, lines, last), Deck::NumbersResult::NotANumber);
 }
 
 TEST(TextScannerTest, NumbersStopAtForeignCharactersAndRefuseNonFinite)

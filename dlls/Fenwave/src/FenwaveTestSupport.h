@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the unit tests: an in-memory listing and scratch folders.
+#include "CommandSet.h"
+#include "Deck.h"
 #include "Listing.h"
 
 #include <cstdio>
@@ -28,6 +30,23 @@ private:
     std::size_t size_ = 0;
     std::FILE* file_;
     Listing listing_;
+};
+
+// Runs one command reader on the data lines of a deck text.
+class CommandHarness {
+public:
+    explicit CommandHarness(const std::string& deckText, const std::string& code = "CO",
+                            const std::string& scratchDirectory = "")
+        : deck_(Deck::fromText(deckText)), context_{deck_, memory_.listing(), nullptr, scratchDirectory, code}
+    {
+    }
+    CommandContext& context() { return context_; }
+    std::string listing() { return memory_.text(); }
+
+private:
+    MemoryListing memory_;
+    Deck deck_;
+    CommandContext context_;
 };
 
 // A fresh directory under the build tree, removed again at the end.

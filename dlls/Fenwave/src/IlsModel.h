@@ -1,11 +1,29 @@
 #pragma once
 // The ILS field model of one loaded library: system, arrays, flight points
 // and the stores, kept between runs as the deck commands leave them.
+#include "AntennaSystem.h"
 #include "CommandSet.h"
+#include "FlightProfile.h"
+#include "RandomSource.h"
 
 namespace fenwave {
 
 class IlsModel : public CommandSet {
+public:
+    void beginRun(const std::string& scratchDirectory) override;
+    void endRun() override;
+    int captureFlag() const override { return system.settings.captureFlag; }
+
+    int readSystem(CommandContext& context) override;
+    int readArray(CommandContext& context, int array) override;
+    int readFlightProfile(CommandContext& context) override;
+    int readTrack(CommandContext& context, const std::string& fileName) override;
+    int totalFields(CommandContext& context) override;
+
+    AntennaSystem system;
+    FlightRun run;
+    PointStores stores;
+    RandomSource random;
 };
 
 } // namespace fenwave

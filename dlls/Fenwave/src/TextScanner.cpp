@@ -67,6 +67,22 @@ bool TextScanner::integer(int& out)
     return true;
 }
 
+int TextScanner::numbers(double* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!number(out[i]))
+            return i;
+    return count;
+}
+
+int TextScanner::words(std::string* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!word(out[i]))
+            return i;
+    return count;
+}
+
 std::string trimBlanks(std::string_view text)
 {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };

@@ -15,6 +15,9 @@ public:
     // A finite number; "inf", "nan" and overflowing values are refused.
     bool number(double& out);
     bool integer(int& out);
+    // Read up to `count` values; the result is how many were read.
+    int numbers(double* out, int count);
+    int words(std::string* out, int count);
     bool atEnd();
     std::string_view rest() const { return std::string_view(text_).substr(pos_); }
 

@@ -1,0 +1,47 @@
+#include "IlsModel.h"
+
+#include "ArrayCommands.h"
+#include "TotalFields.h"
+
+namespace fenwave {
+
+void IlsModel::beginRun(const std::string&)
+{
+    system.arrays[0].elementCount = 0;
+    system.arrays[1].elementCount = 0;
+    system.settings.largestRayleighDistance = 0.0;
+    stores.releaseAll();
+    run.pointCount = 0;
+}
+
+void IlsModel::endRun()
+{
+    stores.releaseAll();
+}
+
+int IlsModel::readSystem(CommandContext& context)
+{
+    return fenwave::readSystem(context, system);
+}
+
+int IlsModel::readArray(CommandContext& context, int array)
+{
+    return fenwave::readArray(context, system, array, random);
+}
+
+int IlsModel::readFlightProfile(CommandContext& context)
+{
+    return fenwave::readFlightProfile(context, system.settings, run, stores);
+}
+
+int IlsModel::readTrack(CommandContext& context, const std::string& fileName)
+{
+    return fenwave::readTrack(context, fileName, system.settings, run, stores);
+}
+
+int IlsModel::totalFields(CommandContext& context)
+{
+    return fenwave::totalFields(context, system, run, stores);
+}
+
+} // namespace fenwave

@@ -1,0 +1,140 @@
+#pragma once
+// One record per flight point, held in memory or, when memory cannot be
+// had, in a scratch file that is written and read strictly in order.
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace fenwave {
+
+template <class Record>
+class PointStore {
+public:
+    PointStore() = default;
+    ~PointStore() { release(); }
+    PointStore(const PointStore&) = delete;
+    PointStore& operator=(const PointStore&) = delete;
+
+    // Zeroed memory for `count` records; the scratch file `path` when memory
+    // cannot be had or `forceFile` is set. With `zeroFile` the file is made
+    // at once with `count` zeroed records. False when that file cannot be written.
+    bool prepare(std::size_t count, const std::string& path, bool forceFile, bool zeroFile)
+    {
+        release();
+        count_ = count;
+        path_ = path;
+        inMemory_ = !forceFile && allocate(count);
+        if (inMemory_ || !zeroFile)
+            return true;
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        if (file == nullptr)
+            return false;
+        fileMade_ = true;
+        const Record zero{};
+        bool ok = true;
+        for (std::size_t i = 0; i < count && ok; ++i)
+            ok = std::fwrite(&zero, sizeof zero, 1, file) == 1;
+        return std::fclose(file) == 0 && ok;
+    }
+
+    // Frees the memory and deletes the scratch file.
+    void release()
+    {
+        std::vector<Record>().swap(memory_);
+        if (!inMemory_ || fileMade_)
+            std::remove(path_.c_str());
+        inMemory_ = true;
+        fileMade_ = false;
+        count_ = 0;
+        path_.clear();
+    }
+
+    bool inMemory() const { return inMemory_; }
+    std::size_t size() const { return count_; }
+    Record* records() { return memory_.data(); }
+    const std::string& path() const { return path_; }
+    void noteFileMade() { fileMade_ = true; }
+
+private:
+    bool allocate(std::size_t count)
+    {
+        try {
+            memory_.assign(count, Record{});
+            return true;
+        } catch (const std::bad_alloc&) {
+            std::vector<Record>().swap(memory_);
+            return false;
+        } catch (const std::length_error&) {
+            return false;
+        }
+    }
+
+    std::vector<Record> memory_;
+    std::string path_;
+    std::size_t count_ = 0;
+    bool inMemory_ = true;
+    bool fileMade_ = false;
+};
+
+// Visits the records of a store in flight order, to read or to write them.
+template <class Record>
+class StoreCursor {
+public:
+    enum class Mode { Read, Write };
+
+    StoreCursor(PointStore<Record>& store, Mode mode) : store_(store)
+    {
+        if (store.inMemory())
+            return;
+        file_ = std::fopen(store.path().c_str(), mode == Mode::Read ? "rb" : "wb");
+        if (mode == Mode::Write && file_ != nullptr)
+            store.noteFileMade();
+    }
+    ~StoreCursor() { close(); }
+    StoreCursor(const StoreCursor&) = delete;
+    StoreCursor& operator=(const StoreCursor&) = delete;
+
+    bool ok() const { return store_.inMemory() || file_ != nullptr; }
+
+    bool get(Record& record)
+    {
+        if (store_.inMemory()) {
+            if (index_ >= store_.size())
+                return false;
+            record = store_.records()[index_++];
+            return true;
+        }
+        return file_ != nullptr && std::fread(&record, sizeof record, 1, file_) == 1;
+    }
+
+    bool put(const Record& record)
+    {
+        if (store_.inMemory()) {
+            if (index_ >= store_.size())
+                return false;
+            store_.records()[index_++] = record;
+            return true;
+        }
+        return file_ != nullptr && std::fwrite(&record, sizeof record, 1, file_) == 1;
+    }
+
+    // The record just read, in memory; null for a file-backed store.
+    Record* lastInMemory() { return store_.inMemory() && index_ > 0 ? &store_.records()[index_ - 1] : nullptr; }
+
+    bool close()
+    {
+        if (file_ == nullptr)
+            return true;
+        const bool ok = std::fclose(file_) == 0;
+        file_ = nullptr;
+        return ok;
+    }
+
+private:
+    PointStore<Record>& store_;
+    std::FILE* file_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+} // namespace fenwave
