@@ -57,6 +57,8 @@ GLView::GLView(const std::vector<std::string>& argList, const std::string& confi
 
 GLView::~GLView()
 {
+    // No message may reach a callback into a deleted view.
+    ManagerSerializableNetMsgMap::withdraw_NetMsg_user_defined_callbacks(this);
     ManagerWindowing::drawLoadingScreen();
     globalAxes.reset();
     delete renderer;

@@ -2,6 +2,7 @@
 
 #include "HandlerMouseState.h"
 #include "ManagerController.h"
+#include "ManagerSerializableNetMsgMap.h"
 #include "SelectionQueryResult.h"
 #include "VectorT.h"
 
@@ -89,6 +90,12 @@ public:
     // Hooks see every event in registration order; one returning true keeps it from handleEvent.
     void addSDLEventCallback(std::function<bool(const SDL_Event&)> hook);
     void setCameraMode(int mode);
+    // Messages of class T reach fn instead of their own handler until this view is deleted.
+    template <typename T>
+    void register_NetMsg_to_user_defined_callback(std::function<void(std::unique_ptr<T>)> fn)
+    {
+        ManagerSerializableNetMsgMap::registerTypedCallback<T>(std::move(fn), this);
+    }
 
 protected:
     GLView(const std::vector<std::string>& args, const std::string& configFileName);
