@@ -146,6 +146,19 @@ TEST(SimulationDriver, ScattererKindNotYetBuiltEndsTheRunWithItsOwnCode)
               "No plate scatterer can be made by this library.\nERROR:  Invalid Scat Code: 14\n");
 }
 
+TEST(SimulationDriver, StandardExceptionInsideTheRunEndsItWithItsMessage)
+{
+    // A frequency of 0 leaves the field model nothing finite to work with.
+    ScratchFolder folder("sim_exception");
+    const test::RunOutcome run =
+        runRecordFile(folder, "zero", "0.0 1 4.0 26.0 12.0 0.0 0.0 0.0 1\n1\n2 0 1 1000 0 2 1000 1\n");
+    EXPECT_EQ(run.code, kResultStandardException);
+    const std::string message = after(run.listing, kRowHeader);
+    const std::string errorLine = "\nERROR:  Run-time error 7.\n";
+    ASSERT_GT(message.size(), errorLine.size());
+    EXPECT_EQ(message.substr(message.size() - errorLine.size()), errorLine);
+}
+
 TEST(SimulationDriver, ProgressOfTheLastPointIsItsShareOfTheTotal)
 {
     ScratchFolder folder("sim_progress");
