@@ -28,6 +28,8 @@ struct EncodingCase
     Bytes expected;
 };
 
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
 class StreamBufferEncoding : public ::testing::TestWithParam<EncodingCase>
 {
 };
@@ -127,6 +129,8 @@ struct ShortReadCase
     std::size_t available;
     std::function<bool(NetMessengerStreamBuffer&)> readKeepsOldValue;
 };
+
+void PrintTo(const ShortReadCase& c, std::ostream* os) { *os << c.name; }
 
 class StreamBufferShortRead : public ::testing::TestWithParam<ShortReadCase>
 {

@@ -1,5 +1,8 @@
 #include "NetMsgShutdownInstance.h"
 
+#include "GLView.h"
+#include "ManagerGLView.h"
+
 #include <iostream>
 
 namespace Kelm
@@ -12,7 +15,12 @@ std::unique_ptr<NetMsg> NetMsgShutdownInstance::New(NetMessengerStreamBuffer& bu
 
 std::string NetMsgShutdownInstance::getClassName() const { return std::string(ClassName); }
 
-bool NetMsgShutdownInstance::fromStream(NetMessengerStreamBuffer&) { return true; }
+bool NetMsgShutdownInstance::fromStream(NetMessengerStreamBuffer&)
+{
+    // The view's shutdown request is a flag, safe to set from the network thread.
+    ManagerGLView::getGLView()->kelmShutdownEngine();
+    return true;
+}
 
 void NetMsgShutdownInstance::onMessageArrived()
 {
