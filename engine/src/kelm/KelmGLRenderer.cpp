@@ -42,10 +42,7 @@ void KelmGLRenderer::renderMono(Camera* cam, WorldContainer* wList)
 void KelmGLRenderer::renderScene(Camera* cam, WorldContainer* wList, bool clear)
 {
     if (clear)
-    {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
     if (cam == nullptr || wList == nullptr)
         return;
     wList->updateRenderOrder(*cam);

@@ -31,9 +31,8 @@ ManagerOpenGLState& ManagerOpenGLState::get()
 ManagerOpenGLState& ManagerOpenGLState::init()
 {
     auto& self = get();
-    self.readContext();
     self.debugRenderMode = false;
-    applyGLState();
+    reInitOpenGLState(ManagerWindowing::getWindowWidth(), ManagerWindowing::getWindowHeight());
     return self;
 }
 
@@ -61,6 +60,8 @@ void ManagerOpenGLState::readContext()
 void ManagerOpenGLState::reInitOpenGLState(int /*width*/, int /*height*/)
 {
     get().readContext();
+    if (ManagerWindowing::windowExists())
+        glClearColor(0.195489f, 0.345865f, 0.68421f, 1.0f);
     applyGLState();
 }
 
