@@ -2,36 +2,17 @@
 
 #include "ParameterReader.h"
 #include "PostFile.h"
+#include "RunControl.h"
 #include "TraceComputer.h"
 #include "TraceTableWriter.h"
 
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fenwave::post {
 
 namespace {
 
 constexpr std::size_t kMaxDirectoryChars = 259;
-
-// The caller's directory with a "/" at its end; a trailing "\" counts as one.
-std::string directoryText(const char* directory)
-{
-    std::string text(directory);
-    if (text.empty() || text.back() == '/')
-        return text;
-    if (text.back() == '\\')
-        text.pop_back();
-    return text + "/";
-}
-
-bool canEnter(const std::string& directory)
-{
-    const std::string path = directory.empty() ? "." : directory;
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 } // namespace
 
@@ -98,8 +79,8 @@ int zozaDiv(const char* directory)
     std::fputs("entered", stdout);
     if (directory == nullptr)
         return kDirectoryUnusable;
-    const std::string text = directoryText(directory);
-    if (text.size() > kMaxDirectoryChars || !canEnter(text))
+    const std::string text = directoryPrefix(directory);
+    if (text.size() > kMaxDirectoryChars || !canEnterDirectory(text.empty() ? "." : text))
         return kDirectoryUnusable;
     std::fputs("doPost", stdout);
     return PostProcessor(text).doPost();
