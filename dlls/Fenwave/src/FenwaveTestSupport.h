@@ -4,6 +4,8 @@
 #include "Deck.h"
 #include "Listing.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,11 +51,12 @@ private:
     CommandContext context_;
 };
 
-// A fresh directory under the build tree, removed again at the end.
+// A fresh directory under the build tree, named after the running test so
+// that tests run in parallel do not share it; removed again at the end.
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name)
-        : path_(std::filesystem::path(FENWAVE_TEST_WORK_DIR) / name)
+        : path_(std::filesystem::path(FENWAVE_TEST_WORK_DIR) / (name + "_" + currentTestName()))
     {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
@@ -63,6 +66,16 @@ public:
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
+    static std::string currentTestName()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        return name;
+    }
+
     std::filesystem::path path_;
 };
 

@@ -478,14 +478,15 @@ int fillTrack(CommandContext& context, TrackFile& file, int trackPoints, const F
         const Vec3 delta = next.position - p.position;
         const double length = delta.length();
         const double perRecord = run.sampleTime * p.speed;
-        const double steps = perRecord > 0.0 ? length / perRecord + 0.5 : static_cast<double>(total);
-        std::size_t k = steps < static_cast<double>(total) ? static_cast<std::size_t>(steps) : total;
-        if (k == 0)
-            k = 1;
+        // Without a sample time the segment would need endless records: the
+        // limit puts every remaining record at its start.
+        double k = perRecord > 0.0 ? std::trunc(length / perRecord + 0.5) : HUGE_VAL;
+        if (k == 0.0)
+            k = 1.0;
         // Two equal points: the scatterer stands still on this segment.
         const Vec3 velocity = length > 0.0 ? delta * (p.speed / length) : Vec3{};
-        for (std::size_t j = 0; j < k && filled < total; ++j, ++filled) {
-            const TrackRecord record{p.position + delta * (static_cast<double>(j) / k), velocity, p.heading};
+        for (double j = 0.0; j < k && filled < total; j += 1.0, ++filled) {
+            const TrackRecord record{p.position + delta * (j / k), velocity, p.heading};
             if (!writer.put(record))
                 return failWrite();
         }

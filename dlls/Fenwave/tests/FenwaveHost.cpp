@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -168,6 +170,27 @@ void deckErrors(const Library& lib, const std::string& dir)
     checkEqual(unknown.listing, std::string("ERROR! Unknown instruction code: XY.\n"), "unknown code listing");
 }
 
+void fullRun(const Library& lib, const std::string& dir)
+{
+    const RunOutcome run = runDeck(lib, dir, "orbit",
+                                   "CM two elements, orbit of ten points\nSY\nL S A G\n110.1\n"
+                                   "CO\n2 F M D\n0 0 0 0\nE1    -5 0 8 1 0 1 0\nE2    5 0 8 1 0 1 180\nF 0\n"
+                                   "FP\nC F K F\n0 0 0\n0 90 10 5000 300\n120\nEN\n");
+    checkEqual(run.state, 2, "deck without scatterers finishes");
+    checkEqual(run.percent, 100, "finished run reports 100");
+    const std::string heading = "\nTotal Fields\n   Feet       Feet       Feet     Magnitude  Magnitude\n";
+    check(run.listing.compare(0, heading.size(), heading) == 0, "listing starts with the table heading");
+    const std::string end = "End of Run.\n";
+    check(run.listing.size() > end.size() && run.listing.compare(run.listing.size() - end.size(), end.size(), end) == 0,
+          "listing ends with End of Run.");
+    checkEqual(run.listing.find("   5000.00       0.00     300.00 "), heading.size(), "first point line");
+    checkEqual(run.fieldFile.size(), static_cast<std::size_t>(20 + 312 * 10), "field file size");
+    int count = 0;
+    if (run.fieldFile.size() >= 4)
+        std::memcpy(&count, run.fieldFile.data(), 4);
+    checkEqual(count, 10, "point count at the head of the field file");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,8 +228,11 @@ int main(int argc, char** argv)
     startErrors(lib, dir);
     stopAndSecondStart(lib, dir);
     deckErrors(lib, dir);
+    fullRun(lib, dir);
 
     dlclose(handle);
+    if (failures == 0 && std::getenv("FENWAVE_KEEP") == nullptr)
+        std::filesystem::remove_all(dir);
     std::printf("%d failure(s)\n", failures);
     return failures == 0 ? 0 : 1;
 }
