@@ -14,7 +14,7 @@ namespace torvane {
 namespace {
 
 const char* const kSolverFailure = "The algorithm failed to compute eigenvalues.\n";
-const char* const kNotFinite = "The polynomial has coefficients that are not finite numbers.\n";
+const char* const kNotFinite = "The polynomial has coefficients that are not finite numbers.";
 
 bool allFinite(std::span<const Complex> values)
 {
