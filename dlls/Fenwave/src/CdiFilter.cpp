@@ -1,5 +1,7 @@
 #include "CdiFilter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace fenwave::post {
@@ -11,6 +13,12 @@ int cdi_filter(double sampleTime, double timeConstant, std::vector<double>& valu
     // trace unchanged.
     if (values.empty() || denominator == 0.0)
         return 0;
+    // A flight at speed 0 has an endless time constant: the limit holds the
+    // first value.
+    if (std::isinf(timeConstant)) {
+        std::fill(values.begin(), values.end(), values.front());
+        return 0;
+    }
     std::vector<double> input;
     try {
         input = values;

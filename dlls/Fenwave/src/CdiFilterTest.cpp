@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace fenwave::post {
@@ -30,7 +31,7 @@ TEST(CdiFilter, StepRisesTowardsItsLevelAndKeepsTheFirstValue)
     EXPECT_EQ(log.text(), "");
 }
 
-TEST(CdiFilter, DegenerateTimesPassTheTraceUnchanged)
+TEST(CdiFilter, DegenerateTimesTakeTheirLimits)
 {
     const std::vector<double> input{1.0, -3.0, 7.0, 2.0};
     fenwave::test::MemoryListing log;
@@ -39,6 +40,9 @@ TEST(CdiFilter, DegenerateTimesPassTheTraceUnchanged)
         ASSERT_EQ(cdi_filter(sampleTime, timeConstant, values, log.listing()), 0);
         EXPECT_EQ(values, input) << sampleTime << " " << timeConstant;
     }
+    std::vector<double> held = input;
+    ASSERT_EQ(cdi_filter(0.5, std::numeric_limits<double>::infinity(), held, log.listing()), 0);
+    EXPECT_EQ(held, std::vector<double>(input.size(), input.front()));
     std::vector<double> empty;
     EXPECT_EQ(cdi_filter(1.0, 2.0, empty, log.listing()), 0);
 }
