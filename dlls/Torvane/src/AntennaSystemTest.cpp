@@ -276,5 +276,16 @@ TEST(DirectFieldTest, RingOutsideTheCounterpoiseReportsMissedRimLinesAndStaysFin
         EXPECT_TRUE(std::isfinite(field.real()) && std::isfinite(field.imag()));
 }
 
+TEST(DirectFieldTest, CounterpoiseWithoutRadiusReportsItsRimCountPerSource)
+{
+    const AntennaSystem antennas(1, 113.0, {0.0, 0.0, 12.0}, 0.0, 4.0, 0.0);
+    testing::internal::CaptureStdout();
+    const std::vector<Complex> fields = antennas.directFields(onRadial(120.0, 9000.0, 400.0), GroundModel(2));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "ERROR\nError 0\nERROR\nError 0\nERROR\nError 0\nERROR\nError 0\n");
+    for (const Complex& field : fields)
+        EXPECT_TRUE(std::isfinite(field.real()) && std::isfinite(field.imag()));
+}
+
 }  // namespace
 }  // namespace torvane

@@ -1,5 +1,6 @@
 // Whole simulation runs without scatterers, read back from their listing.
 #include "FlightSegmentRecord.h"
+#include "PolynomialRoots.h"
 #include "RunChannels.h"
 #include "SimulationDriver.h"
 #include "VorModelInput.h"
@@ -140,6 +141,22 @@ TEST(FieldRunTest, FrequencyOfZeroEndsTheRunWithARunTimeErrorNotANumber)
     EXPECT_EQ(run.listing.find("nan"), std::string::npos);
     EXPECT_EQ(run.listing.find("inf"), std::string::npos);
     EXPECT_NE(run.listing.find("not finite"), std::string::npos) << run.listing;
+}
+
+int failingSolver(int, Complex*, Complex*) { return 1; }
+
+TEST(FieldRunTest, RimSolverFailureEndsTheRunWithCodeSevenAndItsMessage)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> listing(std::tmpfile(), std::fclose);
+    const int code = runGuarded([&] { return listing.get(); }, [] {
+        polynomialRoots(std::vector<Complex>{{1, 0}, {0, 0}, {-1, 0}}, failingSolver);
+        return 0;
+    });
+    EXPECT_EQ(code, 7);
+    std::rewind(listing.get());
+    char text[128] = {};
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, listing.get());
+    EXPECT_EQ(std::string(text, length), "The algorithm failed to compute eigenvalues.\n");
 }
 
 }  // namespace
