@@ -173,6 +173,18 @@ TEST(CylinderMesh, FacetsAndSlicesFollowTheFresnelPatch)
     EXPECT_EQ(make(shape).mesh(vor.position(), lambda).facets, 1);
 }
 
+TEST(CylinderMesh, PieceCountsOnlyForCountableQuotients)
+{
+    struct Row {
+        double quotient;
+        int count;
+    };
+    const std::vector<Row> rows = {{0.0, 1},     {2.7, 3},    {1e9, 1000000001},        {-0.5, 0},
+                                   {3e9, 0},     {HUGE_VAL, 0}, {std::nan(""), 0}};
+    for (const Row& row : rows)
+        EXPECT_EQ(pieceCount(row.quotient), row.count) << row.quotient;
+}
+
 TEST(CylinderMesh, NoRealPatchWhenTheVorStandsWithinOneRadius)
 {
     const AntennaSystem vor = conventionalVor();

@@ -95,12 +95,16 @@ TEST_F(PlateField, PatchSizeComesFromTheBottomEdgeOnly)
     }
 }
 
-TEST_F(PlateField, CornerOnTheVorGivesNoPatchAndNoField)
+TEST_F(PlateField, NoPatchLengthOrNoCountGivesNoField)
 {
-    PlateShape shape;
-    shape.referenceFeet = {0.0, 0.0, 0.0};  // bottom edge centre on the counterpoise centre
-    EXPECT_EQ(make(shape).mesh(vor_.position(), vor_.wavelength()).alongEdge, 0);
-    EXPECT_EQ(field(shape, west_, GroundModel(2)), Complex(0.0, 0.0));
+    PlateShape corner;
+    corner.referenceFeet = {0.0, 0.0, 0.0};  // bottom edge centre on the counterpoise centre
+    PlateShape endless;
+    endless.length = HUGE_VAL;
+    for (const PlateShape& shape : {corner, endless}) {
+        EXPECT_EQ(make(shape).mesh(vor_.position(), vor_.wavelength()).alongEdge, 0);
+        EXPECT_EQ(field(shape, west_, GroundModel(2)), Complex(0.0, 0.0));
+    }
 }
 
 TEST_F(PlateField, NormalIncidenceIsFiniteAndMatchesItsNeighbourhood)
