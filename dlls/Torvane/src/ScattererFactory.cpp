@@ -1,32 +1,34 @@
-#include "Scatterer.h"
+#include "CylinderScatterer.h"
+#include "PlateScatterer.h"
 #include "VorModelInput.h"
+#include "WireScatterer.h"
+
+#include <cmath>
+#include <new>
 
 namespace torvane {
-
-namespace {
-
-const char* kindName(ScattererKind kind)
-{
-    switch (kind) {
-    case ScattererKind::Plate:
-        return "plate";
-    case ScattererKind::Cylinder:
-        return "cylinder";
-    case ScattererKind::Wire:
-        break;
-    }
-    return "wire";
-}
-
-}  // namespace
 
 std::unique_ptr<Scatterer> VorModelInput::makeScatterer(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= scatterers_.size())
         return nullptr;
-    const ScattererRecord& record = scatterers_[static_cast<std::size_t>(index)];
-    // The plate, cylinder and wire models are not part of this library yet.
-    throw UnavailableScattererKind(kindName(record.kind));
+    const ScattererRecord& r = scatterers_[static_cast<std::size_t>(index)];
+    const double angle = (90.0 - r.azimuth) * kPi / 180.0;
+    const Vec3 positionFeet{r.range * std::cos(angle), r.range * std::sin(angle), r.baseHeight + r.groundElevation};
+    switch (r.kind) {
+    case ScattererKind::Plate:
+        return std::unique_ptr<Scatterer>(new (std::nothrow) PlateScatterer(
+            positionFeet, r.lengthOrDiameter, r.heightOrDiameter, r.rotation, r.tilt, r.material, r.negative,
+            r.groundPlane, r.groundElevation));
+    case ScattererKind::Cylinder:
+        return std::unique_ptr<Scatterer>(new (std::nothrow) CylinderScatterer(
+            positionFeet, r.lengthOrDiameter, r.heightOrDiameter, r.rotation, r.tilt, r.sectorStart, r.sectorEnd,
+            r.material, r.negative, r.groundPlane, r.groundElevation));
+    case ScattererKind::Wire:
+        break;
+    }
+    return std::unique_ptr<Scatterer>(new (std::nothrow) WireScatterer(
+        positionFeet, r.lengthOrDiameter, r.heightOrDiameter, r.rotation, r.tilt, r.groundPlane, r.groundElevation));
 }
 
 }  // namespace torvane
