@@ -1,5 +1,7 @@
 // Time of a Doppler VOR run over 100 observation points: an orbit of one
-// nautical mile, radials 0 to 356.4 in steps of 3.6, without scatterers.
+// nautical mile, radials 0 to 356.4 in steps of 3.6, without scatterers; and
+// of a conventional VOR run over 500 points among 10 plates, 5 cylinders and
+// 5 wires.
 #include "FlightSegmentRecord.h"
 #include "RunChannels.h"
 #include "SimulationDriver.h"
@@ -23,16 +25,8 @@ protected:
     int overflow(int c) override { return c; }
 };
 
-void dopplerRun(benchmark::State& state)
+void timeRuns(benchmark::State& state, const VorModelInput& model, int points)
 {
-    VorModelInput model;
-    VorParameters vor;
-    vor.vorType = kVorDoppler;
-    model.setVorParameters(vor);
-    model.setGroundType(2);
-    model.setSegmentCount(1);
-    model.setSegment(0, FlightSegmentRecord{1, 0.0, 1.0, 1000.0, 356.4, 1.0, 1000.0, 3.6});
-
     NullBuffer discard;
     std::ostream console(&discard);
     std::atomic<int> progress{0};
@@ -44,10 +38,65 @@ void dopplerRun(benchmark::State& state)
         if (run_simulation(model, listing.get(), channels) != 0)
             state.SkipWithError("the run failed");
     }
-    state.counters["points"] = 100;
+    state.counters["points"] = points;
+}
+
+void dopplerRun(benchmark::State& state)
+{
+    VorModelInput model;
+    VorParameters vor;
+    vor.vorType = kVorDoppler;
+    model.setVorParameters(vor);
+    model.setGroundType(2);
+    model.setSegmentCount(1);
+    model.setSegment(0, FlightSegmentRecord{1, 0.0, 1.0, 1000.0, 356.4, 1.0, 1000.0, 3.6});
+    timeRuns(state, model, 100);
+}
+
+ScattererInput scatterer(int iType, double range, double azimuth, double size, double height, double rotation)
+{
+    ScattererInput in;
+    in.iType = iType;
+    in.range = range;
+    in.azimuth = azimuth;
+    in.lengthOrDiameter = size;
+    in.heightOrDiameter = height;
+    in.rotation = rotation;
+    in.materialIndex = 2;
+    in.groundPlaneFlag = 1;
+    return in;
+}
+
+// Hangars and buildings (plates), tanks (cylinders) and power lines (wires)
+// around the beacon; an orbit of 5 NMi at 1000 ft, radials 0 to 359.28 in
+// steps of 0.72.
+void conventionalRunAmongScatterers(benchmark::State& state)
+{
+    VorModelInput model;
+    model.setVorParameters(VorParameters{});
+    model.setGroundType(2);
+    model.setSegmentCount(1);
+    model.setSegment(0, FlightSegmentRecord{1, 0.0, 5.0, 1000.0, 359.28, 5.0, 1000.0, 0.72});
+    model.setScattererCount(20);
+    int index = 0;
+    for (int i = 0; i < 10; ++i)
+        model.setScatterer(index++, scatterer(1, 800.0 + 150.0 * i, 36.0 * i, 120.0, 40.0, 36.0 * i + 10.0));
+    for (int i = 0; i < 5; ++i) {
+        ScattererInput tank = scatterer(3, 900.0 + 200.0 * i, 72.0 * i + 18.0, 30.0, 50.0, 0.0);
+        tank.materialIndex = 0;
+        model.setScatterer(index++, tank);
+    }
+    for (int i = 0; i < 5; ++i) {
+        ScattererInput line = scatterer(6, 700.0 + 250.0 * i, 72.0 * i + 50.0, 300.0, 0.1, 72.0 * i);
+        line.baseHeight = 35.0;
+        line.tilt = 90.0;
+        model.setScatterer(index++, line);
+    }
+    timeRuns(state, model, 500);
 }
 
 }  // namespace
 
 BENCHMARK(dopplerRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(conventionalRunAmongScatterers)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
