@@ -125,6 +125,18 @@ TEST_F(PlateField, NormalIncidenceIsFiniteAndMatchesItsNeighbourhood)
     }
 }
 
+TEST_F(PlateField, ObserverOnThePatchCentreLeavesOutOnlyThatPass)
+{
+    const GroundModel ground(2);
+    PlateShape shape;  // one patch, centred at (100, 0, 10) ft
+    shape.rotation = 10.0;
+    const Vec3 centre = make(shape).position() + (10.0 * 0.3048 / 2.0) * make(shape).upDirection();
+    EXPECT_EQ(field(shape, centre, ground), Complex(0.0, 0.0));
+    shape.groundPlane = true;  // the image pass still sees it from below the ground
+    const Complex image = field(shape, centre, ground);
+    EXPECT_TRUE(isFinite(image));
+}
+
 TEST_F(PlateField, OnlyTheFrontFaceReflects)
 {
     const GroundModel ground(2);

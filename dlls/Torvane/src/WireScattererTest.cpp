@@ -149,6 +149,10 @@ TEST_F(WireField, ObserverOnTheWiresAxisStaysFinite)
     const Vec3 onAxis = wire.secondEnd() + 500.0 * wire.direction();
     const Complex f = wire.scatteredField(onAxis, vor_, ground_);
     EXPECT_TRUE(isFinite(f));
+    WireShape shortWire;  // one segment, observed from its own centre
+    shortWire.length = 1.0;
+    const WireScatterer single = make(shortWire);
+    EXPECT_EQ(single.scatteredField(single.position(), vor_, ground_), Complex(0.0, 0.0));
 }
 
 }  // namespace
