@@ -13,7 +13,6 @@ inline constexpr int kResultSegmentIndex = 5;
 inline constexpr int kResultScattererIndex = 6;
 inline constexpr int kResultStandardException = 7;
 inline constexpr int kResultOtherException = 8;
-inline constexpr int kResultInvalidScatterer = 14;
 inline constexpr int kResultSegmentFormat = 18;
 inline constexpr int kResultScatGroupFormat = 20;
 inline constexpr int kResultScatKindFormat = 21;

@@ -3,9 +3,6 @@
 #include "Numerics.h"
 #include "Vec3.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace torvane {
 
 class AntennaSystem;
@@ -28,16 +25,6 @@ public:
 
 protected:
     Vec3 position_;  // metres
-};
-
-// Raised by the factory for a scatterer kind that this library cannot make
-// yet; the run then ends with "Invalid Scat Code: 14" rather than a guess.
-class UnavailableScattererKind : public std::runtime_error {
-public:
-    explicit UnavailableScattererKind(const std::string& kindName)
-        : std::runtime_error("No " + kindName + " scatterer can be made by this library.")
-    {
-    }
 };
 
 }  // namespace torvane

@@ -195,9 +195,6 @@ int runGuarded(const std::function<std::FILE*()>& listing, const std::function<i
         return body();
     } catch (const NotMade&) {
         return kResultNoMemory;
-    } catch (const UnavailableScattererKind& e) {
-        note(e.what());
-        return kResultInvalidScatterer;
     } catch (const std::exception& e) {
         note(e.what());
         return kResultStandardException;

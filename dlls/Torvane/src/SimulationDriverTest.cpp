@@ -1,7 +1,6 @@
 #include "SimulationDriver.h"
 
 #include "ResultCodes.h"
-#include "Scatterer.h"
 #include "TorvaneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,14 +135,26 @@ TEST(SimulationDriver, StopRequestEndsBeforeTheFirstPointWithoutItsBlock)
     EXPECT_EQ(after(run.listing, kScattererHeaderEnd), "\nCalculation interrupted.\n");
 }
 
-TEST(SimulationDriver, ScattererKindNotYetBuiltEndsTheRunWithItsOwnCode)
+TEST(SimulationDriver, EveryScattererAddsToEverySourceAtEveryPoint)
 {
-    ScratchFolder folder("sim_scatterer");
-    const test::RunOutcome run = runRecordFile(
-        folder, "scat", "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 1\n1\n2 0 1 500 0 5 500 1\n1 1\n1 1 3\n500 30 5 0 100 40 15 2\n");
-    EXPECT_EQ(run.code, kResultInvalidScatterer);
-    EXPECT_EQ(after(run.listing, kRowHeader),
-              "No plate scatterer can be made by this library.\nERROR:  Invalid Scat Code: 14\n");
+    ScratchFolder folder("sim_scatterers");
+    const test::RunOutcome run = runRecordFile(folder, "scat",
+                                               "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 1\n1\n2 0 1 500 0 2 500 1\n"
+                                               "2 1\n1 1 1\n500 30 0 0 100 40 15 0\n6 0\n800 200 0 30 500 0.05 45 1\n");
+    ASSERT_EQ(run.code, kResultDone) << run.listing;
+    const auto rows = rowsOf(after(run.listing, kBlockHeader));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows) {
+        EXPECT_NE(row[3], " 0.00000E+00");
+        EXPECT_NE(row[2], row[4]);
+    }
+    // Points x sources x scatterers evaluations, each traced before and after.
+    std::size_t before = 0;
+    for (std::size_t at = 0; (at = run.console.find("scat field before 2\n", at)) != std::string::npos; ++at)
+        ++before;
+    EXPECT_EQ(before, 2u * 4u * 2u);
+    EXPECT_NE(run.console.find("total ants 4\ntotal scats 2\nscat field before 2\nscat field after 2\n"),
+              std::string::npos);
 }
 
 TEST(SimulationDriver, StandardExceptionInsideTheRunEndsItWithItsMessage)
@@ -157,6 +168,17 @@ TEST(SimulationDriver, StandardExceptionInsideTheRunEndsItWithItsMessage)
     const std::string errorLine = "\nERROR:  Run-time error 7.\n";
     ASSERT_GT(message.size(), errorLine.size());
     EXPECT_EQ(message.substr(message.size() - errorLine.size()), errorLine);
+}
+
+TEST(SimulationDriver, ResultThatIsNotFiniteNeverReachesTheListing)
+{
+    // A point 1e300 NMi away leaves the field model without finite fields.
+    ScratchFolder folder("sim_not_finite");
+    const test::RunOutcome run =
+        runRecordFile(folder, "far", conventionalFile("1\n2 0 1e300 1000 0 1e300 1000 1\n"));
+    EXPECT_EQ(run.code, kResultStandardException);
+    EXPECT_EQ(after(run.listing, kRowHeader),
+              "Segment 1, point 1: a result is not a finite number.\nERROR:  Run-time error 7.\n");
 }
 
 TEST(SimulationDriver, ProgressOfTheLastPointIsItsShareOfTheTotal)
@@ -206,9 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"AllocationFailure", []() -> int { throw std::bad_alloc(); },
                                 kResultStandardException, "std::bad_alloc"},
                       GuardCase{"AnythingElse", []() -> int { throw 42; }, kResultOtherException,
-                                "caught a non-exception"},
-                      GuardCase{"UnbuiltScatterer", []() -> int { throw UnavailableScattererKind("wire"); },
-                                kResultInvalidScatterer, "No wire scatterer can be made by this library."}),
+                                "caught a non-exception"}),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

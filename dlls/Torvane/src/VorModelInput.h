@@ -57,8 +57,7 @@ public:
 
     // Null when the index is outside the table or there is no memory.
     std::unique_ptr<FlightSegment> makeSegment(int index) const;
-    // Null when the index is outside the table or there is no memory; throws
-    // UnavailableScattererKind for a kind this library cannot make yet.
+    // Null when the index is outside the table or there is no memory.
     std::unique_ptr<Scatterer> makeScatterer(int index) const;
 
     // Writes "<directory><run name>.txt"; progress lines go to traceLog when it is given.

@@ -145,13 +145,15 @@ TEST(VorModelInput, NewScattererCountKeepsTheFirstRecords)
     EXPECT_EQ(model.scatterer(0).range, 100.0);
 }
 
-TEST(VorModelInput, UnbuiltScattererKindIsNeverMadeSilently)
+TEST(VorModelInput, FactoriesMakeNothingOutsideTheirTables)
 {
     VorModelInput model;
     ASSERT_EQ(model.setScattererCount(1), kResultDone);
     ASSERT_EQ(model.setScatterer(0, plate()), kResultDone);
+    EXPECT_NE(model.makeScatterer(0), nullptr);
     EXPECT_EQ(model.makeScatterer(1), nullptr);
-    EXPECT_THROW(model.makeScatterer(0), UnavailableScattererKind);
+    EXPECT_EQ(model.makeScatterer(-1), nullptr);
+    EXPECT_EQ(model.makeSegment(0), nullptr);
 }
 
 TEST(VorModelInput, ReportSitsBesideTheInputFile)
