@@ -99,7 +99,8 @@ TEST(InputReport, EveryFieldOfTheRecordFile)
         "     Rotation (Deg)        =    45.00      Tilt (Deg)            =     1.00\n"
         "     Ground Plane Present\n"
         "\n";
-    const test::RunOutcome run = runRecordFile(folder, "every", text);
+    // The report is written before the simulation, which the stop request cuts short.
+    const test::RunOutcome run = runRecordFile(folder, "every", text, /*stopRequested=*/true);
     EXPECT_EQ(run.report, expected);
     const std::string traced = "Before flightpath 5*\nBefore scats 5*\nclosing txt\ntxt closed, returning\n";
     EXPECT_EQ(test::head(run.trace, traced), traced);

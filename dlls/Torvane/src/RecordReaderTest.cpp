@@ -61,7 +61,7 @@ TEST(RecordReader, EchoesEveryRecordUnderItsHeader)
                              "4 1 7\n"
                              "300 120 5 1 20 60 0 0 10 350\n"
                              "ENVIRONMENT_KEY_VALUES\n";
-    const test::RunOutcome run = runRecordFile(folder, "echo", text);
+    const test::RunOutcome run = runRecordFile(folder, "echo", text, /*stopRequested=*/true);
     const std::string echo =
         kVorHeader +
         " 1.13500E+02;  2.00000E+00;  4.00000E+00;  2.60000E+01;  1.20000E+01; -1.00000E+02;  5.00000E+01;  "
