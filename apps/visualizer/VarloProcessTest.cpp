@@ -1,3 +1,5 @@
+#include "KelmTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,12 +9,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace
 {
+
+using Kelm::test::frameCounts;
 
 // One run of the visualizer in its data folder, its standard output read as it comes.
 class VarloProcess
@@ -99,15 +102,6 @@ public:
     bool exited = false;
     std::string output;
 };
-
-std::vector<int> frameCounts(const std::string& output)
-{
-    static const std::regex line(R"(Frames Per Second: (\d+) Main Loop Time: \d+\n)");
-    std::vector<int> counts;
-    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
-        counts.push_back(std::stoi((*it)[1]));
-    return counts;
-}
 
 TEST(Varlo, WindowlessRunReadsShippedConfigurationAndKeepsItsFrameRate)
 {

@@ -1,5 +1,5 @@
 #include "Camera.h"
-#include "ChildProcessOutput.h"
+#include "KelmTestSupport.h"
 #include "GLView.h"
 #include "KelmRestartLoop.h"
 #include "ManagerEnvironmentConfiguration.h"
@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -152,15 +151,6 @@ SDL_Event ofType(Uint32 type)
     return e;
 }
 
-std::vector<std::string> fpsLines(const std::string& output)
-{
-    static const std::regex line(R"(Frames Per Second: (\d+) Main Loop Time: (\d+)\n)");
-    std::vector<std::string> counts;
-    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
-        counts.push_back((*it)[1]);
-    return counts;
-}
-
 TEST_F(GLViewLoop, WindowlessLoopPrintsFrameRateOncePerSecondPaddedToMinimumFrameTime)
 {
     ::testing::internal::CaptureStdout();
@@ -174,14 +164,14 @@ TEST_F(GLViewLoop, WindowlessLoopPrintsFrameRateOncePerSecondPaddedToMinimumFram
     const std::string output = ::testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(result, 0);
-    const auto counts = fpsLines(output);
+    const auto counts = test::frameCounts(output);
     // 25 frames of at least 100 ms make two full seconds. The frame that reaches 1000 ms is
     // counted before its own sleep, so a second holds 10 or 11 frames, never hundreds.
     ASSERT_EQ(counts.size(), 2u) << output;
-    for (const auto& count : counts)
+    for (const int count : counts)
     {
-        EXPECT_GE(std::stoi(count), 9);
-        EXPECT_LE(std::stoi(count), 11);
+        EXPECT_GE(count, 9);
+        EXPECT_LE(count, 11);
     }
 }
 
@@ -198,7 +188,7 @@ TEST_F(GLViewLoop, ShowFpsZeroSilencesTheLineButStillCountsFrames)
     const int fps = view->getCurrentFPS();
     view.reset();
     const std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(fpsLines(output).empty()) << output;
+    EXPECT_TRUE(test::frameCounts(output).empty()) << output;
     EXPECT_GE(fps, 18);
     EXPECT_LE(fps, 21);
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <regex>
+#include <cctype>
 
 namespace Kelm
 {
@@ -28,21 +28,54 @@ struct GLVersion
     int minor = 1;
 };
 
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The first "digits.digits" in the text (blanks before it allowed anywhere, as a search does).
+std::optional<GLVersion> findVersionNumbers(std::string_view text)
+{
+    for (std::size_t start = 0; start < text.size(); ++start)
+    {
+        std::size_t i = start;
+        const std::size_t majorBegin = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        if (i == majorBegin || i >= text.size() || text[i] != '.')
+            continue;
+        const std::size_t minorBegin = ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        if (i == minorBegin)
+            continue;
+        const auto major = parseInt(text.substr(majorBegin, minorBegin - 1 - majorBegin));
+        const auto minor = parseInt(text.substr(minorBegin, i - minorBegin));
+        if (major && minor)
+            return GLVersion{*major, *minor};
+    }
+    return std::nullopt;
+}
+
+// A braced key=value argument: "{", at least one character, "}", no white space anywhere.
+bool isBracedArgument(std::string_view arg)
+{
+    return arg.size() >= 3 && arg.front() == '{' && arg.back() == '}' &&
+           std::none_of(arg.begin(), arg.end(), isBlank);
+}
+
 GLVersion parseGLContextVersion(const std::source_location& caller = std::source_location::current())
 {
     const std::string& text = ManagerEnvironmentConfiguration::getVariableValue("glContextVersion");
     if (text.empty())
         return {};
-    static const std::regex versionPattern(R"(\s*(\d+)\.(\d+))");
-    std::smatch match;
-    if (!std::regex_search(text, match, versionPattern))
+    const auto version = findVersionNumbers(text);
+    if (!version)
     {
         fmt::print("ERROR: {:s}: Unkown glContextVersion? Crash here, look at callstack...\n",
                    sourceLocationToString(caller));
         std::fflush(stdout);
         std::exit(EXIT_FAILURE);
     }
-    return {toInt(match[1].str()), toInt(match[2].str())};
+    return *version;
 }
 
 } // namespace
@@ -248,10 +281,9 @@ void ManagerEnvironmentConfiguration::processCommandLineArgs(const std::vector<s
     for (std::size_t i = 0; i < args.size(); ++i)
         std::cout << "args[" << i << "]=\"" << args[i] << "\"\n";
 
-    static const std::regex bracedPair(R"(^[{][\S]+[}]$)");
     for (const auto& arg : args)
     {
-        if (!std::regex_match(arg, bracedPair))
+        if (!isBracedArgument(arg))
             continue;
         const auto tokens = split(arg, "{=}");
         if (tokens.size() == 2)

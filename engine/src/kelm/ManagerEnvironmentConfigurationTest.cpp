@@ -1,4 +1,4 @@
-#include "ChildProcessOutput.h"
+#include "KelmTestSupport.h"
 #include "ManagerEnvironmentConfiguration.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ TEST_F(ConfigurationStoreFromDefaults, FileLinesSplitAtFirstEqualsWithoutTrimmin
 TEST_F(ConfigurationStoreFromDefaults, CommandLineInsertsPairsAndReportsOtherBracedArguments)
 {
     const std::vector<std::string> args = {"varlo", "{showfps=0}", "{showfps=0=1}", "{show fps=0}", "showfps=0",
-                                           "{{}}"};
+                                           "{{}}", "{vsync=0\t}"};
     EXPECT_EQ(capture([&] { Config::processCommandLineArgs(args); }),
               "args[0]=\"varlo\"\n"
               "args[1]=\"{showfps=0}\"\n"
@@ -174,6 +174,7 @@ TEST_F(ConfigurationStoreFromDefaults, CommandLineInsertsPairsAndReportsOtherBra
               "args[3]=\"{show fps=0}\"\n"
               "args[4]=\"showfps=0\"\n"
               "args[5]=\"{{}}\"\n"
+              "args[6]=\"{vsync=0\t}\"\n"
               "Inserted showfps=0\n"
               "Failed to process command line argument [0]=showfps\n"
               "Not inserted into ManagerEnvironmentConfiguration...\n"
@@ -183,6 +184,7 @@ TEST_F(ConfigurationStoreFromDefaults, CommandLineInsertsPairsAndReportsOtherBra
               "Not inserted into ManagerEnvironmentConfiguration...\n");
     EXPECT_EQ(Config::getVariableValue("showfps"), "0");
     EXPECT_FALSE(Config::getOptionalValue("show fps").has_value());
+    EXPECT_EQ(Config::getVariableValue("vsync"), "1");
 }
 
 TEST_F(ConfigurationStoreFromDefaults, CommandLineBeatsFileWhichBeatsDefault)
@@ -223,7 +225,7 @@ TEST_F(ConfigurationStoreFromDefaults, ContextVersionTakesFirstDigitsDotDigits)
         int major;
         int minor;
     };
-    const Case cases[] = {{"4.6", 4, 6}, {" 3.2core", 3, 2}, {"GL 3.3", 3, 3}, {"", 2, 1}};
+    const Case cases[] = {{"4.6", 4, 6}, {" 3.2core", 3, 2}, {"GL 3.3", 3, 3}, {"", 2, 1}, {"3.x then 4.5", 4, 5}};
     for (const auto& c : cases)
     {
         Config::setVariableValue("glContextVersion", c.text);

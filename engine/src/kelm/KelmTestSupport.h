@@ -1,8 +1,6 @@
 #pragma once
 
-// Test support: runs a function in a new process of the same test program, started afresh for the
-// current test only, so that the test sees process-wide managers unmade, the full standard output
-// of the function and the real exit status.
+// Test support shared by the engine's and the visualizer's tests.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,7 +10,9 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace Kelm::test
 {
@@ -26,6 +26,9 @@ struct ChildResult
 inline constexpr const char* freshChildVariable = "KELM_TEST_FRESH_CHILD";
 inline constexpr const char* outputBeginsMarker = "\n<<<child output begins>>>\n";
 
+// Runs a function in a new process of the same test program, started afresh for the current test
+// only, so that the test sees process-wide managers unmade, the function's whole standard output
+// and the real exit status.
 inline ChildResult runInFreshProcess(const std::function<int()>& body)
 {
     if (std::getenv(freshChildVariable) != nullptr)
@@ -68,6 +71,22 @@ inline ChildResult runInFreshProcess(const std::function<int()>& body)
     result.output = begin == std::string::npos ? all : all.substr(begin + std::string(outputBeginsMarker).size());
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+// The frame counts of the complete "Frames Per Second: N Main Loop Time: M" lines of a log.
+inline std::vector<int> frameCounts(const std::string& output)
+{
+    const std::string head = "Frames Per Second: ";
+    const std::string middle = " Main Loop Time: ";
+    std::vector<int> counts;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line) && !lines.eof();)
+    {
+        const auto at = line.find(middle);
+        if (line.rfind(head, 0) == 0 && at != std::string::npos)
+            counts.push_back(std::stoi(line.substr(head.size(), at - head.size())));
+    }
+    return counts;
 }
 
 } // namespace Kelm::test
