@@ -7,6 +7,9 @@
 #include "WorldList.h"
 
 #include <SDL.h>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -428,6 +431,80 @@ TEST_F(GLViewLoop, ResetRestartsTheWholeEngineThenShutdownEndsTheProgram)
     EXPECT_LT(secondShutdown, exited);
     EXPECT_NE(out.find("views=2 second holds new view=1 min frame in second life=16\n", exited), std::string::npos)
         << out;
+}
+
+TEST_F(GLViewLoop, StartUpRunsInItsFixedOrderAndShutdownFollowsTheScene)
+{
+    const auto child = test::runInFreshProcess([] {
+        auto view = TestView::New({"{randomnumberseedsource=42abc}"});
+        std::cout << "rand=" << std::rand() << "\n";
+        view.reset();
+        std::srand(42);
+        std::cout << "rand after srand(42)=" << std::rand() << "\n";
+        return 0;
+    });
+    const std::string& out = child.output;
+    const char* inOrder[] = {
+        "ManagerEnvironmentConfiguration::ManagerEnvironmentConfiguration()...\n",
+        " not found! Not populating from file.\n",
+        "Inserted randomnumberseedsource=42abc\n",
+        "'width' = '1280'\n\n",
+        "ManagerGLView::ManagerGLView()...\n",
+        "ManagerWindowing::ManagerWindowing()...\n",
+        "Initialized ManagerWindowing...\n",
+        "\nManagerOpenGLState::toString():",
+        "Seeding ManagerRandomNumber with user specified seed (unsigned int) of 42\n",
+        "Initialized ManagerOpenGLState...\n",
+        "ManagerShader::init()...\n",
+        "Initialized ManagerShader...\n",
+        "Kelm::ManagerWindowing::windowExists is false\n",
+        "Finished Drawing ManagerWindows::drawLoadingScreen()...\n",
+        "Initialized ManagerLight...\n",
+        "Initialized ManagerFrameCapture...\n",
+        "Kelm ManagerDeviceInput could not find a Joystick... Continuing Normally...\n",
+        "Initialized ManagerDeviceInput...\n",
+        "ManagerTex::ManagerTex()...\n",
+        "Initialized ManagerTex:...\n",
+        "Initialized ManagerSDLTime...\n",
+        " >  ...---<<< The Kelmforge Engine >>>---...\n",
+        " > Engine Build: ",
+        "Initialized NetMessageServer...\n",
+        "Now invoking module's loadMap()...\n",
+        "Returned from module's loadMap()...\n",
+        "All models in worldLst are non nullptr...\n",
+        "Initialized ODE Physics Engine Instance...\n",
+        "Completed WO initCallbacks...\n",
+        "Successfully returning from GLView::init()...\n",
+        "Kelm::ManagerWindowing::windowExists is false\n",
+        "Kelm ManagerDeviceInput shutting down...\n",
+    };
+    std::size_t at = 0;
+    for (const char* piece : inOrder)
+    {
+        const auto found = out.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: '" << piece << "'\n" << out;
+        at = found + std::string(piece).size();
+    }
+    // The seed is the number the leading digits make, and it seeds the C library's generator.
+    const auto first = out.find("rand=");
+    const auto again = out.find("rand after srand(42)=");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(again, std::string::npos);
+    EXPECT_EQ(out.substr(first + 5, out.find('\n', first) - first - 5),
+              out.substr(again + 21, out.find('\n', again) - again - 21));
+}
+
+TEST(ManagerGLViewHolder, NullViewAbortsAtInit)
+{
+    const auto child = test::runInFreshProcess([] {
+        ManagerGLView::init(nullptr);
+        return 0;
+    });
+    EXPECT_EQ(child.exitStatus, 128 + SIGABRT);
+    EXPECT_NE(child.output.find(": ManagerGLView::init()...\nUser must pass a valid GLView* into this manager\n"
+                                "Press ENTER to exit...\n"),
+              std::string::npos)
+        << child.output;
 }
 
 TEST(ManagerGLViewHolder, ReadingBeforeAnyViewAborts)
