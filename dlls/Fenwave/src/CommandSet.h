@@ -4,10 +4,20 @@
 #include "Deck.h"
 #include "Listing.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace fenwave {
+
+// What a plate or wire computation needs to raise the run's percentage
+// while it works: the percentage reached before it and the scatterer count.
+struct ScattererProgress {
+    double base = 0.0;
+    int scattererCount = 0;
+    std::atomic<std::int32_t>* percent = nullptr;
+};
 
 struct CommandContext {
     Deck& deck;
@@ -15,6 +25,7 @@ struct CommandContext {
     std::FILE* fieldFile;
     std::string scratchDirectory;
     std::string code;   // the instruction code as written in the deck
+    ScattererProgress progress{};
 };
 
 class CommandSet {

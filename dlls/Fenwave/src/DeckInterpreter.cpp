@@ -154,6 +154,7 @@ DeckInterpreter::Step DeckInterpreter::runScatterer(bool plate)
     if (commands_.readScatterer(context_, signCode) != 0)
         return Step::Failure;
     if (signCode != 2) {
+        context_.progress = {progressBase_, scattererCount_, &state_.percent};
         const int rc = plate ? commands_.computePlate(context_, ++plateIndex_, movingFlag_ != 0)
                              : commands_.computeWire(context_, ++wireIndex_);
         if (rc != 0)
