@@ -52,8 +52,8 @@ struct Illumination {
     Complex reflected;
     double sourceHeight = 0.0;      // zs
     double reflectingHeight = 0.0;  // zr
-    double horizontalDistance = 0.0;
-    Vec3 incidence;     // i
+    double horizontalDistance = 0.0;  // from the VOR, at least 1e-6 (also straight above it)
+    Vec3 incidence;                   // i
     Vec3 polarisation;  // h, horizontal and across i
 };
 

@@ -119,6 +119,28 @@ TEST_F(FacetFactor, NormalIncidenceTakesTheLimitFromEverySide)
     }
 }
 
+TEST(ObserverPasses, ImagePassOnlyWithAGroundPlaneAndWeightedByTheGround)
+{
+    const Vec3 p{40.0, 30.0, 20.0};
+    const Vec3 f{10.0, -10.0, 6.0};
+    const double zg = 1.0;
+    const GroundModel conducting(1);
+    const ObserverPasses straight(p, f, zg, false, conducting, kOmega113);
+    ASSERT_EQ(straight.end() - straight.begin(), 1);
+    EXPECT_EQ(straight.begin()->distance, std::sqrt(30.0 * 30.0 + 40.0 * 40.0 + 14.0 * 14.0));
+    EXPECT_EQ(straight.begin()->reflection, Complex(1.0, 0.0));
+
+    const ObserverPasses withImage(p, f, zg, true, conducting, kOmega113);
+    ASSERT_EQ(withImage.end() - withImage.begin(), 2);
+    const ObserverPass& image = withImage.begin()[1];
+    const double imageDistance = std::sqrt(30.0 * 30.0 + 40.0 * 40.0 + 24.0 * 24.0);  // to z = 2 zg - 20
+    EXPECT_EQ(image.distance, imageDistance);
+    EXPECT_DOUBLE_EQ(image.direction.z, -24.0 / imageDistance);
+    EXPECT_EQ(image.reflection, Complex(-1.0, 0.0));
+    const ObserverPasses overNothing(p, f, zg, true, GroundModel(0), kOmega113);
+    EXPECT_EQ(overNothing.begin()[1].reflection, Complex(0.0, 0.0));
+}
+
 TEST(CylinderFrame, SectorsRunClockwiseFromStartToEnd)
 {
     struct Row {
