@@ -1,5 +1,7 @@
 #include "KelmUtils.h"
 
+#include "KelmRegex.h"
+
 #include <SDL.h>
 #include <fmt/core.h>
 
@@ -8,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <regex>
 
 namespace Kelm
 {

@@ -1,5 +1,8 @@
 #include "Mat4T.h"
 
+#include "ManagerOpenGLState.h"
+
+#include <GL/glew.h>
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -248,9 +251,21 @@ Mat4 orthographicMatrix(float left, float right, float bottom, float top, float 
 
 Mat4 perspectiveMatrix(float fovyDeg, float aspect, float nearPlane, float farPlane)
 {
-    const float f = static_cast<float>(1.0 / std::tan(static_cast<double>(fovyDeg) * 0.017453292519943295 * 0.5));
-    return Mat4({f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (nearPlane + farPlane) / (nearPlane - farPlane), -1, 0, 0,
+    const double f = 1.0 / std::tan(static_cast<double>(fovyDeg) * 0.017453292519943295 * 0.5);
+    return Mat4({static_cast<float>(f / aspect), 0, 0, 0, 0, static_cast<float>(f), 0, 0, 0, 0, (nearPlane + farPlane) / (nearPlane - farPlane), -1, 0, 0,
                  2 * farPlane * nearPlane / (nearPlane - farPlane), 0});
+}
+
+void applyPerspectiveGL(float fovyDeg, float aspect, float nearPlane, float farPlane)
+{
+    if (ManagerOpenGLState::isGL32OrGreater())
+        return;
+    glMultMatrixf(perspectiveMatrix(fovyDeg, aspect, nearPlane, farPlane).data());
+}
+
+void ortho2D(float left, float right, float bottom, float top)
+{
+    glOrtho(left, right, bottom, top, -1, 1);
 }
 
 Mat4 makeDCMFromLookAndNormal(Vector look, Vector normal)

@@ -1,10 +1,15 @@
 #include "Mat4T.h"
 
+#include "ManagerOpenGLState.h"
+
 #include "StdoutToStderr.h"
 
+#include <GL/glew.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 using Kelm::Mat4;
@@ -264,4 +269,66 @@ TEST(Mat4T, UnProjectFailsOnASingularMatrixOrZeroW)
     EXPECT_FALSE(Kelm::unProject(1, 2, 0, Mat4(), projection, viewport, x, y, z));
     EXPECT_EQ(x, 7);
     EXPECT_TRUE(Kelm::unProject(1, 2, 0.5f, Mat4(), projection, viewport, x, y, z));
+}
+
+namespace
+{
+
+// A hidden window with a 2.1 compatibility context, for the fixed-function matrix helpers. It lives
+// until the process ends: Mesa's driver loses track of an allocation when a context is torn down,
+// which the leak checker of the sanitizer build then reports now and again.
+class Mat4TFixedFunction : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // A test window needs no D-Bus connection, whose library keeps an allocation past SDL_Quit.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            unavailable = std::string("no video: ") + SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_Window* window = SDL_CreateWindow("Mat4T", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window == nullptr || SDL_GL_CreateContext(window) == nullptr)
+            unavailable = std::string("no GL context: ") + SDL_GetError();
+    }
+
+    void SetUp() override
+    {
+        if (!unavailable.empty())
+            GTEST_SKIP() << unavailable;
+        if (Kelm::ManagerOpenGLState::isGL32OrGreater())
+            GTEST_SKIP() << "the recorded context takes the shader path";
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    static Mat4 currentModelView()
+    {
+        std::array<float, 16> elements{};
+        glGetFloatv(GL_MODELVIEW_MATRIX, elements.data());
+        return Mat4(elements);
+    }
+
+    static inline std::string unavailable;
+};
+
+} // namespace
+
+TEST_F(Mat4TFixedFunction, ApplyPerspectiveGLMultipliesTheCurrentMatrix)
+{
+    const Mat4 start = translation(1, 2, 3);
+    glLoadMatrixf(start.data());
+    Kelm::applyPerspectiveGL(60, 1.5f, 0.5f, 100);
+    expectNear(currentModelView(), start * Kelm::perspectiveMatrix(60, 1.5f, 0.5f, 100), 1e-5f);
+}
+
+TEST_F(Mat4TFixedFunction, Ortho2DUsesNearMinusOneAndFarOne)
+{
+    glLoadIdentity();
+    Kelm::ortho2D(0, 640, 0, 480);
+    expectNear(currentModelView(), Kelm::orthographicMatrix(0, 640, 0, 480, -1, 1));
 }

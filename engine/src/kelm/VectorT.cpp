@@ -1,5 +1,6 @@
 #include "VectorT.h"
 
+#include "KelmRegex.h"
 #include "Mat4T.h"
 
 #include <fmt/core.h>
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 
 namespace Kelm
 {
