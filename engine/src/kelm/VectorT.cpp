@@ -6,8 +6,10 @@
 #include <fmt/core.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace Kelm
 {
