@@ -1,5 +1,7 @@
 #include "KelmUtils.h"
 
+#include "ScratchDirectory.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,22 +19,12 @@ using Kelm::Vector;
 namespace
 {
 
-// A fresh directory per test, removed afterwards.
 class KelmUtilsFiles : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("kelm_utils_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const std::string& name) const { return scratch.path(name); }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
+    Kelm::testing::ScratchDirectory scratch{"kelm_utils"};
 };
 
 std::string readBack(const std::string& path)

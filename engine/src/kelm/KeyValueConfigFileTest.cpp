@@ -1,11 +1,11 @@
 #include "KeyValueConfigFile.h"
 
 #include "KelmUtils.h"
+#include "ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Kelm::KeyValueConfigFile;
@@ -16,16 +16,6 @@ namespace
 class KeyValueConfigFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("kelm_kv_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
-        fs::create_directories(dir);
-        file = (dir / "dialog.conf").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void writeFile(const std::string& text) const { ASSERT_TRUE(Kelm::writeStringToFile(file, text, true)); }
 
     std::string fileText() const
@@ -42,8 +32,8 @@ protected:
         return opened ? std::move(*opened) : KeyValueConfigFile::create(file);
     }
 
-    fs::path dir;
-    std::string file;
+    Kelm::testing::ScratchDirectory scratch{"kelm_kv"};
+    const std::string file = scratch.path("dialog.conf");
 };
 
 } // namespace
@@ -132,7 +122,7 @@ TEST_F(KeyValueConfigFileTest, SavedFileListsKeysInByteOrderWithoutComments)
 
 TEST_F(KeyValueConfigFileTest, UnwritableDirectoryKeepsEntriesInMemory)
 {
-    const std::string unwritable = (dir / "no/such/dir/dialog.conf").string();
+    const std::string unwritable = scratch.path("no/such/dir/dialog.conf");
     testing::internal::CaptureStdout();
     KeyValueConfigFile kv = KeyValueConfigFile::create(unwritable);
     EXPECT_TRUE(kv.addValue("k", "v"));
