@@ -98,6 +98,23 @@ RimCrossing rimCrossing(const Vec3& source, double rimX, double rimY, double dz,
     return {(kPi - a) * kDegreesPerRadian, (kPi + a) * kDegreesPerRadian, angle};
 }
 
+// Relative distance from the rim within which a point counts as on it: far
+// above the rounding of a rim point's coordinates, far below any real size.
+constexpr double kOnRimTolerance = 1e-9;
+
+// A disc in the image plane (t = 0) puts the crossing of every image ray on
+// its own rim point, where rounding alone would decide. Decide as for a disc
+// an instant above the plane: the crossing then moves from the rim point along
+// the ray's horizontal part, behind it when the ray points down.
+bool imageRayLeavesRimInPlane(double rimX, double rimY, double radius, const Vec3& u)
+{
+    const double offRim = std::hypot(rimX, rimY) - radius;
+    if (std::fabs(offRim) > kOnRimTolerance * radius)
+        return offRim > 0.0;
+    const double outward = rimX * u.x + rimY * u.y;
+    return u.z < 0.0 ? outward < 0.0 : outward > 0.0;
+}
+
 }  // namespace
 
 AntennaSystem::AntennaSystem(int vorType, double frequencyMHz, const Vec3& locationFeet, double counterpoiseRadiusFeet,
@@ -281,14 +298,17 @@ CounterpoiseGeometry AntennaSystem::counterpoiseGeometry(const Vec3& c, const Ve
 
 bool AntennaSystem::imageRimVisible(const Vec3& c, double radius, double rimAzimuthDegrees, const Vec3& u)
 {
-    // t = 2 Cz / Uz: a counterpoise in the image plane gives t = 0 for every
-    // ray; otherwise a horizontal ray (Uz = 0) meets it at infinity, outside
-    // the disc.
-    if (c.z != 0.0 && u.z == 0.0)
-        return true;
-    const double t = c.z == 0.0 ? 0.0 : 2.0 * c.z / u.z;
     const double b = rimAzimuthDegrees * kRadiansPerDegree;
-    return std::hypot(radius * std::cos(b) + t * u.x - c.x, radius * std::sin(b) + t * u.y - c.y) > radius;
+    const double rimX = radius * std::cos(b) - c.x;
+    const double rimY = radius * std::sin(b) - c.y;
+    if (c.z == 0.0)
+        return imageRayLeavesRimInPlane(rimX, rimY, radius, u);
+    // t = 2 Cz / Uz; a horizontal ray meets the image plane at infinity,
+    // outside the disc.
+    if (u.z == 0.0)
+        return true;
+    const double t = 2.0 * c.z / u.z;
+    return std::hypot(rimX + t * u.x, rimY + t * u.y) > radius;
 }
 
 std::unique_ptr<AntennaSystem> makeAntennaSystem(const VorModelInput& input)

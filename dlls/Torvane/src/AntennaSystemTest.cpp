@@ -157,12 +157,53 @@ TEST(CounterpoiseGeometryTest, ImageRimVisibility)
     EXPECT_FALSE(AntennaSystem::imageRimVisible(centre, 8.0, 30.0, {0.0, 0.0, 1.0}));
     // Shallow rays travel far before the image plane.
     EXPECT_TRUE(AntennaSystem::imageRimVisible(centre, 8.0, 30.0, unitVector({1.0, 0.0, 0.1})));
-    // A horizontal ray: outside at infinity, or on the rim when the disc lies in z = 0.
+    // A horizontal ray meets the image plane at infinity, outside the disc.
     for (const double radial : {0.0, 45.0, 90.0}) {
         const Vec3 horizontal = unitVector(onRadial(radial, 1.0, 0.0));
         EXPECT_TRUE(AntennaSystem::imageRimVisible(centre, 8.0, 90.0 - radial, horizontal)) << radial;
-        EXPECT_FALSE(AntennaSystem::imageRimVisible({0, 0, 0}, 8.0, 90.0 - radial, horizontal)) << radial;
     }
+}
+
+// With the disc in the image plane every crossing is the rim point itself;
+// the answer is that of a disc just above the plane, not of the last bit of
+// the rim point's coordinates. The azimuths with many digits are rim points
+// the finder returned for an observer on radial 45; rounding put them just
+// inside or just outside the rim.
+TEST(CounterpoiseGeometryTest, ImageRimVisibilityWithTheDiscInTheImagePlane)
+{
+    const Vec3 centre{0.0, 0.0, 0.0};
+    const double radius = 26.0 * kFoot;
+    const Vec3 up = unitVector(onRadial(45.0, 5.0 * 1852.0, 500.0 * kFoot));
+    const Vec3 down = unitVector(onRadial(45.0, 5.0 * 1852.0, -500.0 * kFoot));
+    const Vec3 level = unitVector(onRadial(45.0, 1.0, 0.0));
+    struct Case {
+        double rimAzimuth;
+        Vec3 direction;
+        bool visible;
+    };
+    const Case cases[] = {
+        // The rim point on the observer's side: the image ray leaves the disc.
+        {45.0, up, true},
+        {43.880885649919072, up, true},
+        {43.880800413544250, up, true},
+        {45.000001319420583, up, true},
+        {46.119114350082391, up, true},
+        // The far rim point: the image ray crosses the disc.
+        {-135.0, up, false},
+        {-136.118318625144894, up, false},
+        {-133.881681374857067, up, false},
+        // Seen from below the plane the crossing lies behind the rim point.
+        {45.0, down, false},
+        {-136.118318625144894, down, true},
+        // A ray in the plane runs outward or across the disc.
+        {45.0, level, true},
+        {-135.0, level, false},
+        // Straight up the crossing stays on the rim: not outside.
+        {30.0, {0.0, 0.0, 1.0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AntennaSystem::imageRimVisible(centre, radius, c.rimAzimuth, c.direction), c.visible)
+            << c.rimAzimuth << " towards (" << c.direction.x << ", " << c.direction.y << ", " << c.direction.z << ")";
 }
 
 TEST(DirectFieldTest, AtAltitudeZeroTheGroundImageCancelsTheDirectField)

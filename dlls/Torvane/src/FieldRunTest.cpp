@@ -28,12 +28,9 @@ struct RunResult {
     std::vector<Row> rows;
 };
 
-RunResult runWithoutScatterers(int vorType, double frequency, const std::vector<FlightSegmentRecord>& segments)
+RunResult runWithoutScatterers(const VorParameters& vor, const std::vector<FlightSegmentRecord>& segments)
 {
     VorModelInput model;
-    VorParameters vor;
-    vor.vorType = vorType;
-    vor.frequency = frequency;
     EXPECT_EQ(model.setVorParameters(vor), 0);
     EXPECT_EQ(model.setGroundType(2), 0);
     EXPECT_EQ(model.setSegmentCount(int(segments.size())), 0);
@@ -58,6 +55,14 @@ RunResult runWithoutScatterers(int vorType, double frequency, const std::vector<
             result.rows.push_back(row);
     }
     return result;
+}
+
+RunResult runWithoutScatterers(int vorType, double frequency, const std::vector<FlightSegmentRecord>& segments)
+{
+    VorParameters vor;
+    vor.vorType = vorType;
+    vor.frequency = frequency;
+    return runWithoutScatterers(vor, segments);
 }
 
 // Orbit of 10 NMi at 1000 ft.
@@ -109,6 +114,38 @@ TEST(FieldRunTest, RadialAndRnavSegmentsUseThePointsOwnRadial)
     for (std::size_t i = 0; i < radial.rows.size(); ++i) {
         EXPECT_NEAR(radial.rows[i].bearingError, 0.373, 0.01) << radial.rows[i].abscissa;
         EXPECT_NEAR(rnav.rows[i].bearingError, radial.rows[i].bearingError, 1e-9);
+    }
+}
+
+// A counterpoise on the ground puts every rim point in the ground's mirror
+// plane. Flown along a radial no element is favoured, so the error stays
+// near 0; a position reached by two flights (which differ in its last bits)
+// gives the same row in both, and the rows are those of a counterpoise a
+// hair above the ground.
+TEST(FieldRunTest, CounterpoiseOnTheGroundGivesTheSameRowsOnOverlappingFlights)
+{
+    VorParameters vor;
+    vor.antennaHeight = 10.0;
+    vor.counterpoiseHeight = 0.0;
+    const RunResult toFive = runWithoutScatterers(vor, {{2, 45.0, 1.0, 500.0, 45.0, 5.0, 500.0, 1.0}});
+    const RunResult toSix = runWithoutScatterers(vor, {{2, 45.0, 1.0, 500.0, 45.0, 6.0, 500.0, 1.0}});
+    vor.counterpoiseHeight = 1e-5;
+    const RunResult raised = runWithoutScatterers(vor, {{2, 45.0, 1.0, 500.0, 45.0, 6.0, 500.0, 1.0}});
+    ASSERT_EQ(toFive.code, 0);
+    ASSERT_EQ(toSix.code, 0);
+    ASSERT_EQ(raised.code, 0);
+    ASSERT_EQ(toFive.rows.size(), 5u);
+    ASSERT_EQ(toSix.rows.size(), 6u);
+    ASSERT_EQ(raised.rows.size(), 6u);
+    for (std::size_t i = 0; i < toSix.rows.size(); ++i) {
+        const Row& row = toSix.rows[i];
+        EXPECT_LT(std::fabs(row.bearingError), 1e-6) << row.abscissa;
+        EXPECT_NEAR(raised.rows[i].direct, row.direct, 1e-4 * row.direct) << row.abscissa;
+        if (i < toFive.rows.size()) {
+            EXPECT_LT(std::fabs(toFive.rows[i].bearingError), 1e-6) << row.abscissa;
+            // Within the listing's six digits.
+            EXPECT_NEAR(toFive.rows[i].direct, row.direct, 1e-5 * row.direct) << row.abscissa;
+        }
     }
 }
 
