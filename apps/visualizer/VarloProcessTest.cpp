@@ -35,6 +35,13 @@ public:
             dup2(fds[1], STDOUT_FILENO);
             dup2(fds[1], STDERR_FILENO);
             close(fds[1]);
+#if defined(__SANITIZE_ADDRESS__)
+            // The child cannot keep the driver mapped itself, so it is loaded ahead of the program.
+            setenv("LD_PRELOAD", Kelm::test::mesaSoftwareDriver, 1);
+            const char* asanOptions = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS",
+                   (std::string(asanOptions == nullptr ? "" : asanOptions) + ":verify_asan_link_order=0").c_str(), 1);
+#endif
             if (chdir(dataDir.c_str()) != 0)
                 _exit(126);
             std::vector<char*> argv;

@@ -2,6 +2,7 @@
 
 // Test support shared by the engine's and the visualizer's tests.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +73,11 @@ inline ChildResult runInFreshProcess(const std::function<int()>& body)
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
+
+// Mesa's software driver is unloaded when SDL closes its display, and what it still held then
+// looks leaked to the sanitizer's leak checker. Windowed tests keep the driver mapped.
+inline constexpr const char* mesaSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+inline void keepMesaDriverLoaded() { (void)dlopen(mesaSoftwareDriver, RTLD_NOW | RTLD_NODELETE); }
 
 // The frame counts of the complete "Frames Per Second: N Main Loop Time: M" lines of a log.
 inline std::vector<int> frameCounts(const std::string& output)

@@ -1,3 +1,4 @@
+#include "KelmTestSupport.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerOpenGLState.h"
 #include "ManagerWindowing.h"
@@ -28,6 +29,7 @@ class Windowing : public ::testing::Test
 protected:
     void start(std::initializer_list<std::pair<const char*, const char*>> keys)
     {
+        test::keepMesaDriverLoaded();
         Config::setDefaults();
         for (const auto& [key, value] : keys)
             Config::setVariableValue(key, value);
