@@ -1,21 +1,23 @@
 #include "Camera.h"
-#include "KelmTestSupport.h"
 #include "GLView.h"
 #include "KelmRestartLoop.h"
+#include "KelmTestSupport.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerGLView.h"
 #include "WorldList.h"
 
 #include <SDL.h>
-#include <csignal>
-#include <cstdlib>
-#include <iostream>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kelm
@@ -226,6 +228,24 @@ TEST_F(GLViewLoop, ShutdownAndResetRequestsEndTheLoopAfterTheirFrame)
         EXPECT_NE(output.find(c.lines), std::string::npos) << c.name << "\n" << output;
         deleteQuietly(view);
     }
+}
+
+TEST_F(GLViewLoop, ShutdownRequestFromAnotherThreadEndsTheLoop)
+{
+    auto view = newViewWithEventQueue({"{minmillisecperframe=5}"});
+    std::atomic<bool> looping = false;
+    view->onFrame = [&looping](TestView&) { looping = true; };
+    std::thread network([&] {
+        while (!looping)
+            std::this_thread::yield();
+        view->kelmShutdownEngine();
+    });
+    ::testing::internal::CaptureStdout();
+    const int result = view->runMainLoop();
+    (void)::testing::internal::GetCapturedStdout();
+    network.join();
+    EXPECT_EQ(result, 0);
+    deleteQuietly(view);
 }
 
 TEST_F(GLViewLoop, QuitAndWindowCloseEndTheLoopBeforeAnyHookOrUpdate)
