@@ -68,6 +68,9 @@ class GLViewLoop : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A fresh child process starts in its parent's directory and ends without tear-down.
+        if (std::getenv(test::freshChildVariable) != nullptr)
+            return;
         previous = fs::current_path();
         root = fs::temp_directory_path() / ("kelm_glview_" + std::to_string(::getpid()));
         fs::create_directories(root / "work");
@@ -75,6 +78,8 @@ protected:
     }
     void TearDown() override
     {
+        if (root.empty())
+            return;
         fs::current_path(previous);
         fs::remove_all(root);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -50,6 +51,9 @@ class ConfigurationStore : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A fresh child process starts in its parent's directory and ends without tear-down.
+        if (std::getenv(test::freshChildVariable) != nullptr)
+            return;
         previous = fs::current_path();
         root = fs::temp_directory_path() / ("kelm_config_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -58,6 +62,8 @@ protected:
     }
     void TearDown() override
     {
+        if (root.empty())
+            return;
         fs::current_path(previous);
         fs::remove_all(root);
     }

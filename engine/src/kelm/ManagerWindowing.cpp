@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -31,17 +32,16 @@ int configInt(const std::string& key, int fallback)
 
 void waitForOneCharacter() { (void)std::getchar(); }
 
-// 32 x 32 opaque pixels, 0x00RRGGBB: a dark frame around a cyan-to-orange diagonal.
+// 32 x 32 opaque pixels, 0x00RRGGBB: an orange diamond on dark cyan.
 const std::array<std::uint32_t, 32 * 32>& iconPixels()
 {
     static const auto pixels = [] {
         std::array<std::uint32_t, 32 * 32> p{};
-        for (std::uint32_t row = 0; row < 32; ++row)
-            for (std::uint32_t col = 0; col < 32; ++col)
+        for (int row = 0; row < 32; ++row)
+            for (int col = 0; col < 32; ++col)
             {
-                const bool frame = row < 2 || row > 29 || col < 2 || col > 29;
-                const std::uint32_t t = (row + col) * 255 / 62;
-                p[row * 32 + col] = frame ? 0x00202020u : ((t << 16) | ((0x8B * (255 - t) / 255 + 0x45 * t / 255) << 8) | (0x8B * (255 - t) / 255));
+                const bool inDiamond = std::abs(row - 16) + std::abs(col - 16) < 12;
+                p[static_cast<std::size_t>(row * 32 + col)] = inDiamond ? 0x00FF4500u : 0x00008B8Bu;
             }
         return p;
     }();
