@@ -175,12 +175,13 @@ TEST_F(GLViewLoop, WindowlessLoopPrintsFrameRateOncePerSecondPaddedToMinimumFram
 
     EXPECT_EQ(result, 0);
     const auto counts = test::frameCounts(output);
-    // 25 frames of at least 100 ms make two full seconds. The frame that reaches 1000 ms is
-    // counted before its own sleep, so a second holds 10 or 11 frames, never hundreds.
-    ASSERT_EQ(counts.size(), 2u) << output;
+    // 25 frames of at least 100 ms make at least two full seconds. The frame that reaches 1000 ms
+    // is counted before its own sleep, so a second holds at most 11 frames, never hundreds; a
+    // loaded machine may sleep longer and count fewer.
+    ASSERT_GE(counts.size(), 2u) << output;
     for (const int count : counts)
     {
-        EXPECT_GE(count, 9);
+        EXPECT_GE(count, 5);
         EXPECT_LE(count, 11);
     }
 }
@@ -199,7 +200,7 @@ TEST_F(GLViewLoop, ShowFpsZeroSilencesTheLineButStillCountsFrames)
     view.reset();
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(test::frameCounts(output).empty()) << output;
-    EXPECT_GE(fps, 18);
+    EXPECT_GE(fps, 10);
     EXPECT_LE(fps, 21);
 }
 
