@@ -1,7 +1,10 @@
 #include "IlsModel.h"
 
 #include "ArrayCommands.h"
+#include "PlateScattering.h"
+#include "ScattererCommands.h"
 #include "TotalFields.h"
+#include "WireScattering.h"
 
 namespace fenwave {
 
@@ -37,6 +40,23 @@ int IlsModel::readFlightProfile(CommandContext& context)
 int IlsModel::readTrack(CommandContext& context, const std::string& fileName)
 {
     return fenwave::readTrack(context, fileName, system.settings, run, stores);
+}
+
+int IlsModel::readScatterer(CommandContext& context, int& signCode)
+{
+    const int rc = fenwave::readScatterer(context, system.settings, scatterer);
+    signCode = scatterer.signCode;
+    return rc;
+}
+
+int IlsModel::computePlate(CommandContext& context, int plateIndex, bool moving)
+{
+    return moving ? movingPlate(context, *this, scatterer, plateIndex) : staticPlate(context, *this, scatterer, plateIndex);
+}
+
+int IlsModel::computeWire(CommandContext& context, int)
+{
+    return wireField(context, *this, scatterer);
 }
 
 int IlsModel::totalFields(CommandContext& context)

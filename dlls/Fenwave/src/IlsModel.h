@@ -5,6 +5,7 @@
 #include "CommandSet.h"
 #include "FlightProfile.h"
 #include "RandomSource.h"
+#include "ScattererRecord.h"
 
 namespace fenwave {
 
@@ -18,12 +19,16 @@ public:
     int readArray(CommandContext& context, int array) override;
     int readFlightProfile(CommandContext& context) override;
     int readTrack(CommandContext& context, const std::string& fileName) override;
+    int readScatterer(CommandContext& context, int& signCode) override;
+    int computePlate(CommandContext& context, int plateIndex, bool moving) override;
+    int computeWire(CommandContext& context, int wireIndex) override;
     int totalFields(CommandContext& context) override;
 
     AntennaSystem system;
     FlightRun run;
     PointStores stores;
     RandomSource random;
+    ScattererRecord scatterer;   // reused by every SP and SW of a run
 };
 
 } // namespace fenwave

@@ -149,13 +149,13 @@ TEST_F(IlsRunTest, ScratchFileStoresGiveTheSameFiles)
     EXPECT_FALSE(std::filesystem::exists(folder.file("scratch/fields.tmp")));
 }
 
-TEST_F(IlsRunTest, ScattererCommandsNotBuiltEndTheRun)
+TEST_F(IlsRunTest, ScattererCommandsRunToTheEnd)
 {
     const RunResult r = run(std::string(kSingleElement) + userProfile("2\n100 0 0 1 0 0\n200 0 0 1 0 0\n") +
-                            "SP\nF 0 0\n0 0 10 0 0 10 0\nEN\n");
-    EXPECT_EQ(r.state, kFailed);
-    EXPECT_EQ(r.listing, "ERROR! SP command is not available in this library.\n");
-    EXPECT_EQ(r.fieldFile, "");
+                            "SP\nF 0 0\n50 -10 50 10 0 10 0\nSW\nF 0 0\n0 60 30 60 10 10 0.01\nEN\n");
+    EXPECT_EQ(r.state, kFinished);
+    EXPECT_NE(r.listing.find("End of Run.\n"), std::string::npos);
+    EXPECT_EQ(r.fieldFile.size(), 20u + 312u * 2);
 }
 
 } // namespace
