@@ -1,0 +1,115 @@
+// Timed runs of a whole ILS deck with both arrays, 2000 flight points, 20
+// plates and 10 wires: prints each run's time and the facet-point
+// evaluations per second (facet or wire segment, source and receiver).
+// Usage: fenwave_scatter_benchmark [work directory] [runs]
+#include "IlsModel.h"
+#include "PlateScattering.h"
+#include "RunControl.h"
+#include "WireScattering.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace fenwave;
+
+// The model of the library with a count of the scatterer computations made.
+class CountingModel : public IlsModel {
+public:
+    int computePlate(CommandContext& context, int plateIndex, bool moving) override
+    {
+        return moving ? movingPlate(context, *this, scatterer, plateIndex, &evaluations)
+                      : staticPlate(context, *this, scatterer, plateIndex, &evaluations);
+    }
+    int computeWire(CommandContext& context, int) override
+    {
+        return wireField(context, *this, scatterer, &evaluations);
+    }
+
+    long long evaluations = 0;
+};
+
+void writeArray(std::ostringstream& deck, const char* code, int elements, double spacing, double offsetX)
+{
+    deck << code << "\n" << elements << " F D D\n" << offsetX << " 0 0 0\n";
+    for (int e = 0; e < elements; ++e) {
+        const double y = (e - (elements - 1) / 2.0) * spacing;
+        const double taper = -0.5 * std::abs(y) / spacing;
+        deck << "E" << e + 1 << (e < 9 ? "    " : "   ") << "0 " << y << " 8 " << taper << " 0 " << taper - 6
+             << (y < 0 ? " 180" : " 0") << "\n";
+    }
+    deck << "F 0\n";
+}
+
+// A localizer with a 14-element course and a 7-element clearance array at
+// the far end of a runway, an approach of 2000 points, 20 buildings and
+// hangars beside the runway and approach, 10 wires (fences and power lines).
+std::string benchmarkDeck()
+{
+    std::ostringstream deck;
+    deck << "SY\nL C A G\n110.1 8\n";
+    writeArray(deck, "CO", 14, 7.0, 0.0);
+    writeArray(deck, "CL", 7, 10.0, -40.0);
+    deck << "FP\nA F K F\n0 0 0\n59970 0 -30 0 3 40000 50\n140\n";
+    for (int p = 0; p < 20; ++p) {
+        const double x = 1500.0 + 700.0 * p;
+        const double side = p % 2 == 0 ? 1.0 : -1.0;
+        const double y = side * (600.0 + 90.0 * (p % 7));
+        const double length = 150.0 + 25.0 * (p % 5);
+        const double height = 40.0 + 10.0 * (p % 3);
+        // The reflecting side looks towards the runway centre line.
+        const double x1 = side > 0 ? x : x + length;
+        const double x2 = side > 0 ? x + length : x;
+        deck << "SP\nF 0 0 " << p % 11 << "\n" << x1 << " " << y << " " << x2 << " " << y << " 0 " << height
+             << " " << (p % 4 == 0 ? 5 : 0) << "\n";
+    }
+    for (int w = 0; w < 10; ++w) {
+        const double x = 3000.0 + 1500.0 * w;
+        const double length = w % 3 == 0 ? 120.0 : 450.0 + 100.0 * w;
+        const double y = (w % 2 == 0 ? 1.0 : -1.0) * 350.0;
+        deck << "SW\nF 0 0\n" << x << " " << y << " " << x + 0.3 * length << " " << y - length << " "
+             << 30 + w << " " << 32 + w << " 0.05\n";
+    }
+    deck << "EN\n";
+    return deck.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path work = argc > 1 ? argv[1] : std::filesystem::temp_directory_path() / "fenwave_bench";
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "bench.dat") << benchmarkDeck();
+
+    double best = 1e300;
+    long long evaluations = 0;
+    for (int r = 0; r < runs; ++r) {
+        RunState state;
+        CountingModel model;
+        RunControl control(state, model);
+        const auto start = std::chrono::steady_clock::now();
+        const int started = control.start("bench", work.c_str(), work.c_str());
+        control.join();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (started != 0 || state.state.load() != kFinished) {
+            std::fprintf(stderr, "run failed: start %d, state %d; see %s\n", started, state.state.load(),
+                         (work / "scratch" / "bench.out").c_str());
+            return 1;
+        }
+        evaluations = model.evaluations;
+        best = std::min(best, seconds);
+        std::printf("run %d: %.3f s, %lld facet-point evaluations, %.2f million per second\n", r + 1, seconds,
+                    evaluations, evaluations / seconds / 1e6);
+    }
+    std::printf("best: %.3f s, %.2f million facet-point evaluations per second\n", best, evaluations / best / 1e6);
+    return 0;
+}
