@@ -405,10 +405,3 @@ void ManagerWindowing::drawLoadingScreen()
 }
 
 } // namespace Kelm
-
-// Under the leak checker: SDL's start-up loads D-Bus, which keeps a buffer for the life of the
-// process. The hook is only read by the sanitizer runtime.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
