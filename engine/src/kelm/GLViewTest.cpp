@@ -4,6 +4,7 @@
 #include "KelmTestSupport.h"
 #include "ManagerEnvironmentConfiguration.h"
 #include "ManagerGLView.h"
+#include "WO.h"
 #include "WorldList.h"
 
 #include <SDL.h>
@@ -54,6 +55,8 @@ public:
         if (onFrame)
             onFrame(*this);
     }
+
+    WorldList* actors() const { return actorLst; }
 
     int updates = 0;
     std::function<void(TestView&)> onFrame;
@@ -393,6 +396,67 @@ TEST_F(GLViewLoop, ResizeToZeroHeightKeepsThePreviousAspect)
                           "GUIRoot\nExiting onResize\n"),
               std::string::npos)
         << output;
+    deleteQuietly(view);
+}
+
+TEST_F(GLViewLoop, JoystickEventsPrintTheirTraceLines)
+{
+    auto view = newViewWithEventQueue();
+    SDL_Event ball = ofType(SDL_JOYBALLMOTION);
+    ball.jball.which = 1;
+    ball.jball.ball = 2;
+    ball.jball.xrel = -3;
+    ball.jball.yrel = 4;
+    SDL_Event hat = ofType(SDL_JOYHATMOTION);
+    hat.jhat.which = 1;
+    hat.jhat.hat = 0;
+    hat.jhat.value = SDL_HAT_LEFTUP;
+    SDL_Event down = ofType(SDL_JOYBUTTONDOWN);
+    down.jbutton.which = 1;
+    down.jbutton.button = 5;
+    SDL_Event up = ofType(SDL_JOYBUTTONUP);
+    up.jbutton.which = 1;
+    up.jbutton.button = 5;
+    SDL_Event removed = ofType(SDL_JOYDEVICEREMOVED);
+    removed.jdevice.which = 1;
+    SDL_Event axis = ofType(SDL_JOYAXISMOTION);
+
+    const auto run = runLoop(*view, {axis, ball, hat, down, up, removed});
+    EXPECT_EQ(run.output, "GLView::onJoyBallMotion1   ball:2   xrel:-3 yrel:4\n"
+                          "GLView::onJoyHatMotion1   hat:0   val:9\n"
+                          "GLView::onJoyButtonDown1   but:5   state:PRESSED\n"
+                          "GLView::onJoyButtonUp1   but:5   state:RELEASED\n"
+                          "GLView::onJoyDeviceRemoved1\n"
+                          "User invoked kelmShutdownEngine()...\n"
+                          "   Shutting down after the current main loop iteration completes...\n");
+    deleteQuietly(view);
+}
+
+TEST_F(GLViewLoop, CycleActorStepsFromTheFirstToTheSecondAndBackToTheFirst)
+{
+    auto view = newViewWithEventQueue();
+    WO* a = WO::New();
+    WO* b = WO::New();
+    WO* c = WO::New();
+    view->cycleActor();
+    EXPECT_EQ(view->getActor(), nullptr) << "an empty actor list changes nothing";
+    for (WO* wo : {a, b, c})
+        view->actors()->push_back(wo);
+    struct Case
+    {
+        WO* current;
+        WO* next;
+    };
+    for (const Case& step : {Case{a, b}, Case{b, a}, Case{c, a}})
+    {
+        view->setActor(step.current);
+        view->cycleActor();
+        EXPECT_EQ(view->getActor(), step.next);
+    }
+    view->setActor(nullptr);
+    view->actors()->clear();
+    for (WO* wo : {a, b, c})
+        delete wo;
     deleteQuietly(view);
 }
 
