@@ -3,12 +3,22 @@
 // sources and flight points in memory, and a context whose listing is kept.
 #include "FenwaveTestSupport.h"
 #include "IlsModel.h"
+#include "ScattererCommands.h"
 
 #include <vector>
 
 namespace fenwave::test {
 
 inline constexpr double kTestFrequencyMHz = 110.1;
+
+// A record read by the SP or SW reader from its two data lines.
+inline ScattererRecord scatterer(const std::string& code, const std::string& lines, const SystemSettings& settings)
+{
+    CommandHarness harness(lines, code);
+    ScattererRecord record;
+    EXPECT_EQ(readScatterer(harness.context(), settings, record), 0) << harness.listing();
+    return record;
+}
 
 class ScatterScene {
 public:
@@ -57,6 +67,9 @@ public:
         for (std::size_t i = 0; i < points.size(); ++i)
             model.stores.flight.records()[i] = points[i];
     }
+
+    ScattererRecord plate(const std::string& lines) { return scatterer("SP", lines, model.system.settings); }
+    ScattererRecord wire(const std::string& lines) { return scatterer("SW", lines, model.system.settings); }
 
     FieldRecord& record(std::size_t i) { return model.stores.field.records()[i]; }
     Complex courseCsb(std::size_t i) { return {record(i)[0], record(i)[1]}; }
