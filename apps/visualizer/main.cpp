@@ -1,11 +1,15 @@
 #include "GLViewVuTovk.h"
 #include "KelmRestartLoop.h"
+#include "NetMsgRegistrationList.h"
 
 #include <SDL_main.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// Every message class is known before main, whatever the link order.
+static const bool netMsgClassesRegistered = (Kelm::registerNetMsgClasses(), true);
 
 int main(int argc, char* argv[])
 {
