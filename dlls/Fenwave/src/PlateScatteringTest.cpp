@@ -173,14 +173,15 @@ TEST(PlateNormalIncidenceTest, SourceOnTheFacetNormalGivesTheLimit)
         test::ScatterScene scene;
         scene.setSource({0, sourceY, sourceZ});
         scene.setPoints({still(0, 300, 60), still(100, -150, 5)});
-        const ScattererRecord plate = scene.plate("F 0 0 8\n100 10 100 -10 0 20 0\n");
+        // 10 ft square, 100 ft away: one facet (Fresnel scale / 2.5 is 12 ft), centred at (100, 0, 5).
+        const ScattererRecord plate = scene.plate("F 0 0 8\n100 5 100 -5 0 10 0\n");
         EXPECT_EQ(staticPlate(scene.context(), scene.model, plate, 1), 0);
         return std::vector<FieldRecord>{scene.record(0), scene.record(1)};
     };
-    const std::vector<FieldRecord> normal = fieldFor(0.0, 10.0);
+    const std::vector<FieldRecord> normal = fieldFor(0.0, 5.0);
     for (const auto& [dy, dz] : {std::pair{1e-4, 0.0}, std::pair{0.0, 1e-4}, std::pair{7e-5, -7e-5}}) {
-        const std::vector<FieldRecord> plus = fieldFor(dy, 10.0 + dz);
-        const std::vector<FieldRecord> minus = fieldFor(-dy, 10.0 - dz);
+        const std::vector<FieldRecord> plus = fieldFor(dy, 5.0 + dz);
+        const std::vector<FieldRecord> minus = fieldFor(-dy, 5.0 - dz);
         for (std::size_t i = 0; i < 2; ++i) {
             ASSERT_TRUE(allFinite(normal[i]));
             for (int d = 0; d < 12; ++d) {
