@@ -97,6 +97,51 @@ const Vec3& sourcePosition(const AntennaSystem& system, const PlateSource& sourc
     return source.element < 0 ? array.phaseCentre : array.elements[source.element];
 }
 
+// The two factors of the reflection that depend on the source and facet
+// alone: h = -ct cos(tilt) / s2 and b = (ez cos(tilt) cn + eh sin(tilt)) / s2.
+struct IncidenceFactors {
+    double h = 0.0;
+    double b = 0.0;
+};
+
+IncidenceFactors incidenceFactors(const ReflectionGeometry& g)
+{
+    if (g.s2 < kNormalIncidence)
+        return {};
+    return {-g.ct * g.cosTilt / g.s2, (g.ez * g.cosTilt * g.cn + g.eh * g.sinTilt) / g.s2};
+}
+
+Complex reflection(const Fresnel& fresnel, const ReflectionGeometry& g, const IncidenceFactors& factors)
+{
+    if (g.cn < 0.0)
+        return {};
+    const double cosT = g.cosTilt;
+    const double sinT = g.sinTilt;
+    const double cosI = g.cosIncidence;
+    if (g.s2 < kNormalIncidence) {
+        // Normal incidence: gamma2 = -gamma1 and the four terms collapse to
+        // -(A1 + A2 + A3 + A4) + gamma1 (A1 - A2 - A3 + A4), whose limits
+        // no longer depend on the direction of approach.
+        const double side = cosT > 0.0 ? 1.0 : -1.0;
+        const double lean = g.sh * cosT * (g.c * g.c + g.ct2 * g.ct2) + g.c * g.sz * sinT;
+        const double sumAll = g.sh * side * (g.c - cosI * lean);
+        const double alternating = g.sh * side * (g.c + cosI * lean);
+        return -sumAll + fresnel.gamma1 * alternating;
+    }
+    const double m1 = g.c * g.ct + g.ct2 * g.cn;
+    const double m2 = g.c * g.cn - g.ct2 * g.ct;
+    const double h = factors.h;
+    const double a1 = (cosT * g.sh * g.ct2 * cosI - g.eh * g.sh * m1) * h;
+    const double f = -cosT * g.sh * g.c - sinT * g.sz;
+    const double t = g.ez * g.sz - g.eh * g.sh * m2;
+    const double a2 = (cosT * g.sh * g.ct2 * t - g.eh * g.sh * m1 * f) * h * cosI;
+    const double b = factors.b;
+    const double a3 = (t * g.sz - g.ez - (sinT + f * g.sz) * cosI) * b;
+    const double a4 = (-sinT * t - f * g.ez) * b * cosI;
+    return a1 * (-1.0 - fresnel.gamma2) + a2 * (-1.0 + fresnel.gamma2) + a3 * (-1.0 - fresnel.gamma1) +
+           a4 * (-1.0 + fresnel.gamma1);
+}
+
 // One source lighting one facet: what stays the same for every receiver.
 struct FacetLight {
     Vec3 source;
@@ -107,6 +152,8 @@ struct FacetLight {
     double cosIncidence = 0.0;
     double s2 = 0.0;
     Fresnel fresnel;
+    ReflectionGeometry geometry;   // the receiver's part filled in per receiver
+    IncidenceFactors factors;
     SignalPair direct;      // incident field on the facet
     SignalPair grounded;    // its ground-reflected part
     Complex scale;          // j s / (2 lambda) times the facet area
@@ -143,6 +190,9 @@ void lightFacet(const AntennaSystem& system, const ScattererRecord& plate, const
     const double omega = light.wavenumber * kSpeedOfLight;
     light.fresnel = materialReflection(plate.permeability, plate.permittivity, plate.conductivity, omega,
                                        light.cosIncidence, light.s2);
+    light.geometry = {frame.cosTilt, frame.sinTilt, in.cn, in.ct, in.eh, in.ez, light.cosIncidence, light.s2,
+                      0.0, 0.0, 0.0, 0.0};
+    light.factors = incidenceFactors(light.geometry);
 
     const double area = frame.columnLength * frame.rowHeight;
     light.scale = Complex(0.0, sign / (2.0 * array.wavelength)) * area;
@@ -158,8 +208,9 @@ void reflectTo(const FacetLight& light, const PlateFrame& frame, const Departure
                const Vec3& velocity, double captureWeight, FieldRecord& record)
 {
     const Incidence& in = light.in;
-    ReflectionGeometry g{frame.cosTilt, frame.sinTilt, in.cn, in.ct, in.eh, in.ez, light.cosIncidence,
-                         light.s2, way.c, way.ct2, 0.0, 0.0};
+    ReflectionGeometry g = light.geometry;
+    g.c = way.c;
+    g.ct2 = way.ct2;
     const double k = light.wavenumber;
     Complex u;
     Complex v;
@@ -172,7 +223,7 @@ void reflectTo(const FacetLight& light, const PlateFrame& frame, const Departure
         const double w = light.incidentLean - (g.sz * frame.cosTilt - g.sh * way.c * frame.sinTilt);
         const double x2 = light.halfKdH * w;
         const double x3 = light.halfKdH * (light.imageTerm + w);
-        const Complex q = pass * sinc(x1) * plateReflection(light.fresnel, g) *
+        const Complex q = pass * sinc(x1) * reflection(light.fresnel, g, light.factors) *
                           Complex(std::cos(k * range) / range, std::sin(k * range) / range);
         u += q * sinc(x2);
         v += q * sinc(x3);
@@ -180,7 +231,7 @@ void reflectTo(const FacetLight& light, const PlateFrame& frame, const Departure
     Complex csb = light.scale * (light.direct.csb * u + light.grounded.csb * v);
     Complex sbo = light.scale * (light.direct.sbo * u + light.grounded.sbo * v);
     const ToneFactors tones = toneAveraging(light.source, light.centre, receiver, velocity, k);
-    addFields(light.array, captureWeight, csb, sbo, tones, record);
+    addScatteredFields(light.array, captureWeight, csb, sbo, tones, record);
 }
 
 Departure departureTo(const Vec3& centre, const Vec3& receiver, const Heading& heading)
@@ -237,33 +288,7 @@ double incidenceSineSquared(const Incidence& in, double cosTilt, double sinTilt)
 
 Complex plateReflection(const Fresnel& fresnel, const ReflectionGeometry& g)
 {
-    if (g.cn < 0.0)
-        return {};
-    const double cosT = g.cosTilt;
-    const double sinT = g.sinTilt;
-    const double cosI = g.cosIncidence;
-    if (g.s2 < kNormalIncidence) {
-        // Normal incidence: gamma2 = -gamma1 and the four terms collapse to
-        // -(A1 + A2 + A3 + A4) + gamma1 (A1 - A2 - A3 + A4), whose limits
-        // no longer depend on the direction of approach.
-        const double side = cosT > 0.0 ? 1.0 : -1.0;
-        const double lean = g.sh * cosT * (g.c * g.c + g.ct2 * g.ct2) + g.c * g.sz * sinT;
-        const double sumAll = g.sh * side * (g.c - cosI * lean);
-        const double alternating = g.sh * side * (g.c + cosI * lean);
-        return -sumAll + fresnel.gamma1 * alternating;
-    }
-    const double m1 = g.c * g.ct + g.ct2 * g.cn;
-    const double m2 = g.c * g.cn - g.ct2 * g.ct;
-    const double h = -g.ct * cosT / g.s2;
-    const double a1 = (cosT * g.sh * g.ct2 * cosI - g.eh * g.sh * m1) * h;
-    const double f = -cosT * g.sh * g.c - sinT * g.sz;
-    const double t = g.ez * g.sz - g.eh * g.sh * m2;
-    const double a2 = (cosT * g.sh * g.ct2 * t - g.eh * g.sh * m1 * f) * h * cosI;
-    const double b = (g.ez * cosT * g.cn + g.eh * sinT) / g.s2;
-    const double a3 = (t * g.sz - g.ez - (sinT + f * g.sz) * cosI) * b;
-    const double a4 = (-sinT * t - f * g.ez) * b * cosI;
-    return a1 * (-1.0 - fresnel.gamma2) + a2 * (-1.0 + fresnel.gamma2) + a3 * (-1.0 - fresnel.gamma1) +
-           a4 * (-1.0 + fresnel.gamma1);
+    return reflection(fresnel, g, incidenceFactors(g));
 }
 
 int staticPlate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,

@@ -242,6 +242,28 @@ TEST(ToneAveragingTest, MovingReceiverAveragesThePathRate)
     EXPECT_NEAR(t.a60, std::sin(x + 4 * kPi) / (x + 4 * kPi), 1e-12);
 }
 
+TEST(ScatteredFieldsTest, AgreeWithTheGeneralSumForBothArrays)
+{
+    ToneFactors tones;
+    tones.a0 = 0.8;
+    tones.a60 = -0.02;
+    tones.a90 = 0.03;
+    tones.a150 = -0.004;
+    for (const double scale : {1.0, 1e-200, 1e200}) {
+        for (int array = 0; array < 2; ++array) {
+            FieldRecord general{};
+            FieldRecord scattered{};
+            Complex csb(0.3 * scale, -0.4 * scale);
+            Complex sbo(-0.1 * scale, 0.25 * scale);
+            addScatteredFields(array, 0.75, csb, sbo, tones, scattered);
+            addFields(array, 0.75, csb, sbo, tones, general);
+            for (int d = 0; d < 18; ++d)
+                EXPECT_NEAR(scattered[d], general[d], 1e-15 * std::abs(general[d]))
+                    << "array " << array << " double " << d << " scale " << scale;
+        }
+    }
+}
+
 // With far-field code N each element lights the plate on its own: the
 // field of a two-element array is the sum of the fields of each element.
 TEST(PlateSourcesTest, ElementByElementSumsTheElements)

@@ -28,6 +28,13 @@ int piecesAlong(double length, double size);
 ToneFactors toneAveraging(const Vec3& source, const Vec3& scatterer, const Vec3& receiver, const Vec3& velocity,
                           double wavenumber);
 
+// Adds one scatterer contribution of an array to a field record, as
+// `addFields` does, with the tone factors real: each signal's magnitude is
+// taken once and scaled by each factor. The clearance array's CSB and SBO are
+// weighted by the capture weight.
+void addScatteredFields(int array, double captureWeight, Complex csb, Complex sbo, const ToneFactors& tones,
+                        FieldRecord& record);
+
 // A horizontal direction (the scatterer's azimuth) as sine and cosine.
 struct Heading {
     double sin = 0.0;

@@ -128,7 +128,7 @@ void radiateTo(const SegmentLight& s, const WireFrame& frame, const EndTerm& end
     csb *= radiation;
     sbo *= radiation;
     const ToneFactors tones = toneAveraging(s.source, s.centre, receiver, velocity, k);
-    addFields(s.array, captureWeight, csb, sbo, tones, record);
+    addScatteredFields(s.array, captureWeight, csb, sbo, tones, record);
 }
 
 } // namespace

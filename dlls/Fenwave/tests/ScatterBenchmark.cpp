@@ -59,11 +59,11 @@ std::string benchmarkDeck()
     writeArray(deck, "CL", 7, 10.0, -40.0);
     deck << "FP\nA F K F\n0 0 0\n59970 0 -30 0 3 40000 50\n140\n";
     for (int p = 0; p < 20; ++p) {
-        const double x = 1500.0 + 700.0 * p;
+        const double x = 400.0 + 500.0 * p;
         const double side = p % 2 == 0 ? 1.0 : -1.0;
-        const double y = side * (600.0 + 90.0 * (p % 7));
-        const double length = 150.0 + 25.0 * (p % 5);
-        const double height = 40.0 + 10.0 * (p % 3);
+        const double y = side * (400.0 + 80.0 * (p % 7));
+        const double length = 200.0 + 40.0 * (p % 5);
+        const double height = 40.0 + 15.0 * (p % 3);
         // The reflecting side looks towards the runway centre line.
         const double x1 = side > 0 ? x : x + length;
         const double x2 = side > 0 ? x + length : x;
