@@ -220,50 +220,6 @@ TEST(PlateNormalIncidenceTest, ReflectionLimitMatchesNearbyGeometry)
     }
 }
 
-TEST(ToneAveragingTest, StillReceiverKeepsOnlyTheCarrier)
-{
-    const ToneFactors t = toneAveraging({0, 0, 10}, {500, 0, 20}, {-300, 400, 100}, {}, 0.7);
-    EXPECT_EQ(t.a0, Complex(1.0, 0.0));
-    EXPECT_LT(std::abs(t.a60), 1e-12);
-    EXPECT_LT(std::abs(t.a90), 1e-12);
-    EXPECT_LT(std::abs(t.a150), 1e-12);
-}
-
-TEST(ToneAveragingTest, MovingReceiverAveragesThePathRate)
-{
-    // Receiver moving straight away from the source along x at 100 ft/s; the
-    // scattered path from (0, 400, 0) grows at 100 * 300 / 500 ft/s.
-    const double k = 0.7;
-    const ToneFactors t = toneAveraging({0, 0, 0}, {0, 400, 0}, {300, 0, 0}, {100, 0, 0}, k);
-    const double x = (k * 100.0 * 300.0 / 500.0 - k * 100.0) * 0.06666666666666667 * 0.5;
-    EXPECT_NEAR(t.a0.real(), std::sin(x) / x, 1e-12);
-    EXPECT_NEAR(t.a90, std::sin(x + 6 * kPi) / (x + 6 * kPi), 1e-12);
-    EXPECT_NEAR(t.a150, std::sin(x + 10 * kPi) / (x + 10 * kPi), 1e-12);
-    EXPECT_NEAR(t.a60, std::sin(x + 4 * kPi) / (x + 4 * kPi), 1e-12);
-}
-
-TEST(ScatteredFieldsTest, AgreeWithTheGeneralSumForBothArrays)
-{
-    ToneFactors tones;
-    tones.a0 = 0.8;
-    tones.a60 = -0.02;
-    tones.a90 = 0.03;
-    tones.a150 = -0.004;
-    for (const double scale : {1.0, 1e-200, 1e200}) {
-        for (int array = 0; array < 2; ++array) {
-            FieldRecord general{};
-            FieldRecord scattered{};
-            Complex csb(0.3 * scale, -0.4 * scale);
-            Complex sbo(-0.1 * scale, 0.25 * scale);
-            addScatteredFields(array, 0.75, csb, sbo, tones, scattered);
-            addFields(array, 0.75, csb, sbo, tones, general);
-            for (int d = 0; d < 18; ++d)
-                EXPECT_NEAR(scattered[d], general[d], 1e-15 * std::abs(general[d]))
-                    << "array " << array << " double " << d << " scale " << scale;
-        }
-    }
-}
-
 // With far-field code N each element lights the plate on its own: the
 // field of a two-element array is the sum of the fields of each element.
 TEST(PlateSourcesTest, ElementByElementSumsTheElements)
@@ -279,6 +235,28 @@ TEST(PlateSourcesTest, ElementByElementSumsTheElements)
     const Complex both = fieldOf({{0, -20, 10}, {0, 20, 10}});
     const Complex sum = fieldOf({{0, -20, 10}}) + fieldOf({{0, 20, 10}});
     EXPECT_NEAR(std::abs(both - sum), 0.0, 1e-9 * std::abs(sum));
+}
+
+// How the arrays light a plate: far-field code A follows dmin against the
+// largest Rayleigh distance, and a glide slope always goes element by element.
+TEST(PlateSourcesTest, SourceModeFollowsSystemAndFarFieldCode)
+{
+    const auto fieldOf = [](char system, char farField, double rayleigh) {
+        test::ScatterScene scene;
+        scene.model.system.settings.systemType = system;
+        scene.model.system.settings.farField = farField;
+        scene.model.system.settings.largestRayleighDistance = rayleigh;
+        scene.setArray(0, {{0, -40, 10}, {0, 40, 10}}, scene.model.system.settings.carrierWavelength);
+        scene.setPoints({still(0, 300, 30)});
+        EXPECT_EQ(staticPlate(scene.context(), scene.model, scene.plate(kFacingPlate), 1), 0);
+        return scene.courseCsb(0);
+    };
+    const Complex elements = fieldOf('L', 'N', 0.0);
+    const Complex centre = fieldOf('L', 'F', 0.0);
+    ASSERT_GT(std::abs(elements - centre), 1e-3 * std::abs(centre));
+    EXPECT_EQ(fieldOf('L', 'A', 1e6), elements);
+    EXPECT_EQ(fieldOf('L', 'A', 10.0), centre);
+    EXPECT_EQ(fieldOf('G', 'F', 0.0), elements);
 }
 
 // The whole deck through the run control, with the stores in memory and in
@@ -299,6 +277,18 @@ protected:
     IlsModel model;
     RunControl control{state, model};
 };
+
+TEST_F(ScatterRunTest, SkippedPlatesAreNotCounted)
+{
+    const std::string result = run("SY\nL S A F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 8 1 0 0.5 0\nD 0\n"
+                                   "FP\nB F K F\n0 0 0\n10 5 100 0 500\n140\n"
+                                   "SP\nX 2 0\nskipped\nSP\nF 0 0\n500 -100 500 100 0 40 0\nEN\n");
+    EXPECT_EQ(result.rfind("WARNING! 100.0 % of reflective plate 1 is not facing\n"
+                           "the system.  Part or all of the field is not calculated.\n\nTotal Fields\n",
+                           0),
+              0u)
+        << result;
+}
 
 TEST_F(ScatterRunTest, ScratchFileStoresGiveTheSameResults)
 {

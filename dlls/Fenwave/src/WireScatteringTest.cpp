@@ -164,5 +164,22 @@ TEST(WireCaptureTest, BothArraysContributeWithTheClearanceWeighted)
     EXPECT_NEAR(std::abs(clearance) / std::abs(course), 0.75, 0.05);
 }
 
+TEST(WireCaptureTest, ResonanceOnTheClearanceArrayKeepsTheCourseContribution)
+{
+    test::ScatterScene scene;
+    scene.model.system.settings.captureFlag = 1;
+    const double lambda = scene.model.system.settings.carrierWavelength;
+    scene.setArray(0, {{0, 0, 10}}, lambda);
+    scene.setArray(1, {{0, 0, 10}}, lambda);
+    // sin(kL) is exactly 0 only for kL = 0: a clearance array without a wavenumber.
+    scene.model.system.arrays[1].wavenumber = 0.0;
+    scene.setPoints({still(0, 400, 80)});
+    EXPECT_EQ(wireField(scene.context(), scene.model, scene.wire("F 0 0\n300 -60 300 60 30 35 0.01\n")), 1);
+    EXPECT_EQ(scene.listing(), "ERROR! Resonant wire length.\n");
+    EXPECT_GT(std::abs(scene.courseCsb(0)), 0.0);
+    EXPECT_EQ(scene.record(0)[2], 0.0);
+    EXPECT_EQ(scene.record(0)[3], 0.0);
+}
+
 } // namespace
 } // namespace fenwave
