@@ -290,6 +290,17 @@ TEST_F(ScatterRunTest, SkippedPlatesAreNotCounted)
         << result;
 }
 
+TEST_F(ScatterRunTest, ResonantWireEndsTheRun)
+{
+    test::writeWholeFile(folder.file("run.dat"),
+                         "SY\nL S A F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 8 1 0 0.5 0\nD 0\n"
+                         "FP\nB F K F\n0 0 0\n10 5 100 0 500\n140\nSW\nF 0 0\n300 0 300 0 20 20 0.01\nEN\n");
+    ASSERT_EQ(control.start("run", folder.path().c_str(), folder.path().c_str()), 0);
+    control.join();
+    EXPECT_EQ(state.state.load(), kFailed);
+    EXPECT_EQ(test::readWholeFile(folder.file("scratch/run.out")), "ERROR! Resonant wire length.\n");
+}
+
 TEST_F(ScatterRunTest, ScratchFileStoresGiveTheSameResults)
 {
     test::writeWholeFile(folder.file("track.trk"), "1\nheader\n2\n0 0 0 0 20\n0 300 0 30 20\n");
