@@ -31,6 +31,11 @@ protected:
     {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        // CTest runs the tests as parallel processes: each keeps its own
+        // folder and its own trace log, which the library opens in the
+        // working directory when it is loaded.
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
         library = dlopen(TORVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
         start = reinterpret_cast<StartFn>(dlsym(library, "VORCalc_Start"));
@@ -43,6 +48,7 @@ protected:
     {
         if (library != nullptr)
             dlclose(library);
+        std::filesystem::current_path(previousDirectory);
         std::filesystem::remove_all(folder);
     }
 
@@ -58,7 +64,10 @@ protected:
         return state;
     }
 
-    const std::filesystem::path folder = std::filesystem::path(TORVANE_TEST_WORK_DIR) / "host";
+    const std::filesystem::path folder =
+        std::filesystem::path(TORVANE_TEST_WORK_DIR) /
+        (std::string("host-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path previousDirectory;
     void* library = nullptr;
     StartFn start = nullptr;
     StopFn stop = nullptr;
