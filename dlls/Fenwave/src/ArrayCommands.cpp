@@ -290,11 +290,14 @@ int readNumericPattern(CommandContext& context, PatternRecord& pattern, int sign
         context.listing.print("ERROR! Unknown radiation pattern units code: %s\n", units.c_str());
         return 1;
     }
-    const int n = signedCount < 0 ? -signedCount : signedCount;
-    if (n > kMaxPatternPoints) {
-        context.listing.print("ERROR! %d is too many radiation pattern points. Limit: %d\n", n, kMaxPatternPoints);
+    // Widened first: the most negative count has no negative in an int.
+    const long long magnitude = signedCount < 0 ? -static_cast<long long>(signedCount) : signedCount;
+    if (magnitude > kMaxPatternPoints) {
+        context.listing.print("ERROR! %lld is too many radiation pattern points. Limit: %d\n", magnitude,
+                              kMaxPatternPoints);
         return 1;
     }
+    const int n = static_cast<int>(magnitude);
     if (n == 0) {
         context.listing.print("ERROR! Number of radiation pattern points is 0.\n");
         return 1;

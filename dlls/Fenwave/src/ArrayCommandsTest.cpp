@@ -113,6 +113,8 @@ const ErrorCase readerErrors[] = {
      "ERROR! Unknown radiation pattern units code: X\n"},
     {"CoPatternTooMany", "CO", "1 F M D\n0 0 0 0\nE1    0 0 0 1 0 0 0\n-362 0 M\n",
      "ERROR! 362 is too many radiation pattern points. Limit: 361\n"},
+    {"CoPatternMostNegativeCount", "CO", "1 F M D\n0 0 0 0\nE1    0 0 0 1 0 0 0\n-2147483648 0 M\n",
+     "ERROR! 2147483648 is too many radiation pattern points. Limit: 361\n"},
     {"CoPatternNone", "CO", "1 F M D\n0 0 0 0\nE1    0 0 0 1 0 0 0\n0 0 M\n",
      "ERROR! Number of radiation pattern points is 0.\n"},
     {"CoPatternShort", "CO", "1 F M D\n0 0 0 0\nE1    0 0 0 1 0 0 0\n3 0 M\n1 1\n",
