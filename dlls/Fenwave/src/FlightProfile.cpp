@@ -276,6 +276,13 @@ void finishRun(FlightRun& run, int count, double pathTime, double speed)
     run.timeConstant = count > 0 ? std::abs(84.39 / speed) : 0.0;
 }
 
+int unexpectedEndOfProfile(CommandContext& context)
+{
+    context.listing.print("ERROR! Unexpected end of file while ");
+    context.listing.print("reading user-defined flight profile.\n");
+    return 1;
+}
+
 int readUserProfile(CommandContext& context, const std::string& name, const ProfileUnits& units,
                     const ProfileLines& lines, FlightRun& run, PointStores& stores)
 {
@@ -290,7 +297,13 @@ int readUserProfile(CommandContext& context, const std::string& name, const Prof
         context.listing.requiresInputs("FP User", 1, 4, text.substr(0, std::min(firstEnd + 1, text.size())));
         return 1;
     }
-    if (refuseSinglePoint(context, count) != 0 || prepareStores(context, stores, count) != 0)
+    if (refuseSinglePoint(context, count) != 0)
+        return 1;
+    // Six numbers a point, each at least one character: a count that the rest
+    // of the file cannot hold gets no stores of that size.
+    if (static_cast<std::size_t>(count) > (text.size() - firstEnd) / 6)
+        return unexpectedEndOfProfile(context);
+    if (prepareStores(context, stores, count) != 0)
         return 1;
 
     TextScanner scanner(std::string_view(text).substr(firstEnd));
@@ -300,11 +313,8 @@ int readUserProfile(CommandContext& context, const std::string& name, const Prof
     const auto makePoint = [&](int i, FlightPoint& p, double& speed) {
         double pos[3];
         double vel[3];
-        if (scanner.numbers(pos, 3) < 3 || scanner.numbers(vel, 3) < 3) {
-            context.listing.print("ERROR! Unexpected end of file while ");
-            context.listing.print("reading user-defined flight profile.\n");
-            return 1;
-        }
+        if (scanner.numbers(pos, 3) < 3 || scanner.numbers(vel, 3) < 3)
+            return unexpectedEndOfProfile(context);
         p.position = {pos[0] * df + lines.r * df, pos[1] * df + lines.s * df, pos[2] * df};
         p.velocity = {vel[0] * vf, vel[1] * vf, vel[2] * vf};
         speed = p.velocity.length();

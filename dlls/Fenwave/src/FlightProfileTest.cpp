@@ -201,6 +201,17 @@ TEST_F(FlightProfileTest, UserProfileOfNoPointsAndShortFiles)
     EXPECT_EQ(listing, "ERROR! FP User command requires 1 inputs on line 4.\nLast line read:\n\tpoints: 3\n");
 }
 
+TEST_F(FlightProfileTest, UserProfileCountBeyondTheFileMakesNoStores)
+{
+    // A million points announced, one given: no scratch store is laid down
+    // for points that cannot follow.
+    stores.forceScratchFiles = true;
+    test::writeWholeFile(folder.file("claims.prf"), "1000000\n0 0 0 1 0 0\n");
+    EXPECT_NE(read("U F F F\n0 0 0\n" + folder.file("claims.prf") + "\n"), 0);
+    EXPECT_EQ(listing, "ERROR! Unexpected end of file while reading user-defined flight profile.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("fields.tmp")));
+}
+
 struct FpErrorCase {
     const char* name;
     const char* deck;
