@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Kelm
@@ -89,6 +90,16 @@ private:
     bool verbose = false;
 };
 
+// The fewest bytes one item takes on the wire: a string may be its NUL alone.
+template <typename T>
+constexpr std::size_t smallestWireBytes()
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return 1;
+    else
+        return sizeof(T);
+}
+
 template <typename T>
 bool NetMessengerStreamBuffer::readCountedList(std::vector<T>& items)
 {
@@ -98,7 +109,7 @@ bool NetMessengerStreamBuffer::readCountedList(std::vector<T>& items)
     *this >> count;
     if (bytesProcessed == before)
         return true;
-    if (!canHold(count, sizeof(T)))
+    if (!canHold(count, smallestWireBytes<T>()))
     {
         readFailed = true;
         return false;

@@ -363,6 +363,25 @@ TEST(StreamBufferCountedList, ReadsACountThatTheRestCanHold)
     EXPECT_FALSE(in.hasReadFailed());
 }
 
+TEST(StreamBufferCountedList, ReadsStringsOfOneByteOrMore)
+{
+    NetMessengerStreamBuffer out(true, 64);
+    out << std::uint32_t{3} << std::string("ab") << std::string() << std::string("c");
+    NetMessengerStreamBuffer in(const_cast<unsigned char*>(out.getData()), out.getBytesProcessed(), false);
+    std::vector<std::string> items;
+    EXPECT_TRUE(in.readCountedList(items));
+    EXPECT_THAT(items, ElementsAreArray({"ab", "", "c"}));
+    EXPECT_FALSE(in.hasReadFailed());
+
+    // Four strings need at least four bytes; only three follow the count.
+    NetMessengerStreamBuffer tooFew(true, 16);
+    tooFew << std::uint32_t{4} << std::string("a") << std::string();
+    NetMessengerStreamBuffer in4(const_cast<unsigned char*>(tooFew.getData()), tooFew.getBytesProcessed(), false);
+    std::vector<std::string> none;
+    EXPECT_FALSE(in4.readCountedList(none));
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(StreamBufferCountedList, RefusesACountTheRestCannotHold)
 {
     for (const std::uint32_t count : {3u, 0xFFFFFFFFu})
