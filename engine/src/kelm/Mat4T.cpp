@@ -211,7 +211,8 @@ template <typename T> VectorT<double> Mat4T<T>::toRollPitchYawDeg() const
 {
     constexpr double toDeg = 57.29577951308232;
     const auto e = [this](std::size_t i) { return static_cast<double>(m[i]); };
-    const double p = -std::asin(e(2));
+    // Float rounding can put a legal rotation's element just past 1, where asin has no value.
+    const double p = -std::asin(std::clamp(e(2), -1.0, 1.0));
     const double c = std::cos(p);
     double roll = 0;
     double yaw = 0;

@@ -1,6 +1,7 @@
 #include "Mat4T.h"
 
 #include "ManagerOpenGLState.h"
+#include "QuatT.h"
 
 #include "StdoutToStderr.h"
 
@@ -197,6 +198,8 @@ TEST(Mat4T, RollPitchYawDegrees)
         // Gimbal lock: roll is 0 and yaw comes from elements 4 and 5.
         {"gimbal lock", Mat4::fromAxisAngle(Vector(0, 1, 0), pi / 2) * Mat4::fromAxisAngle(Vector(1, 0, 0), angle),
          {0, -90, 30}},
+        // A quarter turn about -y from a float quaternion whose rounding puts element 2 just above 1.
+        {"element 2 rounded past 1", Kelm::QuatT<float>(0.70710683f, 0, -0.70710683f, 0).toRotationMatrix(), {0, 90, 0}},
     };
     for (const auto& c : cases)
     {
