@@ -1,6 +1,5 @@
 #include "VectorT.h"
 
-#include "KelmRegex.h"
 #include "Mat4T.h"
 
 #include <fmt/core.h>
@@ -17,10 +16,38 @@ namespace Kelm
 namespace
 {
 
-const std::string& numberPattern()
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t digitsFrom(std::string_view text, std::size_t i)
 {
-    static const std::string pattern = R"([-+]?[0-9]*\.?[0-9]+([eE][-+]?[0-9]+)?)";
-    return pattern;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    return i;
+}
+
+// End of the number [-+]?[0-9]*\.?[0-9]+([eE][-+]?[0-9]+)? that starts at `start`, if one does.
+// Scanned by hand: a regular-expression engine recurses per character and a long digit run in
+// a file overflows the stack.
+std::optional<std::size_t> numberEnd(std::string_view text, std::size_t start)
+{
+    std::size_t i = start;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    const std::size_t intEnd = digitsFrom(text, i);
+    std::size_t end = intEnd;
+    if (intEnd < text.size() && text[intEnd] == '.' && intEnd + 1 < text.size() && isDigit(text[intEnd + 1]))
+        end = digitsFrom(text, intEnd + 1);
+    else if (intEnd == i)
+        return std::nullopt;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E'))
+    {
+        std::size_t e = end + 1;
+        if (e < text.size() && (text[e] == '-' || text[e] == '+'))
+            ++e;
+        if (const std::size_t expEnd = digitsFrom(text, e); expEnd > e)
+            end = expEnd;
+    }
+    return end;
 }
 
 // The standard conversion without its exception: a value out of the type's range is no value.
@@ -60,17 +87,21 @@ template <typename T> VectorT<T>::VectorT(const std::string& str)
 
 template <typename T> std::optional<VectorT<T>> VectorT<T>::fromString(std::string_view str)
 {
-    const std::regex re(numberPattern(), std::regex::ECMAScript);
-    const std::string text(str);
     VectorT result;
     std::size_t found = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator() && found < 3;
-         ++it, ++found)
+    for (std::size_t i = 0; i < str.size() && found < 3;)
     {
-        const auto value = convertNumber<T>(it->str());
+        const auto end = numberEnd(str, i);
+        if (!end)
+        {
+            ++i;
+            continue;
+        }
+        const auto value = convertNumber<T>(std::string(str.substr(i, *end - i)));
         if (!value)
             return std::nullopt;
-        result[found] = *value;
+        result[found++] = *value;
+        i = *end;
     }
     if (found < 3)
         return std::nullopt;

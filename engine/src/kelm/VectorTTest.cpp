@@ -126,12 +126,26 @@ TEST(VectorT, FromStringTakesTheFirstThreeNumbers)
         {"1e-50 2 3", std::nullopt},
         // Text after the third number is not read.
         {"1 2 3 1e999", Vector(1, 2, 3)},
+        // Where one number ends and the next begins.
+        {"12. 2 3", Vector(12, 2, 3)},
+        {"1.2.3 4", Vector(1.2f, 0.3f, 4)},
+        {"+-1 2 3", Vector(-1, 2, 3)},
+        {"5-3+1", Vector(5, -3, 1)},
+        {"1e 2 3", Vector(1, 2, 3)},
+        {"1e+2x 2E-1 .5e", Vector(100, 0.2f, 0.5f)},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Vector::fromString(c.text), c.expected);
     }
+}
+
+TEST(VectorT, VeryLongNumberTextIsReadWithoutExhaustingTheStack)
+{
+    const std::string longFraction = "0.5" + std::string(200000, '0');
+    EXPECT_EQ(Vector::fromString(longFraction + " 2 3"), Vector(0.5f, 2, 3));
+    EXPECT_EQ(Vector::fromString(std::string(200000, '7') + " 2 3"), std::nullopt);
 }
 
 TEST(VectorT, DoubleInstanceParsesInItsOwnRange)
