@@ -432,8 +432,14 @@ public:
 
     void skip(int lines)
     {
-        for (int i = 0; i < lines; ++i)
-            next();
+        for (int i = 0; i < lines; ++i) {
+            // Past the end every line reads empty: count the rest at once.
+            if (deck_.nextLine() == nullptr) {
+                lineNumber_ += lines - i;
+                return;
+            }
+            ++lineNumber_;
+        }
     }
 
     bool point(TrackPoint& p)
@@ -446,7 +452,7 @@ public:
             return false;
         }
         if (v[4] <= 0.0) {
-            context_.listing.print("ERROR! Track speed must be positive on line %d.\n", lineNumber_);
+            context_.listing.print("ERROR! Track speed must be positive on line %lld.\n", lineNumber_);
             return false;
         }
         p.position = {v[0], v[1], v[2]};
@@ -464,7 +470,7 @@ private:
 
     CommandContext& context_;
     Deck deck_;
-    int lineNumber_ = 0;
+    long long lineNumber_ = 0;
 };
 
 int fillTrack(CommandContext& context, TrackFile& file, int trackPoints, const FlightRun& run, PointStores& stores)

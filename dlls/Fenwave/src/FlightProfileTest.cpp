@@ -338,6 +338,16 @@ TEST_F(TrackTest, BadTrackFilesAreRefused)
     EXPECT_EQ(listing, "ERROR! SG command requires 1 inputs on line 1.\nLast line read:\n\tx\n");
 }
 
+TEST_F(TrackTest, HeaderCountPastTheEndOfTheFileKeepsCountingLines)
+{
+    // The lines a header count promises beyond the end of the file read empty;
+    // the largest count still names the line after them.
+    EXPECT_NE(track("5\n"), 0);
+    EXPECT_EQ(listing, "ERROR! SG command requires 1 inputs on line 7.\nLast line read:\n\t");
+    EXPECT_NE(track("2147483647\nheader\n"), 0);
+    EXPECT_EQ(listing, "ERROR! SG command requires 1 inputs on line 2147483649.\nLast line read:\n\t");
+}
+
 TEST_F(TrackTest, PlateCentreSpansThePlatesUpToTheNextTrack)
 {
     ASSERT_EQ(track("0\n1\n0 0 0 0 1\n",

@@ -20,9 +20,9 @@ void Listing::write(const std::string& text)
         std::fwrite(text.data(), 1, text.size(), file_);
 }
 
-void Listing::requiresInputs(const std::string& command, int count, int line, const std::string& lineRead)
+void Listing::requiresInputs(const std::string& command, int count, long long line, const std::string& lineRead)
 {
-    print("ERROR! %2s command requires %d inputs on line %d.\n", command.c_str(), count, line);
+    print("ERROR! %2s command requires %d inputs on line %lld.\n", command.c_str(), count, line);
     write("Last line read:\n\t" + lineRead);
 }
 

@@ -15,7 +15,7 @@ public:
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void write(const std::string& text);
     // The pair of lines every reader writes for a data line with too few values.
-    void requiresInputs(const std::string& command, int count, int line, const std::string& lineRead);
+    void requiresInputs(const std::string& command, int count, long long line, const std::string& lineRead);
     void close();
 
 private:
