@@ -30,7 +30,8 @@ struct PlateFrame {
     Vec3 rowStep;
     Vec3 firstCentre;
 
-    int facetCount() const { return std::max(columns, 0) * std::max(rows, 0); }
+    // Columns and rows each fit an int; their product need not.
+    long long facetCount() const { return static_cast<long long>(std::max(columns, 0)) * std::max(rows, 0); }
     Vec3 centre(int row, int column) const { return firstCentre + columnStep * column + rowStep * row; }
 };
 
