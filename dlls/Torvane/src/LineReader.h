@@ -19,7 +19,12 @@ public:
     std::optional<std::string> readLine();
 
 private:
+    int nextChar();
+    // Consumes the line end that follows a line of exactly the limit.
+    void skipLineEnd();
+
     std::FILE* file_;
+    int pending_ = EOF;  // a character read ahead and given back
 };
 
 }  // namespace torvane

@@ -43,6 +43,11 @@ TEST(LineReader, LineOfExactlyTheLimitKeepsItsLineEnd)
 {
     const std::string limit(LineReader::kLineLimit, 'x');
     EXPECT_EQ(linesOf(limit + "\nnext\n"), (std::vector<std::string>{limit, "next"}));
+    // A Windows line end after the limit is the same line end.
+    EXPECT_EQ(linesOf(limit + "\r\nnext\r\n"), (std::vector<std::string>{limit, "next"}));
+    EXPECT_EQ(linesOf(limit + "\r"), (std::vector<std::string>{limit}));
+    // A lone return is text of the next line.
+    EXPECT_EQ(linesOf(limit + "\rz\n"), (std::vector<std::string>{limit, "\rz"}));
 }
 
 }  // namespace
