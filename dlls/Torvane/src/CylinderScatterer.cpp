@@ -289,6 +289,7 @@ Complex CylinderScatterer::scatteredField(const Vec3& p, const AntennaSystem& an
     for (int i = 0; i < cut.slices; ++i) {
         const Vec3 sliceCentre = position_ + ((i + 0.5) * sliceHeight) * e3_;
         for (int j = 0; j < cut.facets; ++j) {
+            checkStopRequest();
             const double beta = arcStart_ + (j + 0.5) * facetAngle;
             result += c * facetField(p, sliceCentre, beta, halfChord, sliceHeight, antennas, ground);
         }

@@ -53,6 +53,7 @@ Complex PlateScatterer::scatteredField(const Vec3& p, const AntennaSystem& anten
     Complex result = 0.0;
     for (int i = 0; i < cut.up; ++i) {
         for (int j = 0; j < cut.alongEdge; ++j) {
+            checkStopRequest();
             const Vec3 centre = c1_ + ((j + 0.5) * width) * edge_ + ((i + 0.5) * height) * up_;
             result += c * patchField(p, centre, width, height, antennas, ground);
         }

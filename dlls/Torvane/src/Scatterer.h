@@ -3,10 +3,15 @@
 #include "Numerics.h"
 #include "Vec3.h"
 
+#include <atomic>
+
 namespace torvane {
 
 class AntennaSystem;
 class GroundModel;
+
+// Thrown out of a field evaluation once the run has been asked to stop.
+struct ScatteringInterrupted {};
 
 // Base of the plate, cylinder and wire scatterers: made from one record,
 // asked once for its field at one observation point, then destroyed.
@@ -23,8 +28,22 @@ public:
 
     const Vec3& position() const { return position_; }
 
+    // A scatterer near the beacon can take very many pieces: the run's stop
+    // request is then looked at between them.
+    void watchStopRequest(const std::atomic<bool>* stopRequest) { stopRequest_ = stopRequest; }
+
 protected:
+    // Throws ScatteringInterrupted once a watched stop request is raised.
+    void checkStopRequest() const
+    {
+        if (stopRequest_ != nullptr && stopRequest_->load())
+            throw ScatteringInterrupted{};
+    }
+
     Vec3 position_;  // metres
+
+private:
+    const std::atomic<bool>* stopRequest_ = nullptr;
 };
 
 }  // namespace torvane

@@ -91,6 +91,8 @@ int Simulation::run()
                 return kResultInterrupted;
             try {
                 results.push_back(computePoint(*segment, m));
+            } catch (const ScatteringInterrupted&) {
+                return kResultInterrupted;
             } catch (...) {
                 // The points computed so far keep their rows.
                 writeBlock(s + 1, *segment, results);
@@ -137,6 +139,7 @@ Complex Simulation::scatteredBySelectedSource(const Vec3& p)
     Complex sum = 0.0;
     for (int k = 0; k < model_.scattererCount(); ++k) {
         const std::unique_ptr<Scatterer> scatterer = made(model_.makeScatterer(k));
+        scatterer->watchStopRequest(&channels_.stopRequest);
         channels_.consoleLine("scat field before " + pointsText);
         sum += scatterer->scatteredField(p, *antennas_, *ground_);
         channels_.consoleLine("scat field after " + pointsText);

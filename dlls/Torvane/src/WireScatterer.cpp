@@ -77,6 +77,7 @@ Complex WireScatterer::scatteredField(const Vec3& p, const AntennaSystem& antenn
     const EndFields ends = long_ ? EndFields{} : endFields(antennas, ground);
     Complex result = 0.0;
     for (int i = 0; i < segments; ++i) {
+        checkStopRequest();
         const Vec3 centre = e1_ + ((i + 0.5) * segmentLength) * along_;
         result += segmentField(p, centre, segmentLength, ends, antennas, ground);
     }
