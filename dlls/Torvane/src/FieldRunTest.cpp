@@ -175,8 +175,9 @@ TEST(FieldRunTest, FrequencyOfZeroEndsTheRunWithARunTimeErrorNotANumber)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(run.code, 7);
     EXPECT_TRUE(run.rows.empty());
-    EXPECT_EQ(run.listing.find("nan"), std::string::npos);
-    EXPECT_EQ(run.listing.find("inf"), std::string::npos);
+    // The listing's "%E" columns print a NaN or an infinity in capitals.
+    EXPECT_EQ(run.listing.find("NAN"), std::string::npos);
+    EXPECT_EQ(run.listing.find("INF"), std::string::npos);
     EXPECT_NE(run.listing.find("not finite"), std::string::npos) << run.listing;
 }
 

@@ -119,7 +119,7 @@ TEST(SimulationDriver, EveryVorTypeGivesFiniteRows)
         ASSERT_EQ(rows.size(), 3u) << vorType;
         for (const auto& row : rows) {
             for (const std::string& cell : row)
-                EXPECT_TRUE(cell.find("nan") == std::string::npos && cell.find("inf") == std::string::npos)
+                EXPECT_TRUE(cell.find("NAN") == std::string::npos && cell.find("INF") == std::string::npos)
                     << vorType << ": " << cell;
             EXPECT_EQ(row[2], row[4]) << vorType;
         }
