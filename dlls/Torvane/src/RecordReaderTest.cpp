@@ -131,9 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         InputErrorCase{"SegmentTypeFour", kVorLine + "1\n4 0 1 1000 0 2 1000 1\n", kResultInvalidInput,
                        " 4.00000E+00;  0.00000E+00;  1.00000E+00;  1.00000E+03;  0.00000E+00;  2.00000E+00;  "
                        "1.00000E+03;  1.00000E+00\n"},
-        InputErrorCase{"OrbitOfZeroStep", kVorLine + "1\n1 0 1 1000 90 1 1000 0\n", kResultInvalidInput,
-                       " 1.00000E+00;  0.00000E+00;  1.00000E+00;  1.00000E+03;  9.00000E+01;  1.00000E+00;  "
-                       "1.00000E+03;  0.00000E+00\n"},
+        InputErrorCase{"RadialOfMorePointsThanAnInt", kVorLine + "1\n2 0 1 1000 0 100 1000 1e-12\n",
+                       kResultInvalidInput,
+                       " 2.00000E+00;  0.00000E+00;  1.00000E+00;  1.00000E+03;  0.00000E+00;  1.00000E+02;  "
+                       "1.00000E+03;  1.00000E-12\n"},
         InputErrorCase{"CylinderParametersOfEightNumbers", kVorLine + kNoSegments + "1 1\n3 0 1\n" + kPlateParameters,
                        kResultScatParamFormat,
                        " 3.00000E+00;  5.00000E+02;  3.00000E+01;  5.00000E+00;  0.00000E+00;  1.00000E+02;  "

@@ -34,11 +34,12 @@ bool isPlateType(int iType) { return iType == 1 || iType == 2; }
 bool isCylinderType(int iType) { return iType == 3 || iType == 4; }
 constexpr int kWireType = 6;
 
-// A record must also give its segment a point count that is a real int.
+// A record must not ask for more points than an int counts. A count that is
+// not finite (a step of 0) leaves its segment without points instead.
 bool pointCountFits(const FlightSegmentRecord& record)
 {
     const double raw = FlightSegment::rawPointCount(record);
-    return std::isfinite(raw) && raw <= static_cast<double>(INT_MAX);
+    return !std::isfinite(raw) || raw <= static_cast<double>(INT_MAX);
 }
 
 // Comparisons are written so that a value that is not a number fails them.

@@ -66,17 +66,30 @@ TEST(VorModelInput, SegmentChecks)
     EXPECT_EQ(model.makeSegment(1), nullptr);
 }
 
-TEST(VorModelInput, SegmentWhosePointCountIsNoIntIsRefused)
+TEST(VorModelInput, SegmentWhosePointCountIsBeyondAnIntIsRefused)
 {
     VorModelInput model;
     ASSERT_EQ(model.setSegmentCount(1), kResultDone);
-    const FlightSegmentRecord zeroOrbitStep{kSegmentOrbital, 0.0, 1.0, 0.0, 90.0, 1.0, 0.0, 0.0};
-    const FlightSegmentRecord zeroLengthZeroStep{kSegmentRnav, 0.0, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
     const FlightSegmentRecord tinyStep{kSegmentRadial, 0.0, 1.0, 0.0, 0.0, 100.0, 0.0, 1e-12};
-    EXPECT_EQ(model.setSegment(0, zeroOrbitStep), kResultInvalidInput);
-    EXPECT_EQ(model.setSegment(0, zeroLengthZeroStep), kResultInvalidInput);
     EXPECT_EQ(model.setSegment(0, tinyStep), kResultInvalidInput);
     EXPECT_EQ(model.makeSegment(0), nullptr);
+}
+
+TEST(VorModelInput, ZeroStepIsKeptAsASegmentWithoutPoints)
+{
+    // An infinite count (an orbit) and one that is not a number (a radial
+    // of zero length) alike.
+    VorModelInput model;
+    ASSERT_EQ(model.setSegmentCount(2), kResultDone);
+    const FlightSegmentRecord zeroOrbitStep{kSegmentOrbital, 0.0, 1.0, 0.0, 90.0, 1.0, 0.0, 0.0};
+    const FlightSegmentRecord zeroLengthZeroStep{kSegmentRnav, 0.0, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    EXPECT_EQ(model.setSegment(0, zeroOrbitStep), kResultDone);
+    EXPECT_EQ(model.setSegment(1, zeroLengthZeroStep), kResultDone);
+    for (int i = 0; i < 2; ++i) {
+        const auto segment = model.makeSegment(i);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(segment->pointCount(), 0);
+    }
 }
 
 TEST(VorModelInput, ScattererChecksComeInOrder)
