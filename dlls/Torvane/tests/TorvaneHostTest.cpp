@@ -48,7 +48,8 @@ protected:
     {
         if (library != nullptr)
             dlclose(library);
-        std::filesystem::current_path(previousDirectory);
+        if (!previousDirectory.empty())
+            std::filesystem::current_path(previousDirectory);
         std::filesystem::remove_all(folder);
     }
 
