@@ -65,27 +65,10 @@ private:
     explicit TestView(const std::vector<std::string>& args) : GLView(args, "kelm.conf") {}
 };
 
-// Every test runs in an empty directory, so no "kelm.conf" is found.
-class GLViewLoop : public ::testing::Test
+class GLViewLoop : public test::InScratchWorkDirectory
 {
 protected:
-    void SetUp() override
-    {
-        // A fresh child process starts in its parent's directory and ends without tear-down.
-        if (std::getenv(test::freshChildVariable) != nullptr)
-            return;
-        previous = fs::current_path();
-        root = fs::temp_directory_path() / ("kelm_glview_" + std::to_string(::getpid()));
-        fs::create_directories(root / "work");
-        fs::current_path(root / "work");
-    }
-    void TearDown() override
-    {
-        if (root.empty())
-            return;
-        fs::current_path(previous);
-        fs::remove_all(root);
-    }
+    GLViewLoop() : InScratchWorkDirectory("kelm_glview") {}
 
     // Runs the main loop over the events pushed beforehand; the loop ends itself or by shutdown
     // after the given number of frames.
@@ -125,8 +108,6 @@ protected:
         (void)::testing::internal::GetCapturedStdout();
     }
 
-    fs::path previous;
-    fs::path root;
 };
 
 SDL_Event windowEvent(Uint8 which, Sint32 data1 = 0, Sint32 data2 = 0)

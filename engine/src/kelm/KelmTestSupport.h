@@ -9,10 +9,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kelm::test
@@ -73,6 +75,39 @@ inline ChildResult runInFreshProcess(const std::function<int()>& body)
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
+
+// Runs each test in <tmp>/<prefix>_<pid>_<test>/work, so that "kelm.conf" and "../kelm.conf"
+// are the test's own. A fresh child process keeps its parent's directory and has no tear-down.
+class InScratchWorkDirectory : public ::testing::Test
+{
+protected:
+    explicit InScratchWorkDirectory(std::string prefix) : prefix(std::move(prefix)) {}
+
+    void SetUp() override
+    {
+        if (std::getenv(freshChildVariable) != nullptr)
+            return;
+        previous = std::filesystem::current_path();
+        root = std::filesystem::temp_directory_path() /
+               (prefix + "_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root / "work");
+        std::filesystem::current_path(root / "work");
+    }
+    void TearDown() override
+    {
+        if (root.empty())
+            return;
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(root);
+    }
+
+    std::filesystem::path previous;
+    std::filesystem::path root;
+
+private:
+    std::string prefix;
+};
 
 // Mesa's software driver is unloaded when SDL closes its display, and what it still held then
 // looks leaked to the sanitizer's leak checker. Windowed tests keep the driver mapped.

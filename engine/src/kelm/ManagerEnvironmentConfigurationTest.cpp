@@ -45,28 +45,10 @@ const std::string defaultDump = "'NetServerListenPort' = '12683'\n"
                                 "'vsync' = '1'\n"
                                 "'width' = '1280'\n";
 
-// Runs each test in <tmp>/parent/work so that "kelm.conf" and "../kelm.conf" are under its control.
-class ConfigurationStore : public ::testing::Test
+class ConfigurationStore : public test::InScratchWorkDirectory
 {
 protected:
-    void SetUp() override
-    {
-        // A fresh child process starts in its parent's directory and ends without tear-down.
-        if (std::getenv(test::freshChildVariable) != nullptr)
-            return;
-        previous = fs::current_path();
-        root = fs::temp_directory_path() / ("kelm_config_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(root / "work");
-        fs::current_path(root / "work");
-    }
-    void TearDown() override
-    {
-        if (root.empty())
-            return;
-        fs::current_path(previous);
-        fs::remove_all(root);
-    }
+    ConfigurationStore() : InScratchWorkDirectory("kelm_config") {}
     static void writeFile(const fs::path& path, const std::string& text)
     {
         std::ofstream(path, std::ios::binary) << text;
@@ -78,8 +60,6 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
-    fs::path previous;
-    fs::path root;
 };
 
 // In-process tests start from the defaults; the fresh-process ones must not make the store first.
