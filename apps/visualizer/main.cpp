@@ -1,6 +1,6 @@
-#include "GLViewVuTovk.h"
-#include "KelmRestartLoop.h"
-#include "NetMsgRegistrationList.h"
+#include "view/GLViewVuTovk.h"
+#include "core/KelmRestartLoop.h"
+#include "net/NetMsgRegistrationList.h"
 
 #include <SDL_main.h>
 

@@ -2,10 +2,10 @@
 // plates and 10 wires: prints each run's time and the facet-point
 // evaluations per second (facet or wire segment, source and receiver).
 // Usage: fenwave_scatter_benchmark [work directory] [runs]
-#include "IlsModel.h"
-#include "PlateScattering.h"
-#include "RunControl.h"
-#include "WireScattering.h"
+#include "deck/IlsModel.h"
+#include "scatter/PlateScattering.h"
+#include "run/RunControl.h"
+#include "scatter/WireScattering.h"
 
 #include <algorithm>
 #include <chrono>

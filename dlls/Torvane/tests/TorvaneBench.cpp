@@ -2,10 +2,10 @@
 // nautical mile, radials 0 to 356.4 in steps of 3.6, without scatterers; and
 // of a conventional VOR run over 500 points among 10 plates, 5 cylinders and
 // 5 wires.
-#include "FlightSegmentRecord.h"
-#include "RunChannels.h"
-#include "SimulationDriver.h"
-#include "VorModelInput.h"
+#include "input/FlightSegmentRecord.h"
+#include "run/RunChannels.h"
+#include "driver/SimulationDriver.h"
+#include "input/VorModelInput.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,0 +1,155 @@
+#include "core/KelmTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Kelm::test::frameCounts;
+
+// One run of the visualizer in its data folder, its standard output read as it comes.
+class VarloProcess
+{
+public:
+    explicit VarloProcess(const std::vector<std::string>& extraArgs)
+    {
+        const char* repo = std::getenv("KELM_TEST_DATA");
+        const std::string dataDir = std::string(repo == nullptr ? "." : repo) + "/apps/visualizer/data";
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid = fork();
+        if (pid == 0)
+        {
+            close(fds[0]);
+            dup2(fds[1], STDOUT_FILENO);
+            dup2(fds[1], STDERR_FILENO);
+            close(fds[1]);
+#if defined(__SANITIZE_ADDRESS__)
+            // The child cannot keep the driver mapped itself, so it is loaded ahead of the program.
+            setenv("LD_PRELOAD", Kelm::test::mesaSoftwareDriver, 1);
+            const char* asanOptions = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS",
+                   (std::string(asanOptions == nullptr ? "" : asanOptions) + ":verify_asan_link_order=0").c_str(), 1);
+#endif
+            if (chdir(dataDir.c_str()) != 0)
+                _exit(126);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(VARLO_BINARY));
+            for (const auto& arg : extraArgs)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(VARLO_BINARY, argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        out = fds[0];
+    }
+
+    ~VarloProcess()
+    {
+        if (pid > 0 && !exited)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0)
+            close(out);
+    }
+
+    // Reads until the output satisfies the condition or the time is up; true when it did.
+    bool readUntil(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done(output))
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd p{out, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t n = read(out, buffer, sizeof buffer);
+            if (n <= 0)
+                return done(output);
+            output.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    // Waits for the end of the program and returns its exit status (128 + signal when killed).
+    int waitForExit(std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        readUntil([](const std::string&) { return false; }, limit);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) != pid)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1;
+            usleep(10'000);
+        }
+        exited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    pid_t pid = -1;
+    int out = -1;
+    bool exited = false;
+    std::string output;
+};
+
+TEST(Varlo, WindowlessRunReadsShippedConfigurationAndKeepsItsFrameRate)
+{
+    VarloProcess varlo({"{createwindow=0}", "{minmillisecperframe=100}"});
+    ASSERT_TRUE(varlo.readUntil([](const std::string& o) { return frameCounts(o).size() >= 2; },
+                                std::chrono::seconds(20)))
+        << varlo.output;
+    const std::string& o = varlo.output;
+    EXPECT_NE(o.find("Found Config file \"kelm.conf\" without additional search directories...\n"), std::string::npos);
+    EXPECT_NE(o.find("'SDL_GL_MULTISAMPLESAMPLES' = '4'\n"), std::string::npos);
+    EXPECT_NE(o.find("Inserted createwindow=0\n"), std::string::npos);
+    EXPECT_NE(o.find("Kelm::ManagerWindowing::windowExists is false\n"), std::string::npos);
+    EXPECT_EQ(o.find("Creating Window..."), std::string::npos);
+    // 100 ms frames: at most 11 per second (the frame that completes the second counts before
+    // its sleep), fewer only when the machine oversleeps.
+    for (const int count : frameCounts(o))
+    {
+        EXPECT_GE(count, 5);
+        EXPECT_LE(count, 11);
+    }
+}
+
+TEST(Varlo, WindowedRunOpensContextAndEndsNormallyOnQuit)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    VarloProcess varlo({});
+    ASSERT_TRUE(varlo.readUntil([](const std::string& o) { return !frameCounts(o).empty(); }, std::chrono::seconds(30)))
+        << varlo.output;
+    // SDL turns the terminate signal into a quit event.
+    kill(varlo.pid, SIGTERM);
+    EXPECT_EQ(varlo.waitForExit(std::chrono::seconds(20)), 0) << varlo.output;
+    const std::string& o = varlo.output;
+    EXPECT_NE(o.find("Multi-Sampled Anti-Aliasing (MSAA): ENABLED x 4...\n"), std::string::npos) << o;
+    EXPECT_NE(o.find("Init of GLEW was successful...\n"), std::string::npos) << o;
+    EXPECT_NE(o.find("ManagerWindowing has been initialized...\n"), std::string::npos) << o;
+    EXPECT_NE(o.find("SDL_Quit Event Requested...\n"), std::string::npos) << o;
+    const auto exitLine = o.find("Exited Kelm Normally...\n");
+    ASSERT_NE(exitLine, std::string::npos) << o;
+    EXPECT_EQ(o.rfind("Exited Kelm Normally...\n"), exitLine) << o;
+    EXPECT_LT(o.rfind("Kelm ManagerDeviceInput shutting down...\n"), exitLine) << o;
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "deck/IlsModel.h"
+
+#include "fields/DirectField.h"
+#include "run/FenwaveTestSupport.h"
+#include "run/RunControl.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+namespace fenwave {
+namespace {
+
+struct RunResult {
+    int state = -1;
+    std::string listing;
+    std::string fieldFile;
+};
+
+class IlsRunTest : public ::testing::Test {
+protected:
+    RunResult run(const std::string& deck, const std::string& name = "run")
+    {
+        test::writeWholeFile(folder.file(name + ".dat"), deck);
+        RunResult result;
+        EXPECT_EQ(control.start(name.c_str(), folder.path().c_str(), folder.path().c_str()), 0);
+        control.join();
+        result.state = state.state.load();
+        result.listing = test::readWholeFile(folder.file("scratch/" + name + ".out"));
+        result.fieldFile = test::readWholeFile(folder.file("scratch/" + name + ".fld"));
+        return result;
+    }
+
+    std::string userProfile(const std::string& points)
+    {
+        test::writeWholeFile(folder.file("points.prf"), points);
+        return "FP\nU F F F\n0 0 0\n" + folder.file("points.prf") + "\n";
+    }
+
+    test::ScratchFolder folder{"ils"};
+    RunState state;
+    IlsModel model;
+    RunControl control{state, model};
+};
+
+const char* const kSingleElement = "SY\nL S A F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 0 1 0 0.5 0\nD 0\n";
+const char* const kHeading = "\nTotal Fields\n   Feet       Feet       Feet     Magnitude  Magnitude";
+
+template <class T>
+T fieldValue(const std::string& file, std::size_t offset)
+{
+    T value{};
+    if (offset + sizeof value <= file.size())
+        std::memcpy(&value, file.data() + offset, sizeof value);
+    return value;
+}
+
+TEST_F(IlsRunTest, FreeSpaceElementFallsWithDistanceAndFollowsItsPattern)
+{
+    const RunResult r = run(std::string(kSingleElement) +
+                            userProfile("3\n100 0 0 1 0 0\n300 0 0 1 0 0\n50 86.60254037844386 0 1 0 0\n") + "EN\n");
+    EXPECT_EQ(r.state, kFinished);
+    EXPECT_EQ(r.listing, std::string(kHeading) + "\n" +
+                             "    100.00       0.00       0.00 1.0000e-02 5.0000e-03\n"
+                             "    300.00       0.00       0.00 3.3333e-03 1.6667e-03\n"
+                             "     50.00      86.60       0.00 5.0000e-03 2.5000e-03\n"
+                             "End of Run.\n");
+}
+
+TEST_F(IlsRunTest, FieldFileLayout)
+{
+    const RunResult r = run(std::string(kSingleElement) + userProfile("2\n100 0 0 1 0 0\n300 0 5 2 0 0\n") + "EN\n");
+    ASSERT_EQ(r.state, kFinished) << r.listing;
+    ASSERT_EQ(r.fieldFile.size(), 20u + 312u * 2);
+    EXPECT_EQ(fieldValue<std::int32_t>(r.fieldFile, 0), 2);
+    EXPECT_DOUBLE_EQ(fieldValue<double>(r.fieldFile, 4), std::hypot(200.0, 5.0) / 2.0);
+    EXPECT_DOUBLE_EQ(fieldValue<double>(r.fieldFile, 12), 84.39 / ((1.0 + 2.0) / 2));
+
+    const std::size_t second = 20 + 312;
+    EXPECT_EQ(fieldValue<double>(r.fieldFile, second), 300.0);
+    EXPECT_EQ(fieldValue<double>(r.fieldFile, second + 16), 5.0);
+    EXPECT_EQ(r.fieldFile.substr(second + 24, 144), std::string(144, '\0'));
+
+    const ArrayField direct = arrayField(model.system, 0, 'F', {300, 0, 5});
+    const std::size_t incident = second + 168;
+    const Complex csb = direct.direct.csb;
+    const Complex sbo = direct.direct.sbo;
+    EXPECT_EQ(fieldValue<double>(r.fieldFile, incident), csb.real());
+    EXPECT_EQ(fieldValue<double>(r.fieldFile, incident + 8), csb.imag());
+    EXPECT_EQ(fieldValue<double>(r.fieldFile, incident + 4 * 8), (csb - sbo).real());
+    EXPECT_EQ(fieldValue<double>(r.fieldFile, incident + 7 * 8), (csb + sbo).imag());
+    for (int d = 12; d < 18; ++d)
+        EXPECT_EQ(fieldValue<double>(r.fieldFile, incident + 8 * d), 0.0) << d;
+}
+
+TEST_F(IlsRunTest, CaptureEffectTableHasFourWeightedColumns)
+{
+    const std::string deck = "SY\nL C A F\n110.1 20\n"
+                             "CO\n1 F M D\n0 0 0 0\nE1    0 0 0 1 0 0.5 0\nD 0\n"
+                             "CL\n1 F M D\n0 0 0 0\nE1    0 0 0 1 0 0.5 0\nD 0\n" +
+                             userProfile("2\n100 0 0 1 0 0\n200 0 0 1 0 0\n") + "EN\n";
+    const RunResult r = run(deck);
+    EXPECT_EQ(r.listing, std::string(kHeading) + "  Magnitude  Magnitude\n" +
+                             "    100.00       0.00       0.00 1.0000e-02 5.0000e-03 7.5000e-03 3.7500e-03\n"
+                             "    200.00       0.00       0.00 5.0000e-03 2.5000e-03 3.7500e-03 1.8750e-03\n"
+                             "End of Run.\n");
+    const std::size_t incident = 20 + 168;
+    const ArrayField clearance = arrayField(model.system, 1, 'F', {100, 0, 0});
+    EXPECT_DOUBLE_EQ(fieldValue<double>(r.fieldFile, incident + 16), 0.75 * clearance.direct.csb.real());
+}
+
+TEST_F(IlsRunTest, GroundImageCancelsOnTheGround)
+{
+    const std::string deck = "SY\nL S A G\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 10 1 0 0.5 0\nD 0\n" +
+                             userProfile("2\n100 0 0 1 0 0\n100 0 20 1 0 0\n") + "EN\n";
+    const RunResult r = run(deck);
+    EXPECT_EQ(r.listing.substr(0, r.listing.find("    100.00       0.00      20.00")),
+              std::string(kHeading) + "\n    100.00       0.00       0.00 0.0000e+00 0.0000e+00\n");
+    EXPECT_EQ(fieldValue<double>(r.fieldFile, 20 + 168), 0.0);
+}
+
+TEST_F(IlsRunTest, ProfileOfNoPoints)
+{
+    const RunResult r = run(std::string(kSingleElement) + userProfile("0\n") + "EN\n");
+    EXPECT_EQ(r.state, kFinished);
+    EXPECT_EQ(r.listing, std::string(kHeading) + "\nEnd of Run.\n");
+    ASSERT_EQ(r.fieldFile.size(), 20u);
+    EXPECT_EQ(fieldValue<std::int32_t>(r.fieldFile, 0), 0);
+    EXPECT_EQ(fieldValue<double>(r.fieldFile, 4), 0.0);
+    EXPECT_EQ(fieldValue<double>(r.fieldFile, 12), 0.0);
+}
+
+TEST_F(IlsRunTest, ScratchFileStoresGiveTheSameFiles)
+{
+    const std::string deck = "SY\nG C F G\n329.15 40\nCO\n2 M D D\n10 -5 0 0\nE1    0 -1 2 0 0 -6 180\n"
+                             "E2    0 1 4 -1 10 -6 0\nM 0\nCL\n1 F M D\n0 0 0 0\nE1    0 0 6 1 0 0.5 90\nG 0\n"
+                             "FP\nA F K F\n0 0 0\n20000 0 250 0 3 30000 50\n140\nEN\n";
+    const RunResult inMemory = run(deck, "memory");
+    ASSERT_EQ(inMemory.state, kFinished) << inMemory.listing;
+    model.stores.forceScratchFiles = true;
+    const RunResult onDisk = run(deck, "memory");
+    EXPECT_EQ(onDisk.listing, inMemory.listing);
+    EXPECT_EQ(onDisk.fieldFile, inMemory.fieldFile);
+    EXPECT_EQ(inMemory.fieldFile.size(), 20u + 312u * 81);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("scratch/flight.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("scratch/fields.tmp")));
+}
+
+TEST_F(IlsRunTest, ScattererCommandsRunToTheEnd)
+{
+    const RunResult r = run(std::string(kSingleElement) + userProfile("2\n100 0 0 1 0 0\n200 0 0 1 0 0\n") +
+                            "SP\nF 0 0\n50 -10 50 10 0 10 0\nSW\nF 0 0\n0 60 30 60 10 10 0.01\nEN\n");
+    EXPECT_EQ(r.state, kFinished);
+    EXPECT_NE(r.listing.find("End of Run.\n"), std::string::npos);
+    EXPECT_EQ(r.fieldFile.size(), 20u + 312u * 2);
+}
+
+} // namespace
+} // namespace fenwave

@@ -1,7 +1,0 @@
-// The post-processor's C entry point: `ZOZAdiv` on a directory, a result code.
-#include "PostProcessor.h"
-
-extern "C" __attribute__((visibility("default"))) int ZOZAdiv(const char* directory)
-{
-    return fenwave::post::zozaDiv(directory);
-}

@@ -1,0 +1,585 @@
+#include "fields/FlightProfile.h"
+
+#include "fields/ArrayCommands.h"
+#include "deck/TextScanner.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace fenwave {
+
+void PointStores::releaseAll()
+{
+    flight.release();
+    field.release();
+    track.release();
+}
+
+bool allocPointStores(const std::string& scratchDirectory, int count, PointStores& stores)
+{
+    const auto n = static_cast<std::size_t>(count);
+    stores.flight.prepare(n, scratchDirectory + "flight.tmp", stores.forceScratchFiles, false);
+    stores.secondFieldFile = scratchDirectory + "fields1.tmp";
+    return stores.field.prepare(n, scratchDirectory + "fields.tmp", stores.forceScratchFiles, true);
+}
+
+namespace {
+
+bool readWholeFile(const std::string& name, std::string& text)
+{
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+struct ProfileUnits {
+    double distance = 1.0;
+    double velocity = 1.0;
+    bool backCourse = false;
+};
+
+int readProfileUnits(CommandContext& context, const std::string* words, ProfileUnits& units)
+{
+    switch (upperFirst(words[1])) {
+    case 'F': units.distance = 1.0; break;
+    case 'M': units.distance = kFeetPerMetre; break;
+    case 'N': units.distance = kFeetPerNauticalMile; break;
+    default:
+        context.listing.print("ERROR! Unrecognized flight pattern distance units: %s.\n", words[1].c_str());
+        return 1;
+    }
+    switch (upperFirst(words[2])) {
+    case 'F': units.velocity = 1.0; break;
+    case 'K':
+    case 'N': units.velocity = kFeetPerSecondPerKnot; break;
+    case 'M': units.velocity = kFeetPerMetre; break;
+    default:
+        context.listing.print("ERROR! Unrecognized flight pattern velocity units: %s.\n", words[2].c_str());
+        return 1;
+    }
+    const char course = upperFirst(words[3]);
+    if (course != 'F' && course != 'B') {
+        context.listing.print("ERROR! Invalid value for backcourse flag: %s\n", words[3].c_str());
+        return 1;
+    }
+    units.backCourse = course == 'B';
+    return 0;
+}
+
+// The geometry of patterns A to D, ready to lay down point i.
+struct PatternGeometry {
+    char code = 'A';
+    bool backCourse = false;
+    double start = 0.0;
+    double step = 0.0;
+    double v = 0.0;         // signed speed, ft/s
+    double r = 0.0;
+    double s = 0.0;
+    // A
+    double psi = 0.0;
+    double gamma = 0.0;
+    double h0 = 0.0;
+    double hF = 0.0;
+    double hL = 0.0;
+    double levelOff = 0.0;
+    double floorDistance = 0.0;
+    double offset = 0.0;    // O
+    double switchDistance = 0.0;
+    // B, C, D
+    double height = 0.0;
+    double radius = 0.0;
+
+    FlightPoint point(int i) const
+    {
+        FlightPoint p;
+        const double d = i * step + start;
+        if (code == 'A') {
+            const double e = d + offset;
+            p.position.x = e * std::cos(psi) + r;
+            if (d <= switchDistance) {
+                p.position.y = s;
+                p.velocity = {backCourse ? -v : v, 0.0, 0.0};
+            } else {
+                p.position.y = e * std::sin(psi) + s;
+                p.velocity = {v * std::cos(psi), v * std::sin(psi), 0.0};
+            }
+            if (d >= levelOff) {
+                p.position.z = hL;
+            } else if (d <= floorDistance) {
+                p.position.z = hF;
+            } else {
+                p.velocity.x *= std::cos(gamma);
+                p.velocity.y *= std::cos(gamma);
+                p.position.z = d * std::tan(gamma) + h0;
+                p.velocity.z = v * std::sin(gamma);
+            }
+        } else if (code == 'B') {
+            p.position = {d * std::cos(psi) + r, d * std::sin(psi), height};
+            p.velocity = {v * std::cos(psi), v * std::sin(psi), 0.0};
+        } else {
+            const double phi = d * kDegree;
+            p.position = {radius * std::cos(phi) + r, radius * std::sin(phi) + s, height};
+            p.velocity = {-v * std::sin(phi), v * std::cos(phi), 0.0};
+        }
+        return p;
+    }
+};
+
+struct ProfileLines {
+    double back = 0.0;
+    double r = 0.0;
+    double s = 0.0;
+    double line3[8] = {};
+    int line3Count = 0;
+    double speed = 0.0;
+};
+
+// Turns the numbers of lines 2 to 4 into the geometry and the point count.
+int setUpGeometry(CommandContext& context, const SystemSettings& settings, const ProfileUnits& units,
+                  const ProfileLines& lines, PatternGeometry& g, int& count)
+{
+    const double df = units.distance;
+    const double* v = lines.line3;
+    g.backCourse = units.backCourse;
+    g.r = lines.r * df;
+    g.s = lines.s * df;
+    double end = 0.0;
+    if (g.code == 'A') {
+        const double back = lines.back * df;
+        g.start = v[0] * df;
+        end = v[1] * df;
+        g.step = v[2] * df;
+        g.levelOff = v[5] * df;
+        g.h0 = v[6];
+        g.hF = lines.line3Count >= 8 ? v[7] : v[6];
+        if (v[4] == 0.0) {
+            context.listing.print("ERROR! Glide angle of flight pattern A must not be 0.\n");
+            return 1;
+        }
+        if (settings.systemType == 'G')
+            g.s = 0.0;
+        double psiDegrees = v[3];
+        double o = -g.r;
+        if (g.backCourse) {
+            o = -g.r - back;
+            psiDegrees += 180.0;
+        }
+        g.psi = psiDegrees * kDegree;
+        g.gamma = v[4] * kDegree;
+        g.hL = std::abs(g.levelOff) * std::tan(g.gamma) + g.h0;
+        g.floorDistance = std::abs(g.levelOff) - (g.hL - g.hF) / std::tan(g.gamma);
+        g.offset = o / std::cos(g.psi);
+        if (std::abs(g.psi) < 0.0001)
+            g.switchDistance = std::max(g.start, end) + 1.0;
+        else if (std::abs(g.s) < 0.005)
+            g.switchDistance = -g.offset;
+        else
+            g.switchDistance = std::min(g.start, end) - 1.0;
+    } else if (g.code == 'B') {
+        if (std::tan(v[0] * kDegree) == 0.0 || std::tan(v[1] * kDegree) == 0.0) {
+            context.listing.print("ERROR! Elevation angle of flight pattern B must not be 0.\n");
+            return 1;
+        }
+        g.psi = (g.backCourse ? v[3] + 180.0 : v[3]) * kDegree;
+        g.height = v[4];
+        g.start = g.height / std::tan(v[0] * kDegree);
+        end = g.height / std::tan(v[1] * kDegree);
+        g.step = v[2] * df;
+    } else {
+        g.start = g.backCourse ? v[0] + 180.0 : v[0];
+        end = g.backCourse ? v[1] + 180.0 : v[1];
+        g.step = v[2];
+        g.radius = v[3] * df;
+        g.height = v[4];
+    }
+    if (g.step == 0.0) {
+        context.listing.print("ERROR! Flight pattern step must not be 0.\n");
+        return 1;
+    }
+    if (lines.speed == 0.0) {
+        context.listing.print("ERROR! Flight speed must not be 0.\n");
+        return 1;
+    }
+    const double sign = end - g.start < 0.0 ? -1.0 : 1.0;
+    g.step = sign * std::abs(g.step);
+    g.v = sign * std::abs(lines.speed) * units.velocity;
+    const double points = (end - g.start) / g.step + 1.5;
+    if (!(points < static_cast<double>(INT_MAX))) {
+        context.listing.print("ERROR! Too many flight points: %.0f.\n", points);
+        return 1;
+    }
+    count = static_cast<int>(points);
+    return 0;
+}
+
+int refuseSinglePoint(CommandContext& context, int count)
+{
+    if (count == 1) {
+        context.listing.print("ERROR! A flight profile of one point has no sample time.\n");
+        return 1;
+    }
+    if (count < 0) {
+        context.listing.print("ERROR! Invalid number of flight points: %d.\n", count);
+        return 1;
+    }
+    return 0;
+}
+
+int writePoints(CommandContext& context, PointStores& stores, int count,
+                const std::function<int(int, FlightPoint&, double&)>& makePoint, double& pathTime)
+{
+    StoreCursor<FlightPoint> writer(stores.flight, StoreCursor<FlightPoint>::Mode::Write);
+    if (!writer.ok()) {
+        context.listing.print("ERROR! Cannot write scratch file %s\n", stores.flight.path().c_str());
+        return 1;
+    }
+    pathTime = 0.0;
+    FlightPoint previous;
+    for (int i = 0; i < count; ++i) {
+        FlightPoint p;
+        double speed = 0.0;
+        if (makePoint(i, p, speed) != 0)
+            return 1;
+        if (i > 0)
+            pathTime += (p.position - previous.position).length() / std::abs(speed);
+        if (!writer.put(p)) {
+            context.listing.print("ERROR! Cannot write scratch file %s\n", stores.flight.path().c_str());
+            return 1;
+        }
+        previous = p;
+    }
+    if (!writer.close()) {
+        context.listing.print("ERROR! Cannot write scratch file %s\n", stores.flight.path().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int prepareStores(CommandContext& context, PointStores& stores, int count)
+{
+    if (allocPointStores(context.scratchDirectory, count, stores))
+        return 0;
+    context.listing.print("ERROR! Cannot write scratch file %s\n", stores.field.path().c_str());
+    return 1;
+}
+
+void finishRun(FlightRun& run, int count, double pathTime, double speed)
+{
+    run.pointCount = count;
+    run.sampleTime = count > 1 ? pathTime / (count - 1) : 0.0;
+    run.timeConstant = count > 0 ? std::abs(84.39 / speed) : 0.0;
+}
+
+int unexpectedEndOfProfile(CommandContext& context)
+{
+    context.listing.print("ERROR! Unexpected end of file while ");
+    context.listing.print("reading user-defined flight profile.\n");
+    return 1;
+}
+
+int readUserProfile(CommandContext& context, const std::string& name, const ProfileUnits& units,
+                    const ProfileLines& lines, FlightRun& run, PointStores& stores)
+{
+    std::string text;
+    if (!readWholeFile(name, text)) {
+        context.listing.print("ERROR! Could not open file %s\n", name.c_str());
+        return 1;
+    }
+    const std::size_t firstEnd = std::min(text.find('\n'), text.size());
+    int count = 0;
+    if (!TextScanner(std::string_view(text).substr(0, firstEnd)).integer(count)) {
+        context.listing.requiresInputs("FP User", 1, 4, text.substr(0, std::min(firstEnd + 1, text.size())));
+        return 1;
+    }
+    if (refuseSinglePoint(context, count) != 0)
+        return 1;
+    // Six numbers a point, each at least one character: a count that the rest
+    // of the file cannot hold gets no stores of that size.
+    if (static_cast<std::size_t>(count) > (text.size() - firstEnd) / 6)
+        return unexpectedEndOfProfile(context);
+    if (prepareStores(context, stores, count) != 0)
+        return 1;
+
+    TextScanner scanner(std::string_view(text).substr(firstEnd));
+    const double df = units.distance;
+    const double vf = units.velocity;
+    double speedSum = 0.0;
+    const auto makePoint = [&](int i, FlightPoint& p, double& speed) {
+        double pos[3];
+        double vel[3];
+        if (scanner.numbers(pos, 3) < 3 || scanner.numbers(vel, 3) < 3)
+            return unexpectedEndOfProfile(context);
+        p.position = {pos[0] * df + lines.r * df, pos[1] * df + lines.s * df, pos[2] * df};
+        p.velocity = {vel[0] * vf, vel[1] * vf, vel[2] * vf};
+        speed = p.velocity.length();
+        if (i > 0 && speed == 0.0) {
+            context.listing.print("ERROR! Flight speed must not be 0.\n");
+            return 1;
+        }
+        speedSum += speed;
+        return 0;
+    };
+    double pathTime = 0.0;
+    if (writePoints(context, stores, count, makePoint, pathTime) != 0)
+        return 1;
+    finishRun(run, count, pathTime, count > 0 ? speedSum / count : 0.0);
+    return 0;
+}
+
+} // namespace
+
+int readFlightProfile(CommandContext& context, const SystemSettings& settings, FlightRun& run, PointStores& stores)
+{
+    // A new profile ends any track: its records belong to the old points.
+    stores.track.release();
+
+    DeckLine line = nextDataLine(context.deck);
+    TextScanner first(line.text);
+    std::string words[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!first.word(words[i])) {
+            context.listing.requiresInputs("FP", 4, 1, line.asRead());
+            return 1;
+        }
+    }
+    ProfileUnits units;
+    if (readProfileUnits(context, words, units) != 0)
+        return 1;
+
+    ProfileLines lines;
+    line = nextDataLine(context.deck);
+    TextScanner second(line.text);
+    double backRS[3];
+    if (second.numbers(backRS, 3) < 3) {
+        context.listing.requiresInputs("FP", 3, 2, line.asRead());
+        return 1;
+    }
+    lines.back = std::abs(backRS[0]);
+    lines.r = backRS[1];
+    lines.s = backRS[2];
+
+    line = nextDataLine(context.deck);
+    PatternGeometry geometry;
+    geometry.code = upperFirst(words[0]);
+    if (std::string("ABCDU").find(geometry.code) == std::string::npos || geometry.code == '\0') {
+        context.listing.print("ERROR! Unrecognized flight pattern code: %s\n", words[0].c_str());
+        return 1;
+    }
+    if (geometry.code == 'U') {
+        const std::string name = trimBlanks(line.text);
+        if (name.empty()) {
+            context.listing.requiresInputs("FP", 1, 3, line.asRead());
+            return 1;
+        }
+        return readUserProfile(context, name, units, lines, run, stores);
+    }
+    TextScanner third(line.text);
+    lines.line3Count = third.numbers(lines.line3, geometry.code == 'A' ? 8 : 5);
+    const int needed = geometry.code == 'A' ? 7 : 5;
+    if (lines.line3Count < needed) {
+        context.listing.requiresInputs("FP", needed, 3, line.asRead());
+        return 1;
+    }
+    line = nextDataLine(context.deck);
+    TextScanner fourth(line.text);
+    if (!fourth.number(lines.speed)) {
+        context.listing.requiresInputs("FP", 1, 4, line.asRead());
+        return 1;
+    }
+
+    int count = 0;
+    if (setUpGeometry(context, settings, units, lines, geometry, count) != 0 ||
+        refuseSinglePoint(context, count) != 0 || prepareStores(context, stores, count) != 0)
+        return 1;
+    const auto makePoint = [&geometry](int i, FlightPoint& p, double& speed) {
+        p = geometry.point(i);
+        speed = geometry.v;
+        return 0;
+    };
+    double pathTime = 0.0;
+    if (writePoints(context, stores, count, makePoint, pathTime) != 0)
+        return 1;
+    finishRun(run, count, pathTime, geometry.v);
+    return 0;
+}
+
+namespace {
+
+struct TrackPoint {
+    Vec3 position;
+    double heading = 0.0;
+    double speed = 0.0;
+};
+
+class TrackFile {
+public:
+    TrackFile(CommandContext& context, const std::string& text) : context_(context), deck_(Deck::fromText(text)) {}
+
+    bool integer(int& value)
+    {
+        const DeckLine line = next();
+        if (TextScanner(line.text).integer(value))
+            return true;
+        context_.listing.requiresInputs("SG", 1, lineNumber_, line.asRead());
+        return false;
+    }
+
+    void skip(int lines)
+    {
+        for (int i = 0; i < lines; ++i) {
+            // Past the end every line reads empty: count the rest at once.
+            if (deck_.nextLine() == nullptr) {
+                lineNumber_ += lines - i;
+                return;
+            }
+            ++lineNumber_;
+        }
+    }
+
+    bool point(TrackPoint& p)
+    {
+        const DeckLine line = next();
+        TextScanner scanner(line.text);
+        double v[5];
+        if (scanner.numbers(v, 5) < 5) {
+            context_.listing.requiresInputs("SG", 5, lineNumber_, line.asRead());
+            return false;
+        }
+        if (v[4] <= 0.0) {
+            context_.listing.print("ERROR! Track speed must be positive on line %lld.\n", lineNumber_);
+            return false;
+        }
+        p.position = {v[0], v[1], v[2]};
+        p.heading = -v[3] * kDegree;
+        p.speed = v[4];
+        return true;
+    }
+
+private:
+    DeckLine next()
+    {
+        ++lineNumber_;
+        return nextDataLine(deck_);
+    }
+
+    CommandContext& context_;
+    Deck deck_;
+    long long lineNumber_ = 0;
+};
+
+int fillTrack(CommandContext& context, TrackFile& file, int trackPoints, const FlightRun& run, PointStores& stores)
+{
+    StoreCursor<TrackRecord> writer(stores.track, StoreCursor<TrackRecord>::Mode::Write);
+    const auto failWrite = [&context, &stores] {
+        context.listing.print("ERROR! Cannot write scratch file %s\n", stores.track.path().c_str());
+        return 1;
+    };
+    if (!writer.ok())
+        return failWrite();
+    const auto total = static_cast<std::size_t>(run.pointCount);
+    std::size_t filled = 0;
+    TrackPoint p;
+    if (!file.point(p))
+        return 1;
+    for (int q = 1; q < trackPoints && filled < total; ++q) {
+        TrackPoint next;
+        if (!file.point(next))
+            return 1;
+        const Vec3 delta = next.position - p.position;
+        const double length = delta.length();
+        const double perRecord = run.sampleTime * p.speed;
+        // Without a sample time the segment would need endless records: the
+        // limit puts every remaining record at its start.
+        double k = perRecord > 0.0 ? std::trunc(length / perRecord + 0.5) : HUGE_VAL;
+        if (k == 0.0)
+            k = 1.0;
+        // Two equal points: the scatterer stands still on this segment.
+        const Vec3 velocity = length > 0.0 ? delta * (p.speed / length) : Vec3{};
+        for (double j = 0.0; j < k && filled < total; j += 1.0, ++filled) {
+            const TrackRecord record{p.position + delta * (j / k), velocity, p.heading};
+            if (!writer.put(record))
+                return failWrite();
+        }
+        p = next;
+    }
+    for (; filled < total; ++filled)
+        if (!writer.put(TrackRecord{p.position, Vec3{}, p.heading}))
+            return failWrite();
+    return writer.close() ? 0 : failWrite();
+}
+
+} // namespace
+
+int readTrack(CommandContext& context, const std::string& fileName, const SystemSettings& settings, FlightRun& run,
+              PointStores& stores)
+{
+    const std::string name = trimBlanks(fileName);
+    std::string text;
+    if (!readWholeFile(name, text)) {
+        context.listing.print("ERROR! Could not open file %s\n", name.c_str());
+        return 1;
+    }
+    stores.track.prepare(static_cast<std::size_t>(run.pointCount), context.scratchDirectory + "dynscat.tmp",
+                         stores.forceScratchFiles, false);
+    TrackFile file(context, text);
+    int headerLines = 0;
+    int trackPoints = 0;
+    if (!file.integer(headerLines))
+        return 1;
+    file.skip(headerLines);
+    if (!file.integer(trackPoints))
+        return 1;
+    if (trackPoints < 1) {
+        context.listing.print("ERROR! Track file %s has no track points.\n", name.c_str());
+        return 1;
+    }
+    if (fillTrack(context, file, trackPoints, run, stores) != 0)
+        return 1;
+    scanPlateCentre(context.deck, settings, run);
+    return 0;
+}
+
+void scanPlateCentre(Deck& deck, const SystemSettings& settings, FlightRun& run)
+{
+    const std::size_t start = deck.position();
+    double minX = 1000000.0;
+    double minY = 1000000.0;
+    double maxX = -1000000.0;
+    double maxY = -1000000.0;
+    DeckLine line;
+    while (deck.next(line)) {
+        const std::string code = upperCase(instructionCode(line.text));
+        if (code == "EN" || code == "SG")
+            break;
+        if (code != "SP")
+            continue;
+        std::string units;
+        TextScanner(nextDataLine(deck).text).word(units);
+        double factor = 1.0;
+        switch (upperFirst(units)) {
+        case 'I': factor = kFeetPerInch; break;
+        case 'M': factor = kFeetPerMetre; break;
+        case 'W': factor = settings.carrierWavelength; break;
+        default: break;
+        }
+        TextScanner corners(nextDataLine(deck).text);
+        double c[4];
+        if (corners.numbers(c, 4) < 4)
+            continue;
+        minX = std::min({minX, c[0] * factor, c[2] * factor});
+        maxX = std::max({maxX, c[0] * factor, c[2] * factor});
+        minY = std::min({minY, c[1] * factor, c[3] * factor});
+        maxY = std::max({maxY, c[1] * factor, c[3] * factor});
+    }
+    run.plateCentreX = (minX + maxX) / 2.0;
+    run.plateCentreY = (minY + maxY) / 2.0;
+    deck.seek(start);
+}
+
+} // namespace fenwave

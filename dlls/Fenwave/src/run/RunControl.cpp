@@ -1,0 +1,156 @@
+#include "run/RunControl.h"
+
+#include "deck/DeckInterpreter.h"
+#include "deck/IlsModel.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace fenwave {
+
+std::string directoryPrefix(std::string_view directory)
+{
+    std::string text(directory);
+    if (text.empty())
+        return text;
+    if (text.back() == '\\')
+        text.back() = '/';
+    else if (text.back() != '/')
+        text.push_back('/');
+    return text;
+}
+
+bool canEnterDirectory(const std::string& directory)
+{
+    struct stat info {};
+    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(directory.c_str(), X_OK) == 0;
+}
+
+RunControl::~RunControl()
+{
+    if (worker_.joinable()) {
+        state_.stopRequested.store(true);
+        worker_.join();
+    }
+}
+
+void RunControl::join()
+{
+    if (worker_.joinable())
+        worker_.join();
+}
+
+int RunControl::fail(int code)
+{
+    state_.state.store(kFailed);
+    return code;
+}
+
+int RunControl::openFiles(const char* name, const char* inputDirectory, const char* outputDirectory, RunFiles& files)
+{
+    const std::string input = directoryPrefix(inputDirectory != nullptr ? inputDirectory : "");
+    if (!canEnterDirectory(input))
+        return 4;
+
+    files.scratchDirectory = directoryPrefix(outputDirectory != nullptr ? outputDirectory : "") + "scratch/";
+    if (!canEnterDirectory(files.scratchDirectory))
+        ::mkdir(files.scratchDirectory.c_str(), 0777);
+
+    const std::string runName = name != nullptr ? name : "";
+    files.listing = std::fopen((files.scratchDirectory + runName + ".out").c_str(), "w");
+    if (files.listing == nullptr)
+        return 3;
+
+    const std::string deckPath = input + runName + ".dat";
+    files.deck = std::fopen(deckPath.c_str(), "r");
+    if (files.deck == nullptr) {
+        std::fprintf(files.listing, "ERROR! Cannot open input file %s\n", deckPath.c_str());
+        std::fclose(files.listing);
+        return 2;
+    }
+
+    const std::string fieldPath = files.scratchDirectory + runName + ".fld";
+    files.field = std::fopen(fieldPath.c_str(), "wb");
+    if (files.field == nullptr) {
+        std::fprintf(files.listing, "ERROR! Cannot open field file %s\n", fieldPath.c_str());
+        std::fclose(files.listing);
+        std::fclose(files.deck);
+        return 3;
+    }
+    return 0;
+}
+
+int RunControl::start(const char* name, const char* inputDirectory, const char* outputDirectory)
+{
+    std::int32_t seen = state_.state.load();
+    do {
+        if (seen == kRunning)
+            return 1;
+    } while (!state_.state.compare_exchange_weak(seen, kRunning));
+
+    // The previous worker set its final state as its last action: it is ending.
+    join();
+    state_.stopRequested.store(false);
+    state_.percent.store(0);
+
+    RunFiles files;
+    const int opened = openFiles(name, inputDirectory, outputDirectory, files);
+    if (opened != 0)
+        return fail(opened);
+
+    try {
+        if (failThreadStart_)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        worker_ = std::thread(&RunControl::work, this, files);
+    } catch (const std::system_error&) {
+        std::fclose(files.deck);
+        std::fclose(files.listing);
+        std::fclose(files.field);
+        return fail(3);
+    }
+    return 0;
+}
+
+int RunControl::stop()
+{
+    const std::int32_t seen = state_.state.load();
+    if (seen == kRunning)
+        state_.stopRequested.store(true);
+    return seen;
+}
+
+int RunControl::progress(int* percent)
+{
+    const std::int32_t seen = state_.state.load();
+    if (percent != nullptr)
+        *percent = state_.reportedPercent(seen);
+    return seen;
+}
+
+void RunControl::work(RunFiles files)
+{
+    bool success = false;
+    {
+        Deck deck = Deck::read(files.deck);
+        std::fclose(files.deck);
+        Listing listing(files.listing);
+        CommandContext context{deck, listing, files.field, files.scratchDirectory, std::string()};
+        DeckInterpreter interpreter(context, commands_, state_);
+        success = interpreter.run();
+        if (context.fieldFile != nullptr)
+            std::fclose(context.fieldFile);
+    }
+    state_.percent.store(100);
+    state_.state.store(success ? kFinished : (state_.stopRequested.load() ? kStopped : kFailed));
+}
+
+RunControl& moduleRunControl()
+{
+    static IlsModel model;
+    static RunControl control(runState(), model);
+    return control;
+}
+
+} // namespace fenwave

@@ -1,0 +1,421 @@
+#include "scatter/PlateScattering.h"
+
+#include "scatter/PointPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace fenwave {
+
+namespace {
+
+constexpr double kInverseLightSquared = 1.11265005604833e-17;   // s^2/m^2
+constexpr double kFacetDivisor = 2.5;
+// Below this s2 the incidence is normal to the plate within rounding: the
+// TE/TM split has no direction left and the reflection takes its limit.
+constexpr double kNormalIncidence = 1e-16;
+
+// Where the facets of a plate lie and which sources light them.
+struct PlateFrame {
+    Heading heading;
+    double cosTilt = 1.0;
+    double sinTilt = 0.0;
+    bool elementSources = false;
+    int columns = 0;
+    int rows = 0;
+    double columnLength = 0.0;
+    double rowHeight = 0.0;
+    Vec3 columnStep;
+    Vec3 rowStep;
+    Vec3 firstCentre;
+
+    // Columns and rows each fit an int; their product need not.
+    long long facetCount() const { return static_cast<long long>(std::max(columns, 0)) * std::max(rows, 0); }
+    Vec3 centre(int row, int column) const { return firstCentre + columnStep * column + rowStep * row; }
+};
+
+bool elementByElement(const SystemSettings& settings, double dmin)
+{
+    if (settings.systemType == 'G')
+        return true;
+    switch (settings.farField) {
+    case 'A':
+        return settings.largestRayleighDistance > dmin;
+    case 'N':
+        return true;
+    default:
+        return false;
+    }
+}
+
+PlateFrame plateFrame(const AntennaSystem& system, const ScattererRecord& plate)
+{
+    PlateFrame f;
+    f.heading = headingOf(plate.azimuth);
+    f.cosTilt = std::cos(plate.tilt);
+    f.sinTilt = std::sin(plate.tilt);
+    const double dmin = minDistance(system, plate);
+    const double size = fresnelScale(system, dmin) / kFacetDivisor;
+    f.elementSources = elementByElement(system.settings, dmin);
+    f.columns = piecesAlong(plate.horizontalLength, size);
+    f.rows = piecesAlong(plate.plateHeight, size);
+    if (f.facetCount() == 0)
+        return f;
+    f.columnLength = plate.horizontalLength / f.columns;
+    f.rowHeight = plate.plateHeight / f.rows;
+    f.columnStep = (plate.end2 - plate.end1) * (1.0 / f.columns);
+    f.columnStep.z = 0.0;
+    f.rowStep = Vec3{-f.heading.sin * f.sinTilt, f.heading.cos * f.sinTilt, f.cosTilt} * f.rowHeight;
+    f.firstCentre = plate.end1 + f.columnStep * 0.5 + f.rowStep * 0.5;
+    return f;
+}
+
+struct PlateSource {
+    int array = 0;
+    int element = -1;   // -1: the array's phase centre
+};
+
+void collectSources(const AntennaSystem& system, bool elementSources, std::vector<PlateSource>& sources)
+{
+    sources.clear();
+    for (int j = 0; j <= system.settings.captureFlag; ++j) {
+        const int count = system.arrays[j].elementCount;
+        if (count <= 0)
+            continue;
+        if (!elementSources) {
+            sources.push_back({j, -1});
+            continue;
+        }
+        for (int e = 0; e < count; ++e)
+            sources.push_back({j, e});
+    }
+}
+
+const Vec3& sourcePosition(const AntennaSystem& system, const PlateSource& source)
+{
+    const ArrayRecord& array = system.arrays[source.array];
+    return source.element < 0 ? array.phaseCentre : array.elements[source.element];
+}
+
+// The two factors of the reflection that depend on the source and facet
+// alone: h = -ct cos(tilt) / s2 and b = (ez cos(tilt) cn + eh sin(tilt)) / s2.
+struct IncidenceFactors {
+    double h = 0.0;
+    double b = 0.0;
+};
+
+IncidenceFactors incidenceFactors(const ReflectionGeometry& g)
+{
+    if (g.s2 < kNormalIncidence)
+        return {};
+    return {-g.ct * g.cosTilt / g.s2, (g.ez * g.cosTilt * g.cn + g.eh * g.sinTilt) / g.s2};
+}
+
+Complex reflection(const Fresnel& fresnel, const ReflectionGeometry& g, const IncidenceFactors& factors)
+{
+    if (g.cn < 0.0)
+        return {};
+    const double cosT = g.cosTilt;
+    const double sinT = g.sinTilt;
+    const double cosI = g.cosIncidence;
+    if (g.s2 < kNormalIncidence) {
+        // Normal incidence: gamma2 = -gamma1 and the four terms collapse to
+        // -(A1 + A2 + A3 + A4) + gamma1 (A1 - A2 - A3 + A4), whose limits
+        // no longer depend on the direction of approach.
+        const double side = cosT > 0.0 ? 1.0 : -1.0;
+        const double lean = g.sh * cosT * (g.c * g.c + g.ct2 * g.ct2) + g.c * g.sz * sinT;
+        const double sumAll = g.sh * side * (g.c - cosI * lean);
+        const double alternating = g.sh * side * (g.c + cosI * lean);
+        return -sumAll + fresnel.gamma1 * alternating;
+    }
+    const double m1 = g.c * g.ct + g.ct2 * g.cn;
+    const double m2 = g.c * g.cn - g.ct2 * g.ct;
+    const double h = factors.h;
+    const double a1 = (cosT * g.sh * g.ct2 * cosI - g.eh * g.sh * m1) * h;
+    const double f = -cosT * g.sh * g.c - sinT * g.sz;
+    const double t = g.ez * g.sz - g.eh * g.sh * m2;
+    const double a2 = (cosT * g.sh * g.ct2 * t - g.eh * g.sh * m1 * f) * h * cosI;
+    const double b = factors.b;
+    const double a3 = (t * g.sz - g.ez - (sinT + f * g.sz) * cosI) * b;
+    const double a4 = (-sinT * t - f * g.ez) * b * cosI;
+    return a1 * (-1.0 - fresnel.gamma2) + a2 * (-1.0 + fresnel.gamma2) + a3 * (-1.0 - fresnel.gamma1) +
+           a4 * (-1.0 + fresnel.gamma1);
+}
+
+// One source lighting one facet: what stays the same for every receiver.
+struct FacetLight {
+    Vec3 source;
+    Vec3 centre;
+    int array = 0;
+    double wavenumber = 0.0;
+    Incidence in;
+    double cosIncidence = 0.0;
+    double s2 = 0.0;
+    Fresnel fresnel;
+    ReflectionGeometry geometry;   // the receiver's part filled in per receiver
+    IncidenceFactors factors;
+    SignalPair direct;      // incident field on the facet
+    SignalPair grounded;    // its ground-reflected part
+    Complex scale;          // j s / (2 lambda) times the facet area
+    double halfKdL = 0.0;
+    double halfKdH = 0.0;
+    double incidentLean = 0.0;   // eh cn sin(tilt) + ez cos(tilt)
+    double imageTerm = 0.0;      // 2 Sz cos(tilt) / rho
+};
+
+Incidence facetIncidence(const AntennaSystem& system, const PlateFrame& frame, const PlateSource& source,
+                         const Vec3& centre)
+{
+    return incidence(sourcePosition(system, source), centre, frame.heading);
+}
+
+void lightFacet(const AntennaSystem& system, const ScattererRecord& plate, const PlateFrame& frame,
+                const PlateSource& source, const Vec3& centre, const Incidence& in, double sign, FacetLight& light)
+{
+    const ArrayRecord& array = system.arrays[source.array];
+    light.source = sourcePosition(system, source);
+    light.centre = centre;
+    light.array = source.array;
+    light.wavenumber = array.wavenumber;
+    light.in = in;
+    light.cosIncidence = in.eh * in.cn * frame.cosTilt - in.ez * frame.sinTilt;
+    light.s2 = incidenceSineSquared(in, frame.cosTilt, frame.sinTilt);
+
+    const ArrayField field = source.element < 0 ? arrayField(system, source.array, 'F', centre)
+                                                : elementField(system, source.array, source.element, 'F', centre);
+    light.direct = field.direct;
+    const double psi = 2.0 * light.wavenumber * light.source.z * centre.z / in.rho;
+    const Complex bounce = -Complex(std::cos(psi), std::sin(psi));
+    light.grounded = {light.direct.csb * bounce, light.direct.sbo * bounce};
+    const double omega = light.wavenumber * kSpeedOfLight;
+    light.fresnel = materialReflection(plate.permeability, plate.permittivity, plate.conductivity, omega,
+                                       light.cosIncidence, light.s2);
+    light.geometry = {frame.cosTilt, frame.sinTilt, in.cn, in.ct, in.eh, in.ez, light.cosIncidence, light.s2,
+                      0.0, 0.0, 0.0, 0.0};
+    light.factors = incidenceFactors(light.geometry);
+
+    const double area = frame.columnLength * frame.rowHeight;
+    light.scale = Complex(0.0, sign / (2.0 * array.wavelength)) * area;
+    light.halfKdL = light.wavenumber * frame.columnLength / 2.0;
+    light.halfKdH = light.wavenumber * frame.rowHeight / 2.0;
+    light.incidentLean = in.eh * in.cn * frame.sinTilt + in.ez * frame.cosTilt;
+    light.imageTerm = 2.0 * light.source.z * frame.cosTilt / in.rho;
+}
+
+// The facet's field at a receiver whose horizontal path is `way`, added to
+// its record: the direct path and the one by way of the ground.
+void reflectTo(const FacetLight& light, const PlateFrame& frame, const Departure& way, const Vec3& receiver,
+               const Vec3& velocity, double captureWeight, FieldRecord& record)
+{
+    const Incidence& in = light.in;
+    ReflectionGeometry g = light.geometry;
+    g.c = way.c;
+    g.ct2 = way.ct2;
+    const double k = light.wavenumber;
+    Complex u;
+    Complex v;
+    for (const double pass : {1.0, -1.0}) {
+        const double dz = pass > 0.0 ? receiver.z - light.centre.z : -(light.centre.z + receiver.z);
+        const double range = std::sqrt(way.rho2 * way.rho2 + dz * dz);
+        g.sh = way.rho2 / range;
+        g.sz = dz / range;
+        const double x1 = light.halfKdL * (in.eh * in.ct - g.sh * way.ct2);
+        const double w = light.incidentLean - (g.sz * frame.cosTilt - g.sh * way.c * frame.sinTilt);
+        const double x2 = light.halfKdH * w;
+        const double x3 = light.halfKdH * (light.imageTerm + w);
+        const Complex q = pass * sinc(x1) * reflection(light.fresnel, g, light.factors) *
+                          Complex(std::cos(k * range) / range, std::sin(k * range) / range);
+        u += q * sinc(x2);
+        v += q * sinc(x3);
+    }
+    Complex csb = light.scale * (light.direct.csb * u + light.grounded.csb * v);
+    Complex sbo = light.scale * (light.direct.sbo * u + light.grounded.sbo * v);
+    const ToneFactors tones = toneAveraging(light.source, light.centre, receiver, velocity, k);
+    addScatteredFields(light.array, captureWeight, csb, sbo, tones, record);
+}
+
+Departure departureTo(const Vec3& centre, const Vec3& receiver, const Heading& heading)
+{
+    return departure(receiver.x - centre.x, receiver.y - centre.y, heading);
+}
+
+// What stays the same for every facet of a plate computation.
+struct PlateOptions {
+    double sign = 1.0;   // -1 subtracts the plate's field
+    double captureWeight = 1.0;
+    bool forced = false;   // receivers behind the plate are computed too
+    std::size_t points = 0;
+};
+
+PlateOptions plateOptions(const IlsModel& model, const ScattererRecord& plate)
+{
+    PlateOptions o;
+    o.sign = plate.signCode == 1 ? -1.0 : 1.0;
+    o.captureWeight = model.system.settings.captureWeight;
+    o.forced = plate.facingOverride != 0;
+    o.points = static_cast<std::size_t>(std::max(model.run.pointCount, 0));
+    return o;
+}
+
+int scratchFailure(CommandContext& context, const PointPass& pass)
+{
+    context.listing.print("ERROR! Cannot read scratch file %s\n", pass.failedPath().c_str());
+    return 1;
+}
+
+} // namespace
+
+Fresnel materialReflection(double permeability, double permittivity, double conductivity, double omega,
+                           double cosIncidence, double s2)
+{
+    const Complex q = permeability * permittivity * Complex(1.0, -conductivity / (omega * permittivity));
+    const Complex eta = permeability / std::sqrt(q);
+    const Complex cosTransmitted = std::sqrt(1.0 - s2 * kInverseLightSquared / q);
+    const double eta0 = kFreeSpaceImpedance;
+    Fresnel f;
+    f.gamma1 = (eta * cosIncidence - eta0 * cosTransmitted) / (eta * cosIncidence + eta0 * cosTransmitted);
+    f.gamma2 = (eta0 * cosIncidence - eta * cosTransmitted) / (eta0 * cosIncidence + eta * cosTransmitted);
+    return f;
+}
+
+double incidenceSineSquared(const Incidence& in, double cosTilt, double sinTilt)
+{
+    // |e x N|^2 for the unit incidence e and the plate normal N.
+    const double across = in.eh * in.cn * sinTilt + in.ez * cosTilt;
+    const double along = in.eh * in.ct;
+    return across * across + along * along;
+}
+
+Complex plateReflection(const Fresnel& fresnel, const ReflectionGeometry& g)
+{
+    return reflection(fresnel, g, incidenceFactors(g));
+}
+
+int staticPlate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
+                long long* evaluations)
+{
+    const AntennaSystem& system = model.system;
+    const PlateOptions options = plateOptions(model, plate);
+    const PlateFrame frame = plateFrame(system, plate);
+    std::vector<PlateSource> sources;
+    collectSources(system, frame.elementSources, sources);
+    const double pairs = static_cast<double>(frame.facetCount()) * static_cast<double>(sources.size());
+    ScatterProgress progress(context.progress, pairs * static_cast<double>(options.points));
+
+    PointPass pass(model.stores, options.points, false);
+    long long notFacing = 0;
+    long long computedAll = 0;
+    FacetLight light;
+    for (int row = 0; row < frame.rows; ++row) {
+        for (int column = 0; column < frame.columns; ++column) {
+            const Vec3 centre = frame.centre(row, column);
+            for (const PlateSource& source : sources) {
+                const Incidence in = facetIncidence(system, frame, source, centre);
+                if (in.cn <= 0.0) {
+                    ++notFacing;
+                    continue;
+                }
+                lightFacet(system, plate, frame, source, centre, in, options.sign, light);
+                const bool ok = pass.run([&](PointBlock& block) {
+                    long long computed = 0;
+                    for (std::size_t i = 0; i < block.count; ++i) {
+                        const FlightPoint& p = block.points[i];
+                        const Departure way = departureTo(centre, p.position, frame.heading);
+                        if (way.c <= 0.0 && !options.forced)
+                            continue;
+                        reflectTo(light, frame, way, p.position, p.velocity, options.captureWeight, block.records[i]);
+                        ++computed;
+                    }
+                    progress.count(computed);
+                    computedAll += computed;
+                });
+                if (!ok)
+                    return scratchFailure(context, pass);
+            }
+        }
+    }
+    if (evaluations != nullptr)
+        *evaluations += computedAll;
+    if (notFacing > 0) {
+        // 100 * (not facing) * N / T, written so that no points gives no 0/0.
+        context.listing.print("WARNING! %1.1f %% of reflective plate %1d is not facing\n",
+                              100.0 * static_cast<double>(notFacing) / pairs, plateIndex);
+        context.listing.print("the system.  Part or all of the field is not calculated.\n");
+    }
+    return 0;
+}
+
+int movingPlate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
+                long long* evaluations)
+{
+    const AntennaSystem& system = model.system;
+    const PlateOptions options = plateOptions(model, plate);
+    const double cx = model.run.plateCentreX;
+    const double cy = model.run.plateCentreY;
+    ScatterProgress progress(context.progress, static_cast<double>(options.points));
+
+    PointPass pass(model.stores, options.points, true);
+    double allPairs = 0.0;
+    double notFacing = 0.0;
+    long long computedAll = 0;
+    std::vector<PlateSource> sources;
+    FacetLight light;
+    const bool ok = pass.run([&](PointBlock& block) {
+        for (std::size_t i = 0; i < block.count; ++i) {
+            const FlightPoint& p = block.points[i];
+            const TrackRecord& track = block.tracks[i];
+            ScattererRecord moved = plate;
+            const double h = track.heading;
+            if (h != 0.0) {
+                const double ch = std::cos(h);
+                const double sh = std::sin(h);
+                for (Vec3* end : {&moved.end1, &moved.end2}) {
+                    const double x = end->x - cx;
+                    const double y = end->y - cy;
+                    end->x = cx + x * ch - y * sh;
+                    end->y = cy + x * sh + y * ch;
+                }
+                moved.azimuth += h;
+            }
+            moved.end1 = moved.end1 + track.position;
+            moved.end2 = moved.end2 + track.position;
+            const Vec3 velocity = p.velocity - track.velocity;
+            const PlateFrame frame = plateFrame(system, moved);
+            collectSources(system, frame.elementSources, sources);
+            for (int row = 0; row < frame.rows; ++row) {
+                for (int column = 0; column < frame.columns; ++column) {
+                    const Vec3 centre = frame.centre(row, column);
+                    const Departure way = departureTo(centre, p.position, frame.heading);
+                    const bool receiverSees = way.c > 0.0 || options.forced;
+                    for (const PlateSource& source : sources) {
+                        allPairs += 1.0;
+                        const Incidence in = facetIncidence(system, frame, source, centre);
+                        if (in.cn <= 0.0) {
+                            notFacing += 1.0;
+                            continue;
+                        }
+                        if (!receiverSees)
+                            continue;
+                        lightFacet(system, moved, frame, source, centre, in, options.sign, light);
+                        reflectTo(light, frame, way, p.position, velocity, options.captureWeight, block.records[i]);
+                        ++computedAll;
+                    }
+                }
+            }
+            progress.count(1);
+        }
+    });
+    if (!ok)
+        return scratchFailure(context, pass);
+    if (evaluations != nullptr)
+        *evaluations += computedAll;
+    if (notFacing > 0.0) {
+        context.listing.print("WARNING! Reflective plate %1d is not facing the system %1.1f %%\n", plateIndex,
+                              100.0 * notFacing / allPairs);
+        context.listing.print("of the time.  Part or all of the field is not calculated.\n");
+    }
+    return 0;
+}
+
+} // namespace fenwave

@@ -1,0 +1,95 @@
+#include "scatter/ScatterGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace fenwave {
+namespace {
+
+TEST(ToneAveragingTest, StillReceiverKeepsOnlyTheCarrier)
+{
+    const ToneFactors t = toneAveraging({0, 0, 10}, {500, 0, 20}, {-300, 400, 100}, {}, 0.7);
+    EXPECT_EQ(t.a0, Complex(1.0, 0.0));
+    EXPECT_LT(std::abs(t.a60), 1e-12);
+    EXPECT_LT(std::abs(t.a90), 1e-12);
+    EXPECT_LT(std::abs(t.a150), 1e-12);
+}
+
+TEST(ToneAveragingTest, MovingReceiverAveragesThePathRate)
+{
+    // Receiver moving straight away from the source along x at 100 ft/s; the
+    // scattered path from (0, 400, 0) grows at 100 * 300 / 500 ft/s.
+    const double k = 0.7;
+    const ToneFactors t = toneAveraging({0, 0, 0}, {0, 400, 0}, {300, 0, 0}, {100, 0, 0}, k);
+    const double x = (k * 100.0 * 300.0 / 500.0 - k * 100.0) * 0.06666666666666667 * 0.5;
+    EXPECT_NEAR(t.a0.real(), std::sin(x) / x, 1e-12);
+    EXPECT_NEAR(t.a90, std::sin(x + 6 * kPi) / (x + 6 * kPi), 1e-12);
+    EXPECT_NEAR(t.a150, std::sin(x + 10 * kPi) / (x + 10 * kPi), 1e-12);
+    EXPECT_NEAR(t.a60, std::sin(x + 4 * kPi) / (x + 4 * kPi), 1e-12);
+}
+
+TEST(ScatteredFieldsTest, AgreeWithTheGeneralSumForBothArrays)
+{
+    ToneFactors tones;
+    tones.a0 = 0.8;
+    tones.a60 = -0.02;
+    tones.a90 = 0.03;
+    tones.a150 = -0.004;
+    for (const double scale : {1.0, 1e-200, 1e200}) {
+        for (int array = 0; array < 2; ++array) {
+            FieldRecord general{};
+            FieldRecord scattered{};
+            Complex csb(0.3 * scale, -0.4 * scale);
+            Complex sbo(-0.1 * scale, 0.25 * scale);
+            addScatteredFields(array, 0.75, csb, sbo, tones, scattered);
+            addFields(array, 0.75, csb, sbo, tones, general);
+            for (int d = 0; d < 18; ++d)
+                EXPECT_NEAR(scattered[d], general[d], 1e-15 * std::abs(general[d]))
+                    << "array " << array << " double " << d << " scale " << scale;
+        }
+    }
+}
+
+TEST(MinDistanceTest, NearestElementToEitherEndOrTheMiddle)
+{
+    AntennaSystem system;
+    ScattererRecord wire;
+    wire.end1 = {100, -50, 0};
+    wire.end2 = {100, 50, 0};
+    EXPECT_EQ(minDistance(system, wire), 1e20);
+    system.arrays[0].elementCount = 2;
+    system.arrays[0].elements[0] = {0, 0, 0};
+    system.arrays[0].elements[1] = {0, 60, 0};
+    // The first element to the mid-point; the second is hypot(100, 10) from end 2.
+    EXPECT_EQ(minDistance(system, wire), 100.0);
+    // The clearance array counts only in a capture-effect system.
+    system.arrays[1].elementCount = 1;
+    system.arrays[1].elements[0] = {90, 0, 0};
+    EXPECT_EQ(minDistance(system, wire), 100.0);
+    system.settings.captureFlag = 1;
+    EXPECT_DOUBLE_EQ(minDistance(system, wire), 10.0);
+    system.arrays[1].elements[0] = wire.end2;
+    EXPECT_EQ(minDistance(system, wire), 1e-10);
+}
+
+TEST(ScatterProgressTest, RaisesThePercentageInWholeChunks)
+{
+    std::atomic<std::int32_t> percent{12};
+    // 400 units of work in a deck of 3 scatterers: a chunk of 12 units.
+    ScatterProgress progress({12.5, 3, &percent}, 400.0);
+    progress.count(11);
+    EXPECT_EQ(percent.load(), 12);
+    progress.count(1);
+    EXPECT_EQ(percent.load(), 13);
+    progress.count(25);
+    EXPECT_EQ(percent.load(), 15);
+    // Less work than a chunk's worth still counts one unit per step.
+    std::atomic<std::int32_t> small{0};
+    ScatterProgress tiny({50.0, 1, &small}, 10.0);
+    tiny.count(2);
+    EXPECT_EQ(small.load(), 52);
+}
+
+} // namespace
+} // namespace fenwave

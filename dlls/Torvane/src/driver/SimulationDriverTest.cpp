@@ -1,0 +1,235 @@
+#include "driver/SimulationDriver.h"
+
+#include "run/ResultCodes.h"
+#include "run/TorvaneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace torvane {
+namespace {
+
+using test::after;
+using test::runRecordFile;
+using test::ScratchFolder;
+
+const std::string kScattererHeaderEnd = "\" Grnd Pres\"\n";
+const std::string kBlockHeader = "\"   Segment\"; \" Test Type\"; \"   Obs Pts\"\n";
+const std::string kRowHeader = "\"  Distance\"; \" Brg Error\"; \" Dir Field\"; \" Sct Field\"; \" Tot Field\"\n";
+
+std::vector<std::string> split(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + separator.size())
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// The result rows of one block, each split into its five columns.
+std::vector<std::vector<std::string>> rowsOf(const std::string& block)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : split(after(block, kRowHeader), "\n"))
+        if (!line.empty())
+            rows.push_back(split(line, "; "));
+    return rows;
+}
+
+std::string conventionalFile(const std::string& segments)
+{
+    return "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 1\n" + segments + "ENVIRONMENT_KEY_VALUES\n";
+}
+
+TEST(SimulationDriver, OneBlockPerSegmentWithoutScatterers)
+{
+    ScratchFolder folder("sim_blocks");
+    const test::RunOutcome run = runRecordFile(folder, "blocks",
+                                               conventionalFile("2\n"
+                                                                "1 350 5 1500 10 5 1500 5\n"
+                                                                "2 45 2 1000 45 10 3000 1\n"));
+    ASSERT_EQ(run.code, kResultDone) << run.listing;
+    const std::vector<std::string> blocks = split(after(run.listing, kScattererHeaderEnd), kBlockHeader);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0], "");
+    const std::string firstCounts = " 1.00000E+00;  1.00000E+00;  5.00000E+00\n" + kRowHeader;
+    const std::string secondCounts = " 2.00000E+00;  2.00000E+00;  9.00000E+00\n" + kRowHeader;
+    EXPECT_EQ(test::head(blocks[1], firstCounts), firstCounts);
+    EXPECT_EQ(test::head(blocks[2], secondCounts), secondCounts);
+
+    const auto orbit = rowsOf(blocks[1]);
+    ASSERT_EQ(orbit.size(), 5u);
+    const char* radials[] = {" 3.50000E+02", " 3.55000E+02", " 3.60000E+02", " 3.65000E+02", " 3.70000E+02"};
+    for (std::size_t i = 0; i < orbit.size(); ++i)
+        EXPECT_EQ(orbit[i][0], radials[i]);
+    const auto radial = rowsOf(blocks[2]);
+    ASSERT_EQ(radial.size(), 9u);
+    EXPECT_EQ(radial.front()[0], " 2.00000E+00");
+    EXPECT_EQ(radial.back()[0], " 1.00000E+01");
+    for (const auto& row : orbit) {
+        ASSERT_EQ(row.size(), 5u);
+        EXPECT_EQ(row[3], " 0.00000E+00");  // nothing scatters
+        EXPECT_EQ(row[2], row[4]);          // so the total field is the direct field
+        EXPECT_NE(row[2], " 0.00000E+00");
+    }
+    for (const auto& row : radial)
+        EXPECT_EQ(row[2], row[4]);
+}
+
+TEST(SimulationDriver, TracesItsProgress)
+{
+    ScratchFolder folder("sim_traces");
+    const test::RunOutcome run =
+        runRecordFile(folder, "traces", conventionalFile("2\n2 0 1 500 0 2 500 1\n1 0 3 500 20 3 500 10\n"));
+    ASSERT_EQ(run.code, kResultDone);
+    const std::string steps =
+        "Open files\nOpen files0\nSystem files0\nflighjt files0\nscat files0\nsim files0\nsim files10\n";
+    EXPECT_EQ(test::head(run.console, steps), steps);
+    EXPECT_NE(run.console.find("run files0\ntotal points 5\nbegining segs 2\ntotal iobs 2\niobs: 0 0\ntotal ants 4\n"
+                               "total scats 0\ntotal scats 0\ntotal scats 0\ntotal scats 0\niobs: 1 0\n"),
+              std::string::npos)
+        << run.console;
+    EXPECT_NE(run.console.find("total iobs 3\n"), std::string::npos);
+    EXPECT_EQ(run.console.substr(run.console.size() - 11), "run files0\n");
+    EXPECT_EQ(after(run.trace, "txt closed, returning\n"), "starting sim\n");
+}
+
+TEST(SimulationDriver, RunWithoutSegmentsWritesNoBlock)
+{
+    ScratchFolder folder("sim_empty");
+    const test::RunOutcome run = runRecordFile(folder, "empty", conventionalFile("0\n"));
+    EXPECT_EQ(run.code, kResultDone);
+    EXPECT_EQ(after(run.listing, kScattererHeaderEnd), "");
+    EXPECT_NE(run.console.find("total points 0\nbegining segs 0\n"), std::string::npos);
+}
+
+TEST(SimulationDriver, EveryVorTypeGivesFiniteRows)
+{
+    for (const char* vorType : {"1", "2", "3"}) {
+        ScratchFolder folder(std::string("sim_type") + vorType);
+        const test::RunOutcome run = runRecordFile(
+            folder, "t", std::string("113.0 ") + vorType + " 4.0 26.0 12.0 0.0 0.0 0.0 2\n1\n1 0 3 1000 30 3 1000 15\n");
+        ASSERT_EQ(run.code, kResultDone) << run.listing;
+        const auto rows = rowsOf(after(run.listing, kBlockHeader));
+        ASSERT_EQ(rows.size(), 3u) << vorType;
+        for (const auto& row : rows) {
+            for (const std::string& cell : row)
+                EXPECT_TRUE(cell.find("NAN") == std::string::npos && cell.find("INF") == std::string::npos)
+                    << vorType << ": " << cell;
+            EXPECT_EQ(row[2], row[4]) << vorType;
+        }
+    }
+}
+
+TEST(SimulationDriver, StopRequestEndsBeforeTheFirstPointWithoutItsBlock)
+{
+    ScratchFolder folder("sim_stop");
+    const test::RunOutcome run =
+        runRecordFile(folder, "stop", conventionalFile("1\n2 0 1 500 0 5 500 1\n"), /*stopRequested=*/true);
+    EXPECT_EQ(run.code, kResultInterrupted);
+    EXPECT_EQ(after(run.listing, kScattererHeaderEnd), "\nCalculation interrupted.\n");
+}
+
+TEST(SimulationDriver, EveryScattererAddsToEverySourceAtEveryPoint)
+{
+    ScratchFolder folder("sim_scatterers");
+    const test::RunOutcome run = runRecordFile(folder, "scat",
+                                               "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 1\n1\n2 0 1 500 0 2 500 1\n"
+                                               "2 1\n1 1 1\n500 30 0 0 100 40 15 0\n6 0\n800 200 0 30 500 0.05 45 1\n");
+    ASSERT_EQ(run.code, kResultDone) << run.listing;
+    const auto rows = rowsOf(after(run.listing, kBlockHeader));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows) {
+        EXPECT_NE(row[3], " 0.00000E+00");
+        EXPECT_NE(row[2], row[4]);
+    }
+    // Points x sources x scatterers evaluations, each traced before and after.
+    std::size_t before = 0;
+    for (std::size_t at = 0; (at = run.console.find("scat field before 2\n", at)) != std::string::npos; ++at)
+        ++before;
+    EXPECT_EQ(before, 2u * 4u * 2u);
+    EXPECT_NE(run.console.find("total ants 4\ntotal scats 2\nscat field before 2\nscat field after 2\n"),
+              std::string::npos);
+}
+
+TEST(SimulationDriver, StandardExceptionInsideTheRunEndsItWithItsMessage)
+{
+    // A frequency of 0 leaves the field model nothing finite to work with.
+    ScratchFolder folder("sim_exception");
+    const test::RunOutcome run =
+        runRecordFile(folder, "zero", "0.0 1 4.0 26.0 12.0 0.0 0.0 0.0 1\n1\n2 0 1 1000 0 2 1000 1\n");
+    EXPECT_EQ(run.code, kResultStandardException);
+    const std::string message = after(run.listing, kRowHeader);
+    const std::string errorLine = "\nERROR:  Run-time error 7.\n";
+    ASSERT_GT(message.size(), errorLine.size());
+    EXPECT_EQ(message.substr(message.size() - errorLine.size()), errorLine);
+}
+
+TEST(SimulationDriver, ResultThatIsNotFiniteNeverReachesTheListing)
+{
+    // A point 1e300 NMi away leaves the field model without finite fields.
+    ScratchFolder folder("sim_not_finite");
+    const test::RunOutcome run =
+        runRecordFile(folder, "far", conventionalFile("1\n2 0 1e300 1000 0 1e300 1000 1\n"));
+    EXPECT_EQ(run.code, kResultStandardException);
+    EXPECT_EQ(after(run.listing, kRowHeader),
+              "Segment 1, point 1: a result is not a finite number.\nERROR:  Run-time error 7.\n");
+}
+
+TEST(SimulationDriver, ProgressOfTheLastPointIsItsShareOfTheTotal)
+{
+    ScratchFolder folder("sim_progress");
+    test::writeWholeFile(folder.file("p.dat"), conventionalFile("2\n1 0 3 500 60 3 500 10\n2 0 1 500 0 8 500 1\n"));
+    std::ostringstream console;
+    std::atomic<int> progress{0};
+    const std::atomic<bool> stop{false};
+    ASSERT_EQ(vor_worker(folder.path() + "/", "p", RunChannels{console, nullptr, progress, stop}), kResultDone);
+    EXPECT_NE(console.str().find("total points 15\n"), std::string::npos);
+    EXPECT_EQ(progress.load(), (15 - 1) * 100 / 15);
+}
+
+struct GuardCase {
+    const char* name;
+    std::function<int()> body;
+    int code;
+    std::string note;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
+
+class GuardedRun : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(GuardedRun, MapsWhatTheRunThrowsToAResultCode)
+{
+    const GuardCase& c = GetParam();
+    std::FILE* listing = std::tmpfile();
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(runGuarded([listing] { return listing; }, c.body), c.code);
+    std::rewind(listing);
+    std::string written(256, '\0');
+    written.resize(std::fread(written.data(), 1, written.size(), listing));
+    std::fclose(listing);
+    EXPECT_EQ(written, c.note);
+    // Without an open listing the code is the same and nothing is written.
+    EXPECT_EQ(runGuarded([] { return nullptr; }, c.body), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardedRun,
+    ::testing::Values(GuardCase{"ResultPassesThrough", [] { return -1; }, -1, ""},
+                      GuardCase{"StandardException",
+                                []() -> int { throw std::runtime_error("rim points not found"); },
+                                kResultStandardException, "rim points not found"},
+                      GuardCase{"AllocationFailure", []() -> int { throw std::bad_alloc(); },
+                                kResultStandardException, "std::bad_alloc"},
+                      GuardCase{"AnythingElse", []() -> int { throw 42; }, kResultOtherException,
+                                "caught a non-exception"}),
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace torvane

@@ -1,0 +1,84 @@
+#pragma once
+// Helpers shared by the tests: scratch folders, whole files, and a run of a
+// record file on the calling thread with its channels captured.
+#include "run/RunChannels.h"
+#include "run/VorWorker.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace torvane::test {
+
+// A fresh directory under the build tree, removed again at the end.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name) : path_(std::filesystem::path(TORVANE_TEST_WORK_DIR) / name)
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    std::string path() const { return path_.string(); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeWholeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// What one run of a record file left behind.
+struct RunOutcome {
+    int code = 0;
+    std::string listing;
+    std::string report;
+    std::string console;
+    std::string trace;
+};
+
+// Writes text as "<name>.dat" in folder and runs it to its end on this thread.
+inline RunOutcome runRecordFile(const ScratchFolder& folder, const std::string& name, const std::string& text,
+                                bool stopRequested = false)
+{
+    writeWholeFile(folder.file(name + ".dat"), text);
+    std::ostringstream console;
+    std::ostringstream trace;
+    std::atomic<int> progress{0};
+    const std::atomic<bool> stop{stopRequested};
+    const RunChannels channels{console, &trace, progress, stop};
+    RunOutcome outcome;
+    outcome.code = vor_worker(folder.path() + "/", name, channels);
+    outcome.listing = readWholeFile(folder.file(name + ".prn"));
+    outcome.report = readWholeFile(folder.file(name + ".txt"));
+    outcome.console = console.str();
+    outcome.trace = trace.str();
+    return outcome;
+}
+
+// The part of a listing after its last occurrence of marker.
+inline std::string after(const std::string& text, const std::string& marker)
+{
+    const std::size_t at = text.rfind(marker);
+    return at == std::string::npos ? std::string() : text.substr(at + marker.size());
+}
+
+// The first prefix.size() characters of text, to compare with prefix.
+inline std::string head(const std::string& text, const std::string& prefix)
+{
+    return text.substr(0, prefix.size());
+}
+
+}  // namespace torvane::test

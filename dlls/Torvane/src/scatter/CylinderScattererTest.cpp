@@ -1,0 +1,279 @@
+#include "scatter/CylinderScatterer.h"
+
+#include "physics/GroundModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace torvane {
+namespace {
+
+const double kOmega113 = 2.0 * kPi * 113e6;
+constexpr double kVacuumPermittivity = 8.854187817620389e-12;
+constexpr double kVacuumPermeability = 1.2566370614359173e-6;
+
+// A conventional VOR at the origin: counterpoise 12 ft up, radius 26 ft.
+AntennaSystem conventionalVor() { return AntennaSystem(1, 113.0, {0.0, 0.0, 12.0}, 26.0, 4.0, 0.0); }
+
+struct CylinderShape {
+    Vec3 baseFeet{200.0, 0.0, 0.0};  // due east of the VOR
+    double diameter = 10.0;
+    double height = 20.0;
+    double rotation = 0.0;
+    double tilt = 0.0;
+    double sectorStart = 0.0;
+    double sectorEnd = 0.0;
+    int material = 0;
+    bool negative = false;
+    bool groundPlane = false;
+};
+
+CylinderScatterer make(const CylinderShape& s)
+{
+    return CylinderScatterer(s.baseFeet, s.diameter, s.height, s.rotation, s.tilt, s.sectorStart, s.sectorEnd,
+                             s.material, s.negative, s.groundPlane, 0.0);
+}
+
+bool isFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
+TEST(WallReflection, SteelVinylAndConcreteAtThirtyDegreesAnd113MHz)
+{
+    struct Row {
+        int material;
+        double perpendicular, parallel;
+    };
+    const std::vector<Row> rows = {{0, 0.997, 0.996}, {4, 0.082, 0.054}, {2, 0.356, 0.266}};
+    for (const Row& row : rows) {
+        const WallReflection r = wallReflection(WallMaterial::fromIndex(row.material), kWallThickness, kOmega113,
+                                                std::cos(kPi / 6.0), std::sin(kPi / 6.0));
+        EXPECT_NEAR(std::abs(r.perpendicular), row.perpendicular, 0.0005) << row.material;
+        EXPECT_NEAR(std::abs(r.parallel), row.parallel, 0.0005) << row.material;
+    }
+}
+
+TEST(WallReflection, MaterialRowsAndTheirRange)
+{
+    const WallMaterial steel = WallMaterial::fromIndex(0);
+    EXPECT_EQ(steel.permittivity, kVacuumPermittivity * 1.0);
+    EXPECT_EQ(steel.permeability, kVacuumPermeability * 2000.0);
+    EXPECT_EQ(steel.conductivity, 2e6);
+    const WallMaterial soil = WallMaterial::fromIndex(10);
+    EXPECT_EQ(soil.permittivity, kVacuumPermittivity * 5.0);
+    EXPECT_EQ(soil.conductivity, 0.001);
+    EXPECT_THROW(WallMaterial::fromIndex(11), std::out_of_range);
+    EXPECT_THROW(WallMaterial::fromIndex(-1), std::out_of_range);
+}
+
+TEST(WallReflection, NoTransmittedCosineLeavesTheInterfaceCoefficients)
+{
+    // eps_r = 1/4 at sin(theta_i) = 1/2 bends the transmitted ray to grazing:
+    // cos(theta_t) is exactly 0 and the slab term would divide by it.
+    const WallMaterial thin{kVacuumPermittivity / 4.0, kVacuumPermeability, 0.0};
+    const WallReflection r = wallReflection(thin, kWallThickness, kOmega113, std::sqrt(0.75), 0.5);
+    EXPECT_EQ(r.perpendicular, Complex(1.0, 0.0));
+    EXPECT_EQ(r.parallel, Complex(1.0, 0.0));
+}
+
+class FacetFactor : public ::testing::Test {
+protected:
+    const Vec3 normal_ = unitVector({1.0, 0.2, -0.3});
+    const Vec3 observer_ = unitVector({-0.6, -0.7, 0.2});
+    const WallReflection reflection_ = {Complex(0.7, 0.1), Complex(-0.7, -0.1)};
+
+    Complex at(const Vec3& incidence) const
+    {
+        const double c = dot(incidence, normal_);
+        const Vec3 h = unitVector({incidence.y, -incidence.x, 0.0});
+        return facetFactor({normal_, h, incidence, observer_}, c, sinFromCos(c), reflection_);
+    }
+};
+
+TEST_F(FacetFactor, UnlitOrTurnedAwayFromTheObserverIsZero)
+{
+    const Vec3 lit = unitVector({1.0, 0.5, -0.2});
+    const double c = dot(lit, normal_);
+    const Vec3 h = unitVector({lit.y, -lit.x, 0.0});
+    EXPECT_NE(facetFactor({normal_, h, lit, observer_}, c, sinFromCos(c), reflection_), Complex(0.0, 0.0));
+    EXPECT_EQ(facetFactor({normal_, h, -1.0 * lit, observer_}, -c, sinFromCos(c), reflection_), Complex(0.0, 0.0));
+    EXPECT_EQ(facetFactor({normal_, h, lit, observer_}, 0.0, 1.0, reflection_), Complex(0.0, 0.0));
+    EXPECT_EQ(facetFactor({normal_, h, lit, -1.0 * observer_}, c, sinFromCos(c), reflection_), Complex(0.0, 0.0));
+}
+
+TEST_F(FacetFactor, NormalIncidenceTakesTheLimitFromEverySide)
+{
+    // cos theta of n with itself may round to just below 1, which leaves a
+    // sin^2 of rounding size under A terms of rounding size.
+    const Complex limit = at(normal_);
+    ASSERT_TRUE(isFinite(limit));
+    ASSERT_GT(std::abs(limit), 0.1);
+    const Vec3 side = unitVector(cross(normal_, {0.0, 0.0, 1.0}));
+    const Vec3 other = cross(normal_, side);
+    for (const double offset : {1e-4, 3e-6}) {
+        for (const Vec3& off : {side, other, -1.0 * side, unitVector(side + other)}) {
+            const Complex near = at(unitVector(normal_ + offset * off));
+            EXPECT_LT(std::abs(near - limit), 10.0 * offset * std::abs(limit)) << offset;
+        }
+    }
+}
+
+TEST(ObserverPasses, ImagePassOnlyWithAGroundPlaneAndWeightedByTheGround)
+{
+    const Vec3 p{40.0, 30.0, 20.0};
+    const Vec3 f{10.0, -10.0, 6.0};
+    const double zg = 1.0;
+    const GroundModel conducting(1);
+    const ObserverPasses straight(p, f, zg, false, conducting, kOmega113);
+    ASSERT_EQ(straight.end() - straight.begin(), 1);
+    EXPECT_EQ(straight.begin()->distance, std::sqrt(30.0 * 30.0 + 40.0 * 40.0 + 14.0 * 14.0));
+    EXPECT_EQ(straight.begin()->reflection, Complex(1.0, 0.0));
+
+    const ObserverPasses withImage(p, f, zg, true, conducting, kOmega113);
+    ASSERT_EQ(withImage.end() - withImage.begin(), 2);
+    const ObserverPass& image = withImage.begin()[1];
+    const double imageDistance = std::sqrt(30.0 * 30.0 + 40.0 * 40.0 + 24.0 * 24.0);  // to z = 2 zg - 20
+    EXPECT_EQ(image.distance, imageDistance);
+    EXPECT_DOUBLE_EQ(image.direction.z, -24.0 / imageDistance);
+    EXPECT_EQ(image.reflection, Complex(-1.0, 0.0));
+    const ObserverPasses overNothing(p, f, zg, true, GroundModel(0), kOmega113);
+    EXPECT_EQ(overNothing.begin()[1].reflection, Complex(0.0, 0.0));
+}
+
+TEST(CylinderFrame, SectorsRunClockwiseFromStartToEnd)
+{
+    struct Row {
+        double start, end, arcStart, span;
+    };
+    const std::vector<Row> rows = {
+        {0.0, 0.0, kPi / 2.0, 2.0 * kPi},           // equal ends: the full circle
+        {0.0, 90.0, 0.0, kPi / 2.0},                // facets from azimuth 90 back to 0
+        {270.0, 90.0, 0.0, (90.0 - 270.0) * kPi / 180.0 + 2.0 * kPi},  // through north
+        {180.0, 360.0, kPi / 2.0 - 2.0 * kPi, kPi},
+    };
+    for (const Row& row : rows) {
+        CylinderShape shape;
+        shape.sectorStart = row.start;
+        shape.sectorEnd = row.end;
+        const CylinderScatterer cylinder = make(shape);
+        EXPECT_DOUBLE_EQ(cylinder.arcStart(), row.arcStart) << row.start << ".." << row.end;
+        EXPECT_DOUBLE_EQ(cylinder.arcSpan(), row.span) << row.start << ".." << row.end;
+    }
+}
+
+TEST(CylinderFrame, TiltLeansTheAxisTowardsTheRotationBearing)
+{
+    CylinderShape shape;
+    EXPECT_EQ(make(shape).axis().z, 1.0);
+    shape.rotation = 90.0;
+    shape.tilt = 30.0;
+    const Vec3 axis = make(shape).axis();
+    EXPECT_NEAR(axis.x, 0.5, 1e-15);
+    EXPECT_NEAR(axis.y, 0.0, 1e-15);
+    EXPECT_NEAR(axis.z, std::sqrt(3.0) / 2.0, 1e-15);
+}
+
+TEST(CylinderMesh, FacetsAndSlicesFollowTheFresnelPatch)
+{
+    const AntennaSystem vor = conventionalVor();
+    const double lambda = vor.wavelength();
+    CylinderShape shape;  // base centre 200 ft east, at z = 0
+    const double distance = length(0.3048 * shape.baseFeet - vor.position());
+    const double a = 10.0 * 0.3048 / 2.0;
+    const double patch = std::sqrt((distance - a) * lambda) / 4.0;
+    const int arcCount = static_cast<int>(2.0 * kPi * a / patch) + 1;
+    const CylinderScatterer::Mesh full = make(shape).mesh(vor.position(), lambda);
+    EXPECT_EQ(full.facets, 2 * (arcCount / 2) + 1);
+    EXPECT_EQ(full.slices, static_cast<int>(20.0 * 0.3048 / patch) + 1);
+
+    // A thin far cylinder: the full circle still has 3 facets, a quarter 1.
+    shape.baseFeet = {3000.0, 0.0, 0.0};
+    shape.diameter = 0.1;
+    EXPECT_EQ(make(shape).mesh(vor.position(), lambda).facets, 3);
+    shape.sectorEnd = 90.0;
+    EXPECT_EQ(make(shape).mesh(vor.position(), lambda).facets, 1);
+}
+
+TEST(CylinderMesh, PieceCountsOnlyForCountableQuotients)
+{
+    struct Row {
+        double quotient;
+        int count;
+    };
+    const std::vector<Row> rows = {{0.0, 1},     {2.7, 3},    {1e9, 1000000001},        {-0.5, 0},
+                                   {3e9, 0},     {HUGE_VAL, 0}, {std::nan(""), 0}};
+    for (const Row& row : rows)
+        EXPECT_EQ(pieceCount(row.quotient), row.count) << row.quotient;
+}
+
+TEST(CylinderMesh, NoRealPatchWhenTheVorStandsWithinOneRadius)
+{
+    const AntennaSystem vor = conventionalVor();
+    const GroundModel ground(2);
+    CylinderShape shape;
+    shape.baseFeet = {3.0, 0.0, 12.0};  // 3 ft from the counterpoise centre
+    const CylinderScatterer inside = make(shape);
+    EXPECT_EQ(inside.mesh(vor.position(), vor.wavelength()).facets, 0);
+    EXPECT_EQ(inside.scatteredField({500.0, 0.0, 100.0}, vor, ground), Complex(0.0, 0.0));
+    shape.baseFeet = {5.0, 0.0, 12.0};  // exactly one radius: patch length 0
+    EXPECT_EQ(make(shape).mesh(vor.position(), vor.wavelength()).facets, 0);
+}
+
+class CylinderField : public ::testing::Test {
+protected:
+    const AntennaSystem vor_ = conventionalVor();
+    const Vec3 observer_{-600.0, 150.0, 120.0};  // west of the VOR
+
+    Complex field(const CylinderShape& shape, const GroundModel& ground) const
+    {
+        return make(shape).scatteredField(observer_, vor_, ground);
+    }
+};
+
+TEST_F(CylinderField, NegativeCylinderIsTheExactNegation)
+{
+    const GroundModel ground(2);
+    CylinderShape shape;
+    shape.groundPlane = true;
+    const Complex positive = field(shape, ground);
+    ASSERT_TRUE(isFinite(positive));
+    ASSERT_NE(positive, Complex(0.0, 0.0));
+    shape.negative = true;
+    const Complex negative = field(shape, ground);
+    EXPECT_EQ(negative.real(), -positive.real());
+    EXPECT_EQ(negative.imag(), -positive.imag());
+}
+
+TEST_F(CylinderField, HalfShellFacingAwayFromTheVorAddsNothing)
+{
+    const GroundModel ground(2);
+    CylinderShape shape;
+    shape.groundPlane = true;
+    shape.sectorStart = 0.0;  // the east half, the VOR lies west
+    shape.sectorEnd = 180.0;
+    EXPECT_EQ(field(shape, ground), Complex(0.0, 0.0));
+    shape.sectorStart = 180.0;  // the west half faces it
+    shape.sectorEnd = 360.0;
+    EXPECT_NE(field(shape, ground), Complex(0.0, 0.0));
+}
+
+TEST_F(CylinderField, GroundPlaneImageVanishesOverGroundNotConsidered)
+{
+    CylinderShape shape;
+    const GroundModel none(0);
+    const Complex without = field(shape, none);
+    shape.groundPlane = true;
+    const Complex with = field(shape, none);
+    EXPECT_EQ(with.real(), without.real());
+    EXPECT_EQ(with.imag(), without.imag());
+
+    const GroundModel conducting(1);
+    shape.groundPlane = false;
+    const Complex conductingWithout = field(shape, conducting);
+    shape.groundPlane = true;
+    EXPECT_GT(std::abs(field(shape, conducting) - conductingWithout), 1e-3 * std::abs(conductingWithout));
+}
+
+}  // namespace
+}  // namespace torvane

@@ -1,0 +1,159 @@
+#include "scatter/WireScatterer.h"
+
+#include "physics/GroundModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace torvane {
+namespace {
+
+bool isFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
+struct WireShape {
+    Vec3 centreFeet{300.0, 0.0, 30.0};  // due east of the VOR
+    double length = 100.0;
+    double diameter = 0.05;
+    double rotation = 0.0;  // with tilt 90: runs north to south, across the radial
+    double tilt = 90.0;
+    bool groundPlane = false;
+};
+
+WireScatterer make(const WireShape& s)
+{
+    return WireScatterer(s.centreFeet, s.length, s.diameter, s.rotation, s.tilt, s.groundPlane, 0.0);
+}
+
+class WireField : public ::testing::Test {
+protected:
+    const AntennaSystem vor_{1, 113.0, {0.0, 0.0, 12.0}, 26.0, 4.0, 0.0};
+    const GroundModel ground_{2};
+    const Vec3 observer_{900.0, 400.0, 150.0};
+
+    Complex field(const WireShape& shape) const { return make(shape).scatteredField(observer_, vor_, ground_); }
+};
+
+TEST(WireFrame, TiltZeroIsVerticalAndNinetyPointsAwayFromTheRotationBearing)
+{
+    WireShape shape;
+    shape.tilt = 0.0;
+    EXPECT_EQ(make(shape).direction().z, 1.0);
+    shape.tilt = 90.0;
+    shape.rotation = 90.0;  // bearing 90 + 180: due west
+    const WireScatterer wire = make(shape);
+    EXPECT_NEAR(wire.direction().x, -1.0, 1e-15);
+    EXPECT_NEAR(wire.direction().y, 0.0, 1e-15);
+    EXPECT_NEAR(wire.across().x, 0.0, 1e-15);
+    EXPECT_NEAR(wire.across().y, -1.0, 1e-15);
+    EXPECT_NEAR(wire.firstEnd().x, (300.0 + 50.0) * 0.3048, 1e-12);
+    EXPECT_NEAR(wire.secondEnd().x, (300.0 - 50.0) * 0.3048, 1e-12);
+}
+
+TEST_F(WireField, SegmentsAreAFifthOfTheFresnelZoneOfTheNearestPoint)
+{
+    const double lambda = vor_.wavelength();
+    WireShape shape;
+    // The centre, 300 ft east and 18 ft above the counterpoise, is nearest.
+    const double segment = std::sqrt(std::hypot(300.0 * 0.3048, 18.0 * 0.3048) * lambda) / 5.0;
+    EXPECT_EQ(make(shape).segmentCount(vor_.position(), lambda), static_cast<int>(100.0 * 0.3048 / segment) + 1);
+    shape.length = 1.0;
+    EXPECT_EQ(make(shape).segmentCount(vor_.position(), lambda), 1);
+    shape.centreFeet = {0.0, 0.0, 12.0};  // centred on the counterpoise centre
+    EXPECT_EQ(make(shape).segmentCount(vor_.position(), lambda), 0);
+    EXPECT_EQ(field(shape), Complex(0.0, 0.0));
+}
+
+TEST_F(WireField, EndTermsStopJustAboveTwoHundredFeet)
+{
+    WireShape shape;
+    shape.length = 200.0;
+    EXPECT_FALSE(make(shape).isLong());
+    const Complex atLimit = field(shape);
+    ASSERT_TRUE(isFinite(atLimit));
+    shape.length = 200.0 - 1e-6;
+    const Complex under = field(shape);
+    shape.length = 200.0 + 1e-6;
+    EXPECT_TRUE(make(shape).isLong());
+    const Complex over = field(shape);
+    // A micro-foot changes the wire by nothing worth seeing, unless the end
+    // terms drop out.
+    EXPECT_LT(std::abs(under - atLimit), 1e-6 * std::abs(atLimit));
+    EXPECT_GT(std::abs(over - atLimit), 1e-2 * std::abs(atLimit));
+    shape.length = 200.5;
+    EXPECT_TRUE(make(shape).isLong());
+}
+
+TEST_F(WireField, GroundPlaneFlagChangesNothing)
+{
+    for (const double length : {100.0, 400.0}) {
+        WireShape shape;
+        shape.length = length;
+        const Complex without = field(shape);
+        shape.groundPlane = true;
+        const Complex with = field(shape);
+        EXPECT_EQ(with.real(), without.real()) << length;
+        EXPECT_EQ(with.imag(), without.imag()) << length;
+    }
+}
+
+TEST_F(WireField, WholeHalfWavelengthsAddNothing)
+{
+    const double halfWave = vor_.wavelength() / 2.0 / 0.3048;  // feet
+    for (const int halves : {1, 7, 40}) {
+        WireShape shape;
+        shape.length = halves * halfWave;
+        EXPECT_EQ(field(shape), Complex(0.0, 0.0)) << halves;
+        // A hair off resonance sin kL is about 1e-7: large end terms, still finite.
+        shape.length = halves * halfWave * (1.0 + 1e-7 / (halves * kPi));
+        const Complex nearResonance = field(shape);
+        EXPECT_TRUE(isFinite(nearResonance)) << halves;
+        EXPECT_NE(nearResonance, Complex(0.0, 0.0)) << halves;
+    }
+}
+
+TEST(WireEndDrive, ObserverOnTheAxisTakesTheLimit)
+{
+    const double k = 2.0 * kPi / 2.65;
+    const double segment = 0.4;
+    const double wire = 7.3;
+    for (const double side : {1.0, -1.0}) {
+        const Complex onAxis = WireScatterer::endDriveFactor(side, k, segment, wire);
+        ASSERT_TRUE(std::isfinite(onAxis.real()) && std::isfinite(onAxis.imag())) << side;
+        const Complex nearAxis = WireScatterer::endDriveFactor(side * (1.0 - 1e-12), k, segment, wire);
+        const Complex offAxis = WireScatterer::endDriveFactor(side * (1.0 - 1e-5), k, segment, wire);
+        EXPECT_LT(std::abs(nearAxis - onAxis), 1e-9 * std::abs(onAxis)) << side;
+        EXPECT_LT(std::abs(offAxis - onAxis), 1e-4 * std::abs(onAxis)) << side;
+    }
+}
+
+TEST_F(WireField, EndStraightAboveTheVorStaysFinite)
+{
+    WireShape overVor;  // vertical, over the counterpoise centre: its ends at horizontal distance 0
+    overVor.centreFeet = {0.0, 0.0, 80.0};
+    overVor.tilt = 0.0;
+    overVor.length = 40.0;
+    const WireScatterer wire = make(overVor);
+    ASSERT_EQ(std::hypot(wire.firstEnd().x - vor_.position().x, wire.firstEnd().y - vor_.position().y), 0.0);
+    for (const GroundModel& ground : {GroundModel(1), GroundModel(2)}) {
+        const Illumination end = illuminate(wire.firstEnd(), vor_, ground);
+        EXPECT_TRUE(isFinite(end.reflected)) << ground.groundType();
+        EXPECT_TRUE(isFinite(end.direct)) << ground.groundType();
+    }
+}
+
+TEST_F(WireField, ObserverOnTheWiresAxisStaysFinite)
+{
+    const WireScatterer wire = make(WireShape{});
+    const Vec3 onAxis = wire.secondEnd() + 500.0 * wire.direction();
+    const Complex f = wire.scatteredField(onAxis, vor_, ground_);
+    EXPECT_TRUE(isFinite(f));
+    WireShape shortWire;  // one segment, observed from its own centre
+    shortWire.length = 1.0;
+    const WireScatterer single = make(shortWire);
+    EXPECT_EQ(single.scatteredField(single.position(), vor_, ground_), Complex(0.0, 0.0));
+}
+
+}  // namespace
+}  // namespace torvane

@@ -1,8 +1,0 @@
-#include "ManagerFTGLFont.h"
-
-namespace Kelm
-{
-
-void ManagerFTGLFont::shutdown() {}
-
-} // namespace Kelm

@@ -1,0 +1,23 @@
+#include "core/KelmRestartLoop.h"
+
+#include "core/GLView.h"
+
+#include <iostream>
+#include <memory>
+
+namespace Kelm
+{
+
+int runViewsUntilShutdown(const std::vector<std::string>& args, const GLViewFactory& newView)
+{
+    int result = 0;
+    do
+    {
+        std::unique_ptr<GLView> view(newView(args));
+        result = view->runMainLoop();
+    } while (result != 0);
+    std::cout << "Exited Kelm Normally..." << std::endl;
+    return 0;
+}
+
+} // namespace Kelm

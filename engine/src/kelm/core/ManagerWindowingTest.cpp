@@ -1,0 +1,135 @@
+#include "core/KelmTestSupport.h"
+#include "core/ManagerEnvironmentConfiguration.h"
+#include "gl/ManagerOpenGLState.h"
+#include "core/ManagerWindowing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace Kelm
+{
+namespace
+{
+
+using Config = ManagerEnvironmentConfiguration;
+
+std::string captured(const std::function<void()>& action)
+{
+    ::testing::internal::CaptureStdout();
+    action();
+    return ::testing::internal::GetCapturedStdout();
+}
+
+// Starts windowing from the defaults plus the given keys, and always shuts it down again.
+class Windowing : public ::testing::Test
+{
+protected:
+    void start(std::initializer_list<std::pair<const char*, const char*>> keys)
+    {
+        test::keepMesaDriverLoaded();
+        Config::setDefaults();
+        for (const auto& [key, value] : keys)
+            Config::setVariableValue(key, value);
+        output = captured([] { ManagerWindowing::init(); });
+    }
+    void TearDown() override { (void)captured([] { ManagerWindowing::shutdown_impl(); }); }
+    static bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+    std::string output;
+};
+
+TEST_F(Windowing, WindowlessStartOpensNothingAndKeepsSizesPositive)
+{
+    start({{"createwindow", "0"}, {"width", "0"}, {"height", "-5"}});
+    EXPECT_FALSE(ManagerWindowing::windowExists());
+    EXPECT_EQ(ManagerWindowing::getWindow(), nullptr);
+    EXPECT_EQ(ManagerWindowing::getWindowWidth(), 1);
+    EXPECT_EQ(ManagerWindowing::getWindowHeight(), 1);
+    EXPECT_EQ(output.find("Creating Window..."), std::string::npos) << output;
+    EXPECT_EQ(captured([] { ManagerWindowing::drawLoadingScreen(); }), "Kelm::ManagerWindowing::windowExists is false\n");
+}
+
+TEST_F(Windowing, ResizeIgnoresNonPositiveSizesAndOnlyStoresWithoutWindow)
+{
+    start({{"createwindow", "0"}});
+    EXPECT_FALSE(ManagerWindowing::resize(0, 600));
+    EXPECT_FALSE(ManagerWindowing::resize(800, -1));
+    EXPECT_EQ(ManagerWindowing::getWindowWidth(), 1280);
+    EXPECT_EQ(ManagerWindowing::getWindowHeight(), 720);
+    EXPECT_FALSE(ManagerWindowing::resize(800, 600));
+    EXPECT_EQ(ManagerWindowing::getWindowWidth(), 800);
+    EXPECT_EQ(ManagerWindowing::getWindowHeight(), 600);
+}
+
+TEST_F(Windowing, OnlyTheExactTextZeroTurnsStereoOffWhileSplitFlagsFollowTheMode)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    start({{"usestereo", "false"}, {"stereomode", "splitvertical"}, {"SDL_GL_MULTISAMPLESAMPLES", "0"}});
+    EXPECT_TRUE(ManagerWindowing::isStereoEnabled());
+    EXPECT_TRUE(ManagerWindowing::isStereoSplitVertical());
+    EXPECT_FALSE(ManagerWindowing::isStereoSplitHorizontal());
+    EXPECT_NE(output.find("Stereoscopic Rendering Enabled: 1\n"), std::string::npos) << output;
+    TearDown();
+    start({{"usestereo", "0"}, {"stereomode", "splithorizontal"}, {"SDL_GL_MULTISAMPLESAMPLES", "0"}});
+    EXPECT_FALSE(ManagerWindowing::isStereoEnabled());
+    EXPECT_TRUE(ManagerWindowing::isStereoSplitHorizontal());
+    EXPECT_NE(output.find("Stereoscopic Rendering Enabled: 0\n"), std::string::npos) << output;
+}
+
+TEST_F(Windowing, TitleFromArgsWarnsWhenProgramPathIsNoFile)
+{
+    start({{"createwindow", "0"}});
+    const std::string warning = captured([] { ManagerWindowing::setWindowTitleFromArgs({"no/such/program", "{a=b}"}); });
+    EXPECT_EQ(warning.rfind("WARNING: ", 0), 0u) << warning;
+    EXPECT_NE(warning.find(": argv[0] is no/such/program which does not exist as a file, cannot set exe name...\n"),
+              std::string::npos)
+        << warning;
+}
+
+TEST_F(Windowing, WindowedStartReportsMultisamplingChoice)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    struct Case
+    {
+        const char* samples;
+        const char* expectedText;
+    };
+    const Case cases[] = {
+        {"4", "Multi-Sampled Anti-Aliasing (MSAA): ENABLED x 4...\n   via SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES)...\n"},
+        {"6", ":\n   Not enabling MULTISAMPLING since unsupported number of multi-samples\n"
+              "   specified (check kelm.conf SDL_GL_MULTISAMPLESAMPLES=X).\n   To enable, choose from:\n"
+              "2   4   8   16   32   \nDISABLING MSAA in SDL... Equivalent to setting SDL_GL_MULTISAMPLESAMPLES=0...\n"},
+    };
+    for (const auto& c : cases)
+    {
+        start({{"SDL_GL_MULTISAMPLESAMPLES", c.samples}});
+        EXPECT_TRUE(ManagerWindowing::windowExists()) << output;
+        EXPECT_NE(output.find(c.expectedText), std::string::npos) << output;
+        EXPECT_TRUE(ManagerWindowing::resize(800, 600));
+        TearDown();
+        EXPECT_FALSE(ManagerWindowing::windowExists());
+    }
+}
+
+TEST_F(Windowing, WindowedStartWithCoreContextTakesTheShaderPath)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    start({{"SDL_GL_MULTISAMPLESAMPLES", "0"}, {"glContextVersion", "3.3"}, {"glContextProfile", "core"}});
+    ASSERT_TRUE(ManagerWindowing::windowExists()) << output;
+    EXPECT_NE(output.find("   OpenGL Context Profile requested in .conf file is CORE\n"
+                          "   SDL Reports creation of OpenGL Context: SDL_GL_CONTEXT_PROFILE_CORE\n"),
+              std::string::npos)
+        << output;
+    (void)captured([] { ManagerOpenGLState::init(); });
+    EXPECT_TRUE(ManagerOpenGLState::isGL32OrGreater());
+    EXPECT_TRUE(ManagerOpenGLState::isCoreProfile());
+}
+
+} // namespace
+} // namespace Kelm

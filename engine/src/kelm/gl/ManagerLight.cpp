@@ -1,0 +1,10 @@
+#include "gl/ManagerLight.h"
+
+namespace Kelm
+{
+
+void ManagerLight::init() {}
+
+void ManagerLight::shutdown() {}
+
+} // namespace Kelm

@@ -1,0 +1,8 @@
+#include "gui/ManagerFTGLFont.h"
+
+namespace Kelm
+{
+
+void ManagerFTGLFont::shutdown() {}
+
+} // namespace Kelm
