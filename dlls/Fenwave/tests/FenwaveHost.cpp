@@ -1,12 +1,18 @@
 // Loads the ILS library by path, as a host would, and runs decks through its
 // C interface. Built for both word sizes so the same checks cover both.
-// Usage: fenwave_host <library path> <work directory>
+// Usage: fenwave_host <library path> <work directory> [<outputs directory>]
+// With an outputs directory, the listings and trace tables of the still runs
+// are copied there, so that the two word sizes can be compared. (Their field
+// files may differ in the last bits: the i386 C library rounds some sines,
+// cosines and roots the other way.)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -191,12 +198,112 @@ void fullRun(const Library& lib, const std::string& dir)
     checkEqual(count, 10, "point count at the head of the field file");
 }
 
+bool holdsNanOrInfinity(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Every double after the head's point count is a number.
+bool fieldFileFinite(const std::string& file)
+{
+    for (std::size_t offset = 4; offset + 8 <= file.size(); offset += 8) {
+        double value = 0.0;
+        std::memcpy(&value, file.data() + offset, 8);
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> copied;   // files of this run to leave in the outputs directory
+
+const char* const kCaptureArrays = "SY\nL C A G\n110.1 8\n"
+                                   "CO\n2 F M D\n0 0 0 0\nE1    0 -5 10 1 0 0.1 0\nE2    0 5 10 1 0 0.1 180\nD 0\n"
+                                   "CL\n1 F M D\n0 0 0 0\nE1    0 0 12 1 0 0.05 90\nD 0\n";
+
+// A moving plate on a parked vehicle's track (one point, speed 0) against the
+// same plate fixed: the field file is the same, byte for byte.
+void stillTrack(const Library& lib, const std::string& dir)
+{
+    writeFile(dir + "/parked.trk", "0\n1\n0 0 0 0 0\n");
+    const std::string profile = "FP\nC F K F\n0 0 0\n-10 10 5 3000 150\n140\n";
+    const std::string plate = "SP\nF 0 0\n-400 -80 -400 80 0 40 0\nEN\n";
+    const RunOutcome fixed = runDeck(lib, dir, "fixedplate", kCaptureArrays + profile + plate);
+    const RunOutcome moving =
+        runDeck(lib, dir, "stilltrack", kCaptureArrays + profile + "SG 1   " + dir + "/parked.trk\n" + plate);
+    checkEqual(fixed.state, 2, "fixed plate run finishes");
+    checkEqual(moving.state, 2, "plate on a still track finishes");
+    check(moving.fieldFile == fixed.fieldFile && moving.fieldFile.size() == 20 + 312 * 5,
+          "plate on a still track gives the fixed plate's field file");
+    copied.push_back("scratch/stilltrack.out");
+}
+
+// The lab's run: a grid of fixed points written as the visualizer writes it
+// (a tab, the count and " 00"; six significant digits; velocity 0 0 0), the
+// deck's flight profile pointed at it, the library run from the working
+// directory with "." for both directories, then ZOZAdiv on "./scratch".
+void labGrid(const Library& lib, const std::string& dir)
+{
+    const std::string before = currentDirectory();
+    if (chdir(dir.c_str()) != 0) {
+        check(false, "enter the work directory for the lab run");
+        return;
+    }
+    std::ofstream grid("labgrid.flt");
+    grid << "\t" << 5 * 5 * 5 << " 00" << std::endl;
+    for (double z = 1.0; z <= 401.0; z += 100.0)
+        for (double y = -200.0; y <= 200.0; y += 100.0)
+            for (double x = -10500.0; x <= -10100.0; x += 100.0)
+                grid << x << " " << y << " " << z << " 0 0 0" << std::endl;
+    grid.close();
+    writeFile("lab.dat", std::string(kCaptureArrays) + "FP\nU\tf\tf\tfront\n0.0\t0.0   0.0\n./labgrid.flt\n" +
+                             "SP\nF 0 0 1\n-11000 500 -9000 500 0 60 0\nSW\nF 0 0\n-9500 -100 -9500 400 30 30 0.02\n"
+                             "EN\n");
+    int percent = 0;
+    checkEqual(lib.start("lab", ".", ".", false), 0, "lab run starts");
+    checkEqual(waitForEnd(lib, percent), 2, "lab run over fixed points finishes");
+    const std::string listing = readFile("scratch/lab.out");
+    check(endsWith(listing, "End of Run.\n") && !holdsNanOrInfinity(listing), "lab listing ends well, all numbers");
+    const std::string field = readFile("scratch/lab.fld");
+    checkEqual(field.size(), static_cast<std::size_t>(20 + 312 * 125), "lab field file holds every grid point");
+    check(fieldFileFinite(field), "lab field file holds no NaN or infinity");
+
+    // CDI of both arrays, filtered; flag; course CSB in decibels.
+    writeFile("scratch/ZOZADIV.TMP", "./scratch/\nlab\nlab\n0\n0 0 0\n0 0 0\n"
+                                     "1 0 2 2 1 0 0\n3.5 0 0 1\n3.5 0 0 1 10 1 1\n"
+                                     "1 2 2 2 0 0 1\n3.5 0 0 1\n3.5 0 0 1 10 1 1\n"
+                                     "1 3 0 2 0 0 3\n3.5 0 0 1\n\n"
+                                     "0 0 0 0 0 0 0\n\n\n");
+    checkEqual(lib.post("./scratch"), 0, "post-processing of the lab run");
+    const std::string table = readFile("scratch/lab.PTS");
+    check(table.find("Flight Points:  125") != std::string::npos && !holdsNanOrInfinity(table),
+          "lab trace table of 125 points, all numbers");
+    check(chdir(before.c_str()) == 0, "back to the host's working directory");
+    copied.push_back("scratch/lab.out");
+    copied.push_back("scratch/lab.PTS");
+}
+
+void copyOutputs(const std::string& dir, const std::string& outputs)
+{
+    std::filesystem::remove_all(outputs);
+    std::filesystem::create_directories(outputs);
+    for (const std::string& name : copied)
+        writeFile(outputs + "/" + std::filesystem::path(name).filename().string(), readFile(dir + "/" + name));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <library> <work directory>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <library> <work directory> [<outputs directory>]\n", argv[0]);
         return 2;
     }
     void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -229,6 +336,10 @@ int main(int argc, char** argv)
     stopAndSecondStart(lib, dir);
     deckErrors(lib, dir);
     fullRun(lib, dir);
+    stillTrack(lib, dir);
+    labGrid(lib, dir);
+    if (argc == 4)
+        copyOutputs(dir, argv[3]);
 
     dlclose(handle);
     if (failures == 0 && std::getenv("FENWAVE_KEEP") == nullptr)

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fenwave {
 namespace {
@@ -47,6 +51,9 @@ protected:
 };
 
 const char* const kSingleElement = "SY\nL S A F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 0 1 0 0.5 0\nD 0\n";
+// The element stands above the ground so that its image does not cancel the
+// light falling on a plate.
+const char* const kRaisedElement = "SY\nL S A F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 10 1 0 0.5 0\nD 0\n";
 const char* const kHeading = "\nTotal Fields\n   Feet       Feet       Feet     Magnitude  Magnitude";
 
 template <class T>
@@ -156,6 +163,92 @@ TEST_F(IlsRunTest, ScattererCommandsRunToTheEnd)
     EXPECT_EQ(r.state, kFinished);
     EXPECT_NE(r.listing.find("End of Run.\n"), std::string::npos);
     EXPECT_EQ(r.fieldFile.size(), 20u + 312u * 2);
+}
+
+// The listing without its warning lines and the line that continues each.
+std::string withoutWarnings(const std::string& listing)
+{
+    std::string kept;
+    std::size_t start = 0;
+    bool skipNext = false;
+    while (start < listing.size()) {
+        const std::size_t end = std::min(listing.find('\n', start), listing.size() - 1) + 1;
+        const std::string line = listing.substr(start, end - start);
+        const bool warning = line.rfind("WARNING!", 0) == 0;
+        if (!warning && !skipNext)
+            kept += line;
+        skipNext = warning;
+        start = end;
+    }
+    return kept;
+}
+
+TEST_F(IlsRunTest, PlateOnAStillTrackGivesTheFixedPlatesField)
+{
+    // One plate lit from the front, one from behind (which warns); the track
+    // holds the plates at their place with heading 0 and speed 0.
+    const std::string profile = "FP\nC F F F\n0 0 0\n-20 20 5 2000 100\n150\n";
+    const std::string plates = "SP\nF 0 0\n-500 -100 -500 100 0 50 0\nSP\nF 0 0\n-500 100 -500 -100 0 50 0\nEN\n";
+    test::writeWholeFile(folder.file("still.trk"), "1\nparked\n1\n0 0 0 0 0\n");
+    const RunResult fixed = run(std::string(kRaisedElement) + profile + plates, "fixed");
+    const RunResult moving =
+        run(std::string(kRaisedElement) + profile + "SG 1   " + folder.file("still.trk") + "\n" + plates, "moving");
+    ASSERT_EQ(fixed.state, kFinished) << fixed.listing;
+    ASSERT_EQ(moving.state, kFinished) << moving.listing;
+    EXPECT_EQ(moving.fieldFile, fixed.fieldFile);
+    EXPECT_EQ(withoutWarnings(moving.listing), withoutWarnings(fixed.listing));
+    EXPECT_NE(moving.listing, fixed.listing);
+    // The lit plate reaches the receivers: the scattered records are not empty.
+    EXPECT_NE(fixed.fieldFile.substr(20 + 24, 144), std::string(144, '\0'));
+}
+
+bool allFinite(const std::string& fieldFile)
+{
+    for (std::size_t offset = 4; offset + 8 <= fieldFile.size(); offset += 8)
+        if (!std::isfinite(fieldValue<double>(fieldFile, offset)))
+            return false;
+    return true;
+}
+
+bool holdsNanOrInfinity(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+}
+
+TEST_F(IlsRunTest, GridOfFixedPointsGivesEachPointItsOwnRecord)
+{
+    std::vector<std::string> points;
+    for (const char* z : {"10", "60"})
+        for (const char* y : {"-100", "100"})
+            for (const char* x : {"1000", "1500"})
+                points.push_back(std::string(x) + " " + y + " " + z + " 0 0 0\n");
+    const auto deck = [&](const std::string& file) {
+        std::string profile = "\t" + std::to_string(points.size()) + " 00\n";
+        for (const std::string& point : points)
+            profile += point;
+        test::writeWholeFile(folder.file(file), profile);
+        return std::string(kRaisedElement) + "FP\nU\tf\tf\tfront\n0.0\t0.0   0.0\n" + folder.file(file) + "\n" +
+               "SP\nF 0 0\n-500 -100 -500 100 0 50 0\nSW\nF 0 0\n0 60 30 60 10 10 0.01\nEN\n";
+    };
+    const RunResult forward = run(deck("forward.flt"), "forward");
+    std::reverse(points.begin(), points.end());
+    const RunResult reversed = run(deck("reversed.flt"), "reversed");
+
+    for (const RunResult* r : {&forward, &reversed}) {
+        ASSERT_EQ(r->state, kFinished) << r->listing;
+        EXPECT_TRUE(r->listing.ends_with("End of Run.\n"));
+        EXPECT_FALSE(holdsNanOrInfinity(r->listing)) << r->listing;
+        ASSERT_EQ(r->fieldFile.size(), 20u + 312u * 8);
+        EXPECT_TRUE(allFinite(r->fieldFile));
+        EXPECT_EQ(fieldValue<double>(r->fieldFile, 4), 0.0);    // sample time
+        EXPECT_EQ(fieldValue<double>(r->fieldFile, 12), 0.0);   // time constant
+    }
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(reversed.fieldFile.substr(20 + 312 * (7 - i), 312), forward.fieldFile.substr(20 + 312 * i, 312))
+            << i;
+    EXPECT_NE(forward.fieldFile.substr(20 + 24, 144), std::string(144, '\0'));
 }
 
 } // namespace

@@ -246,7 +246,9 @@ int writePoints(CommandContext& context, PointStores& stores, int count,
         double speed = 0.0;
         if (makePoint(i, p, speed) != 0)
             return 1;
-        if (i > 0)
+        // A point without speed adds no time: it may only stand where the
+        // previous point stood, or belong to a profile of fixed points.
+        if (i > 0 && speed != 0.0)
             pathTime += (p.position - previous.position).length() / std::abs(speed);
         if (!writer.put(p)) {
             context.listing.print("ERROR! Cannot write scratch file %s\n", stores.flight.path().c_str());
@@ -269,11 +271,13 @@ int prepareStores(CommandContext& context, PointStores& stores, int count)
     return 1;
 }
 
-void finishRun(FlightRun& run, int count, double pathTime, double speed)
+void finishRun(FlightRun& run, int count, double pathTime, double speed, bool fixedPoints)
 {
     run.pointCount = count;
-    run.sampleTime = count > 1 ? pathTime / (count - 1) : 0.0;
-    run.timeConstant = count > 0 ? std::abs(84.39 / speed) : 0.0;
+    run.fixedPoints = fixedPoints;
+    // Fixed points have neither a time between them nor a receiver filter.
+    run.sampleTime = count > 1 && !fixedPoints ? pathTime / (count - 1) : 0.0;
+    run.timeConstant = count > 0 && !fixedPoints ? std::abs(84.39 / speed) : 0.0;
 }
 
 int unexpectedEndOfProfile(CommandContext& context)
@@ -281,6 +285,51 @@ int unexpectedEndOfProfile(CommandContext& context)
     context.listing.print("ERROR! Unexpected end of file while ");
     context.listing.print("reading user-defined flight profile.\n");
     return 1;
+}
+
+// One point of a user profile in feet and ft/s; false when the file ends first.
+bool scanUserPoint(TextScanner& scanner, const ProfileUnits& units, const ProfileLines& lines, FlightPoint& p)
+{
+    double pos[3];
+    double vel[3];
+    if (scanner.numbers(pos, 3) < 3 || scanner.numbers(vel, 3) < 3)
+        return false;
+    const double df = units.distance;
+    const double vf = units.velocity;
+    p.position = {pos[0] * df + lines.r * df, pos[1] * df + lines.s * df, pos[2] * df};
+    p.velocity = {vel[0] * vf, vel[1] * vf, vel[2] * vf};
+    return true;
+}
+
+// What the whole profile holds, learnt before any point is stored: whether
+// every point stands still, and the first point (from 1) that moves away
+// from its predecessor without a speed to divide its path by.
+struct ProfileSurvey {
+    bool allStill = true;
+    int movesWithoutSpeed = 0;
+};
+
+int surveyUserProfile(CommandContext& context, std::string_view points, int count, const ProfileUnits& units,
+                      const ProfileLines& lines, ProfileSurvey& survey)
+{
+    TextScanner scanner(points);
+    FlightPoint previous;
+    for (int i = 0; i < count; ++i) {
+        FlightPoint p;
+        if (!scanUserPoint(scanner, units, lines, p))
+            return unexpectedEndOfProfile(context);
+        const bool still = p.velocity.length() == 0.0;
+        survey.allStill = survey.allStill && still;
+        if (i > 0 && still && survey.movesWithoutSpeed == 0 && (p.position - previous.position).length() != 0.0)
+            survey.movesWithoutSpeed = i + 1;
+        previous = p;
+    }
+    if (!survey.allStill && survey.movesWithoutSpeed != 0) {
+        context.listing.print("ERROR! Flight speed must not be 0 at point %d of the user-defined flight profile.\n",
+                              survey.movesWithoutSpeed);
+        return 1;
+    }
+    return 0;
 }
 
 int readUserProfile(CommandContext& context, const std::string& name, const ProfileUnits& units,
@@ -297,38 +346,33 @@ int readUserProfile(CommandContext& context, const std::string& name, const Prof
         context.listing.requiresInputs("FP User", 1, 4, text.substr(0, std::min(firstEnd + 1, text.size())));
         return 1;
     }
-    if (refuseSinglePoint(context, count) != 0)
-        return 1;
+    if (count < 0)
+        return refuseSinglePoint(context, count);
     // Six numbers a point, each at least one character: a count that the rest
-    // of the file cannot hold gets no stores of that size.
+    // of the file cannot hold is refused before it is read.
     if (static_cast<std::size_t>(count) > (text.size() - firstEnd) / 6)
         return unexpectedEndOfProfile(context);
-    if (prepareStores(context, stores, count) != 0)
+    const std::string_view points = std::string_view(text).substr(firstEnd);
+    ProfileSurvey survey;
+    if (surveyUserProfile(context, points, count, units, lines, survey) != 0)
+        return 1;
+    const bool fixedPoints = count > 0 && survey.allStill;
+    if ((!fixedPoints && refuseSinglePoint(context, count) != 0) || prepareStores(context, stores, count) != 0)
         return 1;
 
-    TextScanner scanner(std::string_view(text).substr(firstEnd));
-    const double df = units.distance;
-    const double vf = units.velocity;
+    TextScanner scanner(points);
     double speedSum = 0.0;
-    const auto makePoint = [&](int i, FlightPoint& p, double& speed) {
-        double pos[3];
-        double vel[3];
-        if (scanner.numbers(pos, 3) < 3 || scanner.numbers(vel, 3) < 3)
+    const auto makePoint = [&](int, FlightPoint& p, double& speed) {
+        if (!scanUserPoint(scanner, units, lines, p))
             return unexpectedEndOfProfile(context);
-        p.position = {pos[0] * df + lines.r * df, pos[1] * df + lines.s * df, pos[2] * df};
-        p.velocity = {vel[0] * vf, vel[1] * vf, vel[2] * vf};
         speed = p.velocity.length();
-        if (i > 0 && speed == 0.0) {
-            context.listing.print("ERROR! Flight speed must not be 0.\n");
-            return 1;
-        }
         speedSum += speed;
         return 0;
     };
     double pathTime = 0.0;
     if (writePoints(context, stores, count, makePoint, pathTime) != 0)
         return 1;
-    finishRun(run, count, pathTime, count > 0 ? speedSum / count : 0.0);
+    finishRun(run, count, pathTime, count > 0 ? speedSum / count : 0.0, fixedPoints);
     return 0;
 }
 
@@ -405,7 +449,7 @@ int readFlightProfile(CommandContext& context, const SystemSettings& settings, F
     double pathTime = 0.0;
     if (writePoints(context, stores, count, makePoint, pathTime) != 0)
         return 1;
-    finishRun(run, count, pathTime, geometry.v);
+    finishRun(run, count, pathTime, geometry.v, false);
     return 0;
 }
 
@@ -415,6 +459,7 @@ struct TrackPoint {
     Vec3 position;
     double heading = 0.0;
     double speed = 0.0;
+    long long line = 0;   // in the track file, for messages
 };
 
 class TrackFile {
@@ -451,13 +496,10 @@ public:
             context_.listing.requiresInputs("SG", 5, lineNumber_, line.asRead());
             return false;
         }
-        if (v[4] <= 0.0) {
-            context_.listing.print("ERROR! Track speed must be positive on line %lld.\n", lineNumber_);
-            return false;
-        }
         p.position = {v[0], v[1], v[2]};
         p.heading = -v[3] * kDegree;
         p.speed = v[4];
+        p.line = lineNumber_;
         return true;
     }
 
@@ -493,14 +535,21 @@ int fillTrack(CommandContext& context, TrackFile& file, int trackPoints, const F
             return 1;
         const Vec3 delta = next.position - p.position;
         const double length = delta.length();
-        const double perRecord = run.sampleTime * p.speed;
-        // Without a sample time the segment would need endless records: the
-        // limit puts every remaining record at its start.
-        double k = perRecord > 0.0 ? std::trunc(length / perRecord + 0.5) : HUGE_VAL;
-        if (k == 0.0)
-            k = 1.0;
-        // Two equal points: the scatterer stands still on this segment.
-        const Vec3 velocity = length > 0.0 ? delta * (p.speed / length) : Vec3{};
+        // The speed of a point is read only as the speed of the segment it
+        // starts, and only a segment of positive length divides by it.
+        double k = 1.0;
+        Vec3 velocity;
+        if (length > 0.0) {
+            if (!(p.speed > 0.0)) {
+                context.listing.print("ERROR! Track speed must be positive on line %lld.\n", p.line);
+                return 1;
+            }
+            const double perRecord = run.sampleTime * p.speed;
+            // Without a sample time the segment would need endless records:
+            // the limit puts every remaining record at its start.
+            k = perRecord > 0.0 ? std::max(1.0, std::trunc(length / perRecord + 0.5)) : HUGE_VAL;
+            velocity = delta * (p.speed / length);
+        }
         for (double j = 0.0; j < k && filled < total; j += 1.0, ++filled) {
             const TrackRecord record{p.position + delta * (j / k), velocity, p.heading};
             if (!writer.put(record))
@@ -519,6 +568,10 @@ int fillTrack(CommandContext& context, TrackFile& file, int trackPoints, const F
 int readTrack(CommandContext& context, const std::string& fileName, const SystemSettings& settings, FlightRun& run,
               PointStores& stores)
 {
+    if (run.fixedPoints) {
+        context.listing.print("ERROR! SG command needs a moving flight profile: every flight point has speed 0.\n");
+        return 1;
+    }
     const std::string name = trimBlanks(fileName);
     std::string text;
     if (!readWholeFile(name, text)) {

@@ -11,6 +11,9 @@ struct FlightRun {
     int pointCount = 0;
     double sampleTime = 0.0;
     double timeConstant = 0.0;
+    // Every point of a user profile has speed 0: a grid of fixed sample
+    // points, with no path to resample a track along.
+    bool fixedPoints = false;
     double plateCentreX = 0.0;
     double plateCentreY = 0.0;
 };

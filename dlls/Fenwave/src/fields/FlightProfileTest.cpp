@@ -212,6 +212,51 @@ TEST_F(FlightProfileTest, UserProfileCountBeyondTheFileMakesNoStores)
     EXPECT_FALSE(std::filesystem::exists(folder.file("fields.tmp")));
 }
 
+TEST_F(FlightProfileTest, UserProfileOfFixedPoints)
+{
+    // Every velocity 0 0 0, as a grid of sample points is written: the points
+    // are kept as given, with no sample time and no filter time constant.
+    test::writeWholeFile(folder.file("grid.flt"), "\t3 00\n-10500 -1500 1 0 0 0\n-10400 -1500 1 0 0 0\n"
+                                                  "-10400 -1500 1 0 0 0\n");
+    ASSERT_EQ(read("U\tf\tf\tfront\n0.0\t0.0   0.0\n" + folder.file("grid.flt") + "\n"), 0) << listing;
+    const std::vector<FlightPoint> p = points();
+    ASSERT_EQ(p.size(), 3u);
+    expectNear(p[1].position, {-10400, -1500, 1}, 0.0);
+    expectNear(p[1].velocity, {0, 0, 0}, 0.0);
+    EXPECT_TRUE(run.fixedPoints);
+    EXPECT_EQ(run.sampleTime, 0.0);
+    EXPECT_EQ(run.timeConstant, 0.0);
+
+    // One fixed point is a grid of one; a single moving point still has no sample time.
+    test::writeWholeFile(folder.file("one.flt"), "1\n5 6 7 0 0 0\n");
+    ASSERT_EQ(read("U F F F\n0 0 0\n" + folder.file("one.flt") + "\n"), 0) << listing;
+    EXPECT_EQ(run.pointCount, 1);
+    EXPECT_EQ(run.sampleTime, 0.0);
+    test::writeWholeFile(folder.file("onemoving.flt"), "1\n5 6 7 1 0 0\n");
+    EXPECT_NE(read("U F F F\n0 0 0\n" + folder.file("onemoving.flt") + "\n"), 0);
+    EXPECT_EQ(listing, "ERROR! A flight profile of one point has no sample time.\n");
+}
+
+TEST_F(FlightProfileTest, MovingProfileWithPointsWithoutSpeed)
+{
+    // A point without speed that stays where its predecessor was adds no time;
+    // the first point's speed is never divided by.
+    test::writeWholeFile(folder.file("pause.prf"), "4\n0 0 0 0 0 0\n10 0 0 5 0 0\n10 0 0 0 0 0\n30 0 0 5 0 0\n");
+    ASSERT_EQ(read("U F F F\n0 0 0\n" + folder.file("pause.prf") + "\n"), 0) << listing;
+    EXPECT_FALSE(run.fixedPoints);
+    EXPECT_DOUBLE_EQ(run.sampleTime, (10.0 / 5 + 0.0 + 20.0 / 5) / 3);
+    EXPECT_DOUBLE_EQ(run.timeConstant, 84.39 / ((0.0 + 5 + 0 + 5) / 4));
+
+    // One that moves cannot be timed: the profile is refused before anything is stored.
+    stores.releaseAll();
+    stores.forceScratchFiles = true;
+    test::writeWholeFile(folder.file("jump.prf"), "3\n0 0 0 5 0 0\n10 0 0 5 0 0\n20 0 0 0 0 0\n");
+    EXPECT_NE(read("U F F F\n0 0 0\n" + folder.file("jump.prf") + "\n"), 0);
+    EXPECT_EQ(listing, "ERROR! Flight speed must not be 0 at point 3 of the user-defined flight profile.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("flight.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("fields.tmp")));
+}
+
 struct FpErrorCase {
     const char* name;
     const char* deck;
@@ -326,16 +371,49 @@ TEST_F(TrackTest, LongFirstSegmentFillsEveryRecordAndStopsReading)
         expectNear(r[i].position, {static_cast<double>(i), 0, 0}, 1e-12);
 }
 
+TEST_F(TrackTest, SpeedsThatNoSegmentDividesByAreAccepted)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        Vec3 lastPosition;
+    } cases[] = {
+        {"only point still", "0\n1\n10 20 0 45 0\n", {10, 20, 0}},
+        {"only point backwards", "0\n1\n10 20 0 45 -3\n", {10, 20, 0}},
+        {"last point still", "0\n2\n0 0 0 0 10\n20 0 0 45 0\n", {20, 0, 0}},
+        {"still on a zero-length segment", "0\n3\n5 0 0 0 0\n5 0 0 0 -1\n5 0 0 45 0\n", {5, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(track(c.file), 0) << c.name << ": " << listing;
+        const std::vector<TrackRecord> r = trackRecords();
+        ASSERT_EQ(r.size(), 6u) << c.name;
+        expectNear(r.back().position, c.lastPosition, 0.0);
+        expectNear(r.back().velocity, {0, 0, 0}, 0.0);
+        EXPECT_EQ(r.back().heading, -45 * kDegree) << c.name;
+    }
+}
+
 TEST_F(TrackTest, BadTrackFilesAreRefused)
 {
+    // A speed is refused where a segment of positive length starts on it; the line is that point's.
     EXPECT_NE(track("0\n2\n0 0 0 0 0\n1 0 0 0 1\n"), 0);
     EXPECT_EQ(listing, "ERROR! Track speed must be positive on line 3.\n");
+    EXPECT_NE(track("1\nheader\n3\n0 0 0 0 5\n0 0 0 0 -2\n9 0 0 0 5\n"), 0);
+    EXPECT_EQ(listing, "ERROR! Track speed must be positive on line 5.\n");
     EXPECT_NE(track("0\n2\n0 0 0 0 1\n1 0 0\n"), 0);
     EXPECT_EQ(listing, "ERROR! SG command requires 5 inputs on line 4.\nLast line read:\n\t1 0 0\n");
     EXPECT_NE(track("0\n0\n"), 0);
     EXPECT_EQ(listing, "ERROR! Track file " + folder.file("path.trk") + " has no track points.\n");
     EXPECT_NE(track("x\n"), 0);
     EXPECT_EQ(listing, "ERROR! SG command requires 1 inputs on line 1.\nLast line read:\n\tx\n");
+}
+
+TEST_F(TrackTest, FixedPointProfileHasNoPathToResampleAlong)
+{
+    test::writeWholeFile(folder.file("grid.flt"), "2\n0 0 0 0 0 0\n100 0 0 0 0 0\n");
+    ASSERT_EQ(read("U F F F\n0 0 0\n" + folder.file("grid.flt") + "\n"), 0) << listing;
+    EXPECT_NE(track("0\n1\n0 0 0 0 0\n"), 0);
+    EXPECT_EQ(listing, "ERROR! SG command needs a moving flight profile: every flight point has speed 0.\n");
 }
 
 TEST_F(TrackTest, HeaderCountPastTheEndOfTheFileKeepsCountingLines)
