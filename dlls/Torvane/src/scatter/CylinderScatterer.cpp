@@ -101,7 +101,7 @@ Complex arcIntegrand(double x, const void* context)
     const Complex g = facetFactor({n, c.light->polarisation, incidence, observer}, cosTheta, sinTheta, reflection);
     const Vec3 difference = incidence - observer;
     const double phase =
-        c.waveNumber * ((b - c.apothem) * dot(difference, c.facetNormal) + x * dot(difference, c.tangent));
+        -c.waveNumber * ((b - c.apothem) * dot(difference, c.facetNormal) + x * dot(difference, c.tangent));
     return g * std::polar(1.0, phase) * (a / b);
 }
 
@@ -134,7 +134,12 @@ WallReflection wallReflection(const WallMaterial& material, double thickness, do
     return {slabReflection(perpendicular, passage), slabReflection(parallel, passage)};
 }
 
-Complex facetFactor(const FacetRays& rays, double cosTheta, double sinTheta, const WallReflection& reflection)
+namespace {
+
+// G before its projection is made a unit one: the A terms project the
+// reflected field on s x z, whose length is the cosine of the observer's
+// elevation.
+Complex unscaledFacetFactor(const FacetRays& rays, double cosTheta, double sinTheta, const WallReflection& reflection)
 {
     const Vec3& n = rays.normal;
     const Vec3& h = rays.polarisation;
@@ -163,6 +168,18 @@ Complex facetFactor(const FacetRays& rays, double cosTheta, double sinTheta, con
            (sinTheta * sinTheta);
 }
 
+}  // namespace
+
+Complex facetFactor(const FacetRays& rays, double cosTheta, double sinTheta, const WallReflection& reflection)
+{
+    // The horizontal field across the scattered ray, not its share at the
+    // observer's elevation. Straight up there is no such direction and the
+    // projection, 0, stays.
+    const double across = std::hypot(rays.observer.x, rays.observer.y);
+    const Complex g = unscaledFacetFactor(rays, cosTheta, sinTheta, reflection);
+    return across > 0.0 ? g / across : g;
+}
+
 Illumination illuminate(const Vec3& f, const AntennaSystem& antennas, const GroundModel& ground)
 {
     const IncidentField field = antennas.fieldAt(f, ground);
@@ -172,8 +189,9 @@ Illumination illuminate(const Vec3& f, const AntennaSystem& antennas, const Grou
     const double rho = std::max(std::hypot(f.x - a.x, f.y - a.y), kMinimumHorizontalDistance);
     const Vec3 incidence = unitVector({f.x - a.x, f.y - a.y, f.z - zs});
     const Vec3 polarisation = unitVector({incidence.y, -incidence.x, 0.0});
-    const double bouncePhase = 2.0 * antennas.waveNumber() * (f.z - zr) * (zs - zr) / rho;
-    return {field.direct, field.reflected * std::polar(1.0, bouncePhase), zs, zr, rho, incidence, polarisation};
+    // The ground part comes from the source's image and so already lags the
+    // direct part by the longer path of its bounce: no further phase.
+    return {field.direct, field.reflected, zs, zr, rho, incidence, polarisation};
 }
 
 ObserverPasses::ObserverPasses(const Vec3& p, const Vec3& f, double groundElevation, bool groundPlane,
@@ -312,7 +330,7 @@ Complex CylinderScatterer::facetField(const Vec3& p, const Vec3& sliceCentre, do
     for (const ObserverPass& pass : surface_.passes(p, f, ground, omega)) {
         const ArcContext context{this, &light, &pass, normal, tangent, apothem, omega, k};
         const Complex integral = gaussLegendre(arcIntegrand, &context, -halfChord, halfChord, kArcQuadratureOrder);
-        sums.add(pass.reflection * sliceHeight * integral * std::polar(1.0, k * pass.distance) / pass.distance,
+        sums.add(pass.reflection * sliceHeight * integral * std::polar(1.0, -k * pass.distance) / pass.distance,
                  pass.direction);
     }
     return sums.field();

@@ -114,8 +114,10 @@ public:
     {
         return ObserverPasses(p, f, groundElevation_, groundPlane_, ground, omega);
     }
-    // j sign / (2 lambda), the factor of every element's field.
-    Complex fieldFactor(double wavelength) const { return kImaginaryUnit * sign_ / (2.0 * wavelength); }
+    // -j sign / (2 lambda), the factor of every element's field: with waves
+    // that travel as exp(-jkr), a conductor then gives back the horizontal
+    // field across each ray with +1, as its image source would.
+    Complex fieldFactor(double wavelength) const { return -kImaginaryUnit * sign_ / (2.0 * wavelength); }
     double sign() const { return sign_; }
 
 private:

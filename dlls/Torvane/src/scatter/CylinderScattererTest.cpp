@@ -275,5 +275,101 @@ TEST_F(CylinderField, GroundPlaneImageVanishesOverGroundNotConsidered)
     EXPECT_GT(std::abs(field(shape, conducting) - conductingWithout), 1e-3 * std::abs(conductingWithout));
 }
 
+
+// A steel tank 200 ft across and 600 ft tall, its centre 800 ft east of the
+// VOR, seen by observers 400 m from it at several bistatic angles: the Fresnel
+// zone round the specular point is a few tens of metres, so geometric optics
+// holds. The field is reflected at Q with R_par (the horizontal field lies in
+// the horizontal plane of incidence; a conductor gives it back across the
+// ray with +1), spread by the curved wall in the horizontal plane
+// (1/rho1 = 1/s1 + 2/(a cos theta)) and as a spherical wave along the axis.
+// Rays run nearly level: the tank is centred on the source height; no ground.
+class CylinderOptics : public ::testing::Test {
+protected:
+    const AntennaSystem vor_{1, 113.0, {0.0, 0.0, 0.0}, 10.0, 20.0, 0.0};
+    const GroundModel noGround_{0};
+    const Vec3 source_ = vor_.selectedPosition();
+    const double radius_ = 100.0 * 0.3048;
+    const Vec3 centre_{800.0 * 0.3048, 0.0, source_.z};
+
+    CylinderScatterer tank() const
+    {
+        CylinderShape shape;
+        shape.diameter = 200.0;
+        shape.height = 600.0;
+        shape.baseFeet = {800.0, 0.0, (source_.z - 300.0 * 0.3048) / 0.3048};
+        return make(shape);
+    }
+
+    Vec3 onWall(double phi, double z) const
+    {
+        return {centre_.x + radius_ * std::cos(phi), centre_.y + radius_ * std::sin(phi), z};
+    }
+
+    // The geometric-optics field at p, whose bearing from the centre is
+    // `towardsObserver` radians.
+    Complex optics(const CylinderScatterer& wall, const Vec3& p, double towardsObserver) const
+    {
+        const double towardsSource = std::atan2(source_.y - centre_.y, source_.x - centre_.x);
+        // The vertical plane of a straight axis reflects as a mirror does.
+        const double zq = source_.z + (p.z - source_.z) * std::hypot(source_.x - centre_.x, source_.y - centre_.y) /
+                                          (std::hypot(source_.x - centre_.x, source_.y - centre_.y) +
+                                           std::hypot(p.x - centre_.x, p.y - centre_.y));
+        // The specular point makes the path source-wall-observer shortest.
+        const auto path = [&](double phi) {
+            const Vec3 q = onWall(phi, zq);
+            return length(q - source_) + length(p - q);
+        };
+        double lo = towardsObserver;
+        double hi = towardsSource;
+        for (int i = 0; i < 200; ++i) {
+            const double m1 = lo + (hi - lo) * 0.382;
+            const double m2 = hi - (hi - lo) * 0.382;
+            if (path(m1) < path(m2))
+                hi = m2;
+            else
+                lo = m1;
+        }
+        const Vec3 q = onWall((lo + hi) / 2.0, zq);
+        const double s1 = length(q - source_);
+        const double s2 = length(p - q);
+        const Vec3 outward = unitVector({q.x - centre_.x, q.y - centre_.y, 0.0});
+        const double cosTheta = dot(unitVector(source_ - q), outward);
+        const double rho1 = 1.0 / (1.0 / s1 + 2.0 / (radius_ * cosTheta));
+        const double spreading = std::sqrt(rho1 / (rho1 + s2) * s1 / (s1 + s2));
+        const Complex reflection = wall.wallReflection(vor_.angularFrequency(), cosTheta, sinFromCos(cosTheta)).parallel;
+        return reflection * vor_.fieldAt(q, noGround_).direct * spreading * std::polar(1.0, -vor_.waveNumber() * s2);
+    }
+};
+
+TEST_F(CylinderOptics, LargeSteelCylinderReturnsTheGeometricOpticsField)
+{
+    const CylinderScatterer wall = tank();
+    const double towardsSource = std::atan2(source_.y - centre_.y, source_.x - centre_.x);
+    const CylinderScatterer::Mesh cut = wall.mesh(vor_.position(), vor_.wavelength());
+    const double sliceHeight = wall.height() / cut.slices;
+    // Up to 90 degrees apart the specular point lies 45 degrees or more from
+    // the shadow boundary, where the lit surface ends.
+    for (const double bistatic : {0.0, 45.0, 90.0}) {
+        const double towardsObserver = towardsSource - bistatic * kRadiansPerDegree;
+        const Vec3 level = centre_ + (radius_ + 400.0) * Vec3{std::cos(towardsObserver), std::sin(towardsObserver), 0.0};
+        // Three observers whose specular points lie evenly across one slice:
+        // the slices' sums swing with that place as a plate's patches do.
+        // Seen along the axis the wall is a mirror 200 m from the source.
+        const double observerMove = sliceHeight * (200.0 + 400.0) / 200.0;
+        double sum = 0.0;
+        for (int j = 0; j < 3; ++j) {
+            const Vec3 p = level + Vec3{0.0, 0.0, observerMove * j / 3.0};
+            const Complex expected = optics(wall, p, towardsObserver);
+            const Complex field = wall.scatteredField(p, vor_, noGround_);
+            const double ratio = std::abs(field) / std::abs(expected);
+            EXPECT_NEAR(ratio, 1.0, 0.25) << bistatic << " " << j;
+            EXPECT_NEAR(std::arg(field / expected) * kDegreesPerRadian, 0.0, 20.0) << bistatic << " " << j;
+            sum += ratio;
+        }
+        EXPECT_NEAR(sum / 3.0, 1.0, 0.10) << bistatic;
+    }
+}
+
 }  // namespace
 }  // namespace torvane

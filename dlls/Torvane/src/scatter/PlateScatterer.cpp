@@ -75,7 +75,7 @@ Complex PlateScatterer::patchField(const Vec3& p, const Vec3& centre, double wid
         const double across = sinc(k * width / 2.0 * dot(light.incidence - pass.direction, edge_)) * width * height;
         const Complex g =
             facetFactor({normal_, light.polarisation, light.incidence, pass.direction}, cosTheta, sinTheta, reflection);
-        sums.add(g * across * pass.reflection * std::polar(1.0, k * pass.distance) / pass.distance, pass.direction);
+        sums.add(g * across * pass.reflection * std::polar(1.0, -k * pass.distance) / pass.distance, pass.direction);
     }
     return sums.field();
 }

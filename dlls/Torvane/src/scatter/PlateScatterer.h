@@ -31,6 +31,8 @@ public:
     const Vec3& normal() const { return normal_; }
     const Vec3& edgeDirection() const { return edge_; }
     const Vec3& upDirection() const { return up_; }
+    double edgeLength() const { return length_; }
+    double height() const { return height_; }
     double sign() const { return surface_.sign(); }
 
 private:

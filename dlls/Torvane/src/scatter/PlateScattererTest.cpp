@@ -67,7 +67,7 @@ class PlateField : public ::testing::Test {
 protected:
     // Counterpoise on the ground and sources 10 ft up, so that the single
     // patch of the default plate (centre 10 ft up) is lit head-on.
-    const AntennaSystem vor_{1, 113.0, {0.0, 0.0, 0.0}, 26.0, 10.0, 0.0};
+    const AntennaSystem vor_{1, 113.0, {0.0, 0.0, 0.0}, 26.0, 4.0, 0.0};
     const Vec3 west_{-300.0, 50.0, 100.0};
 
     Complex field(const PlateShape& shape, const Vec3& p, const GroundModel& ground) const
@@ -176,6 +176,176 @@ TEST_F(PlateField, GroundPlaneImageVanishesOverGroundNotConsidered)
     shape.groundPlane = true;
     EXPECT_EQ(field(shape, west_, none), without);
     EXPECT_GT(std::abs(field(shape, west_, conducting) - conductingWithout), 1e-3 * std::abs(conductingWithout));
+}
+
+
+// A large steel wall acts as a mirror: at observers in front of it the field
+// is that of the VOR's image, which is the VOR's own field at the observer's
+// mirror point, reflected as the wall reflects the horizontal field at the
+// specular point. Observers stand 400 m from the specular point; the walls'
+// edges lie several Fresnel zones from it. No ground, so only the wall reflects.
+struct MirrorCase {
+    const char* name;
+    PlateShape wall;
+    double elevation;  // degrees: of the ray from the VOR to the specular point
+    double antennaHeight;  // feet: the counterpoise's lobe varies slowly there
+};
+
+// 950 ft wide and 920 ft tall, 1000 ft east, leaning 10 degrees towards the
+// VOR: the ray that meets it 20 degrees up comes back level.
+PlateShape leaningWall()
+{
+    PlateShape shape;
+    shape.referenceFeet = {1000.0, 0.0, 0.0};
+    shape.length = 950.0;
+    shape.height = 920.0;
+    shape.tilt = -10.0;
+    shape.material = 0;
+    return shape;
+}
+
+// Upright, 656 ft east and 489 ft up: the ray that meets it 60 degrees up
+// goes on upwards at 60 degrees.
+PlateShape highWall()
+{
+    PlateShape shape;
+    shape.referenceFeet = {656.0, 0.0, 489.0};
+    shape.length = 950.0;
+    shape.height = 1300.0;
+    shape.material = 0;
+    return shape;
+}
+
+// The observer mirrored in the plane of the plate.
+Vec3 mirrored(const PlateScatterer& plate, const Vec3& p)
+{
+    const Vec3& n = plate.normal();
+    return p - (2.0 * dot(p - plate.firstCorner(), n)) * n;
+}
+
+// Nine observers from `first` on, moved along the plate so that the specular
+// point takes three evenly spaced places across one patch along the bottom
+// edge, and three across one patch up the plate: the patch sums swing about
+// 14% with that place.
+std::vector<Vec3> observersAround(const PlateScatterer& plate, const AntennaSystem& vor, const Vec3& first)
+{
+    const Vec3& n = plate.normal();
+    // The specular point moves by this share of an observer's move along the plate.
+    const double sourceSide = std::fabs(dot(vor.selectedPosition() - plate.firstCorner(), n));
+    const double share = sourceSide / (sourceSide + std::fabs(dot(first - plate.firstCorner(), n)));
+    const PlateScatterer::Mesh cut = plate.mesh(vor.position(), vor.wavelength());
+    const double patchWidth = plate.edgeLength() / cut.alongEdge;
+    const double patchHeight = plate.height() / cut.up;
+    std::vector<Vec3> points;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            points.push_back(first + (patchWidth * i / 3.0 / share) * plate.edgeDirection() +
+                             (patchHeight * j / 3.0 / share) * plate.upDirection());
+    return points;
+}
+
+class PlateMirror : public ::testing::TestWithParam<MirrorCase> {
+protected:
+    static constexpr int kObservers = 9;
+    const AntennaSystem vor_{1, 113.0, {0.0, 0.0, 0.0}, 26.0, GetParam().antennaHeight, 0.0};
+    const GroundModel noGround_{0};
+
+    // R_perp is -1 for a conductor, whose image gives back the horizontal
+    // field across each ray with +1.
+    Complex imageField(const PlateScatterer& plate, const Vec3& p) const
+    {
+        const Vec3 image = mirrored(plate, p);
+        const Vec3 incidence = unitVector(image - vor_.selectedPosition());
+        const double c = dot(incidence, plate.normal());
+        const WallReflection r = plate.wallReflection(vor_.angularFrequency(), c, sinFromCos(c));
+        return -r.perpendicular * vor_.fieldAt(image, noGround_).direct;
+    }
+
+    std::vector<Vec3> observers(const PlateScatterer& plate) const
+    {
+        const Vec3 source = vor_.selectedPosition();
+        const double up = GetParam().elevation * kRadiansPerDegree;
+        const Vec3 ray{std::cos(up), 0.0, std::sin(up)};
+        const Vec3& n = plate.normal();
+        const Vec3 specular = source + (dot(plate.firstCorner() - source, n) / dot(ray, n)) * ray;
+        const Vec3 reflected = ray - (2.0 * dot(ray, n)) * n;
+        return observersAround(plate, vor_, specular + 400.0 * reflected);
+    }
+};
+
+TEST_P(PlateMirror, LargeWallReflectsTheImageOfTheVor)
+{
+    const PlateScatterer plate = make(GetParam().wall);
+    double sum = 0.0;
+    for (const Vec3& p : observers(plate)) {
+        const Complex expected = imageField(plate, p);
+        const Complex field = plate.scatteredField(p, vor_, noGround_);
+        const double ratio = std::abs(field) / std::abs(expected);
+        EXPECT_NEAR(ratio, 1.0, 0.25) << p.y << " " << p.z;
+        EXPECT_NEAR(std::arg(field / expected) * kDegreesPerRadian, 0.0, 20.0) << p.y << " " << p.z;
+        sum += ratio;
+    }
+    EXPECT_NEAR(sum / kObservers, 1.0, 0.10);
+}
+
+TEST_P(PlateMirror, LowerAndUpperHalvesAddUpToTheWholeWall)
+{
+    const PlateScatterer whole = make(GetParam().wall);
+    PlateShape lower = GetParam().wall;
+    lower.height = GetParam().wall.height / 2.0;
+    PlateShape upper = lower;
+    upper.referenceFeet = lower.referenceFeet + lower.height * whole.upDirection();
+    // Halves with patch rows of their own: the wall's rows do not split evenly.
+    const int wholeRows = whole.mesh(vor_.position(), vor_.wavelength()).up;
+    ASSERT_NE(wholeRows, make(lower).mesh(vor_.position(), vor_.wavelength()).up +
+                             make(upper).mesh(vor_.position(), vor_.wavelength()).up);
+    double wholeSum = 0.0;
+    double halvesSum = 0.0;
+    for (const Vec3& p : observers(whole)) {
+        wholeSum += std::abs(whole.scatteredField(p, vor_, noGround_));
+        halvesSum += std::abs(make(lower).scatteredField(p, vor_, noGround_) +
+                              make(upper).scatteredField(p, vor_, noGround_));
+    }
+    EXPECT_NEAR(halvesSum / wholeSum, 1.0, 0.05);
+}
+
+// A 2.5 ft antenna height puts the top of the counterpoise's lobe near 60 degrees.
+INSTANTIATE_TEST_SUITE_P(Walls, PlateMirror,
+                         ::testing::Values(MirrorCase{"LeaningLitFromTwentyDegrees", leaningWall(), 20.0, 4.0},
+                                           MirrorCase{"UprightLitFromSixtyDegrees", highWall(), 60.0, 2.5}),
+                         [](const ::testing::TestParamInfo<MirrorCase>& info) { return std::string(info.param.name); });
+
+// An upright steel wall standing on a conducting ground, with its ground
+// plane: with its image below the ground it forms one mirror twice as tall,
+// lit by the VOR and by the VOR's image. The field is then the VOR's field
+// with its ground reflection at the observer's mirror point. Observers 60 m
+// up and 400 m in front: every specular point lies well inside that mirror.
+TEST(PlateOnGround, WallAndGroundReflectTheVorAndItsImage)
+{
+    const AntennaSystem vor(1, 113.0, {0.0, 0.0, 0.0}, 26.0, 4.0, 0.0);
+    const GroundModel conducting(1);
+    PlateShape shape;
+    shape.referenceFeet = {1000.0, 0.0, 0.0};
+    shape.length = 950.0;
+    shape.height = 950.0;
+    shape.material = 0;
+    shape.groundPlane = true;
+    const PlateScatterer plate = make(shape);
+    double sum = 0.0;
+    for (const Vec3& p : observersAround(plate, vor, {-100.0, 0.0, 60.0})) {
+        const Vec3 image = mirrored(plate, p);
+        const Vec3 incidence = unitVector(image - vor.selectedPosition());
+        const double c = dot(incidence, plate.normal());
+        const IncidentField mirror = vor.fieldAt(image, conducting);
+        const Complex expected = -plate.wallReflection(vor.angularFrequency(), c, sinFromCos(c)).perpendicular *
+                                 (mirror.direct + mirror.reflected);
+        const Complex field = plate.scatteredField(p, vor, conducting);
+        const double ratio = std::abs(field) / std::abs(expected);
+        EXPECT_NEAR(ratio, 1.0, 0.25) << p.y << " " << p.z;
+        EXPECT_NEAR(std::arg(field / expected) * kDegreesPerRadian, 0.0, 20.0) << p.y << " " << p.z;
+        sum += ratio;
+    }
+    EXPECT_NEAR(sum / 9.0, 1.0, 0.10);
 }
 
 }  // namespace

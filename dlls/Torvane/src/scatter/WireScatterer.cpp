@@ -118,12 +118,15 @@ Complex WireScatterer::segmentField(const Vec3& p, const Vec3& centre, double se
     Complex endDrive = 0.0;
     if (!long_) {
         const Complex factor = endDriveFactor(j, k, segmentLength, length_);
-        endDrive = factor * ends.second + std::conj(factor) * ends.first;
+        // The factor integrates the standing wave with exp(-jk J z) along the
+        // wire; a wave that travels as exp(-jkr) reaches the observer from
+        // z with exp(+jk J z), its conjugate.
+        endDrive = std::conj(factor) * ends.second + factor * ends.first;
     }
     const Complex current = -dot(observerPolarisation, along_) / (kPi * hankel02(hankelArgument));
     const double imagePhase = k * (centre.z - groundElevation_) * (p.z - centre.z) / distance;
     const Complex image = 2.0 * std::sin(imagePhase) * std::polar(1.0, -imagePhase);
-    return current * std::polar(1.0, k * distance) / distance * image * (drive + endDrive);
+    return current * std::polar(1.0, -k * distance) / distance * image * (drive + endDrive);
 }
 
 }  // namespace torvane

@@ -155,5 +155,49 @@ TEST_F(WireField, ObserverOnTheWiresAxisStaysFinite)
     EXPECT_EQ(single.scatteredField(single.position(), vor_, ground_), Complex(0.0, 0.0));
 }
 
+// A 1000 ft wire 33 ft up, across the radial 1000 ft east of the VOR, is
+// seven Fresnel zones long each way for observers 400 m away in the plane
+// across it: the segments add up to the stationary-phase value of the
+// thin-wire current, the 2D line current I = 4 E_w / (k eta H0(ka)) radiating
+// with its image in the ground (-1 for a horizontal current). With waves
+// travelling as exp(-jkr), its horizontal field across the ray is
+//   -j (w . h) E_w / (pi H0(ka)) (1 - exp(-2j beta)) exp(-jkD)/D
+//      * sqrt(2 pi r D / (k (r + D))) exp(-j pi/4).
+TEST(WireStationaryPhase, LongWireAcrossTheRadialMatchesTheLineCurrent)
+{
+    const AntennaSystem vor(1, 113.0, {0.0, 0.0, 0.0}, 26.0, 4.0, 0.0);
+    const GroundModel noGround(0);
+    WireShape shape;
+    shape.centreFeet = {1000.0, 0.0, 33.0};
+    shape.length = 1000.0;
+    shape.diameter = 0.1;
+    const WireScatterer wire = make(shape);
+    const Vec3 q = wire.position();
+    const Vec3 source = vor.selectedPosition();
+    const double k = vor.waveNumber();
+    const Vec3 incidence = unitVector(q - Vec3{vor.position().x, vor.position().y, source.z});
+    const Vec3 incidentField = unitVector({incidence.y, -incidence.x, 0.0});
+    const Complex alongWire = vor.fieldAt(q, noGround).direct * dot(incidentField, wire.direction());
+    const double ka = k * 0.05 * 0.3048 * std::fabs(dot(incidence, wire.across()));
+    const Complex hankel(std::cyl_bessel_j(0.0, ka), -std::cyl_neumann(0.0, ka));
+    // Observers whose ground-image phase beta runs through 0.6, pi/2 and 2.5.
+    for (const double beta : {0.6, kPi / 2.0, 2.5}) {
+        const double d = 400.0;
+        const double rise = beta / (k * q.z);  // beta = k h sin(elevation)
+        const Vec3 p = q + d * Vec3{-std::sqrt(1.0 - rise * rise), 0.0, rise};
+        const Vec3 s = unitVector(p - q);
+        const Vec3 across = unitVector({s.y, -s.x, 0.0});
+        const double r = length(q - source);
+        const Complex j(0.0, 1.0);
+        const Complex expected = -j * dot(wire.direction(), across) * alongWire / (kPi * hankel) *
+                                 (1.0 - std::exp(-2.0 * j * beta)) * std::polar(1.0, -k * d) / d *
+                                 std::sqrt(2.0 * kPi * r * d / (k * (r + d))) * std::polar(1.0, -kPi / 4.0);
+        const Complex field = wire.scatteredField(p, vor, noGround);
+        // The ends, seven zones out, leave a ripple of a few per cent.
+        EXPECT_NEAR(std::abs(field) / std::abs(expected), 1.0, 0.10) << beta;
+        EXPECT_NEAR(std::arg(field / expected) * kDegreesPerRadian, 0.0, 20.0) << beta;
+    }
+}
+
 }  // namespace
 }  // namespace torvane
