@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # Each rule: "<root>|<folder>|<forbidden folders, comma-separated>|<allowed file:header pairs>".
 # Tests and test-support headers may include whatever they need.
 set(rules
-  "engine/src/kelm|math|core,scene,camera,gl,model,gui,net|Mat4T.cpp:gl/ManagerOpenGLState.h"
+  "engine/src/kelm|math|core,scene,camera,gl,model,gui,net|Mat4T.cpp:gl/ManagerOpenGLState.h,KelmGeometryFrustum.cpp:gl/ManagerOpenGLState.h,KelmGeometryFrustum.cpp:core/ManagerWindowing.h"
   "engine/src/kelm|net|camera,gl,model,gui|"
   "engine/src/kelm|model|net,gui|"
   "engine/src/kelm|gl|net|"

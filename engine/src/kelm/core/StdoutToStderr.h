@@ -14,4 +14,7 @@ inline void sendStdoutToStderr()
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
 }
 
+// A "press a key" wait in a dying child then returns at once, as it does in CI.
+inline void readStdinFromNowhere() { (void)std::freopen("/dev/null", "r", stdin); }
+
 } // namespace Kelm::testing

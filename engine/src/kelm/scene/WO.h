@@ -1,8 +1,14 @@
 #pragma once
 
+#include "math/Mat4T.h"
+#include "math/VectorT.h"
 #include "scene/IFace.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <source_location>
 #include <string>
 
 struct SDL_KeyboardEvent;
@@ -14,12 +20,22 @@ namespace Kelm
 {
 
 class Camera;
+class KelmGeometryFrustum;
+class Model;
 
-// The world object: base of every object in the scene. Ids come from one process-wide counter
-// and are never reused, also across an engine reset.
+// Made with its world object and released with it: a weak reference tells whether the object lives.
+class WO_Lifetime_Sentinal
+{
+};
+
+// The world object: base of everything in the scene. It owns its model, to which it forwards its
+// pose. Ids come from one process-wide counter, start at 1 and are never reused, also across an
+// engine reset. Objects are made by a static New that constructs and then calls onCreate; they are
+// deleted through IFace.
 class WO : public virtual IFace
 {
 public:
+    // With a plain model of its own.
     static WO* New();
     ~WO() override;
 
@@ -28,37 +44,101 @@ public:
 
     std::uint32_t getID() const { return id; }
     const std::string& getLabel() const { return label; }
-    virtual void setLabel(const std::string& newLabel);
-
+    std::string& getLabel() { return label; }
     WO* getParentWO() const { return parentWO; }
+    // Only the pointer: no child list changes.
     void setParentWO(WO* parent) { parentWO = parent; }
-    virtual bool isLockedWRTparent() const { return lockedWRTparent; }
+    // The picking colour read back as bytes: bits 0-7, 8-15, 16-23 of the id.
+    std::array<std::uint8_t, 3> getSelectionColor() const;
+    // A parent's isVisible does not hide its children; these do.
+    void hideRecursively();
+    void showRecursively();
+    // Runs the task once the model's data has arrived; aborts without a model.
+    void enqueueTask(std::function<void()> task,
+                     const std::source_location& caller = std::source_location::current());
+    std::weak_ptr<WO_Lifetime_Sentinal> getLifetimeSentinal() const { return lifetimeSentinal; }
 
-    virtual void onMouseDown(const SDL_MouseButtonEvent& e);
-    virtual void onMouseUp(const SDL_MouseButtonEvent& e);
-    virtual void onMouseMove(const SDL_MouseMotionEvent& e);
-    virtual void onMouseWheelScroll(const SDL_MouseWheelEvent& e);
+    virtual void setLabel(const std::string& newLabel);
+    // The class token of a g++ function name: "Kelm::WO::setModel(Kelm::Model*, bool)" gives "WO".
+    virtual std::string getClassName(const std::source_location& where) const;
+    virtual std::string toString(unsigned indent = 0) const;
+    virtual std::string toStringWithChildren(unsigned indent = 0) const;
+    virtual Model* getModel();
+    virtual const Model* getModel() const;
+    // A model made for another object ends the program. Passing the current model changes nothing.
+    virtual void setModel(Model* newModel, bool deleteOld = true);
+
+    virtual Mat4& getDisplayMatrix();
+    virtual const Mat4& getDisplayMatrix() const;
+    virtual Mat4 getDisplayMatrixCopy() const;
+    // Turns only this object; locked children follow at their next update.
+    virtual void setDisplayMatrix(const Mat4& m);
+    virtual Mat4 getPose() const;
+    // Then updates every child at once, so locked children follow now.
+    virtual void setPose(const Mat4& pose);
+    virtual Vector getPosition() const;
+    virtual void setPosition(float x, float y, float z);
+    // Moves every child by the same delta, so the subtree keeps its shape.
+    virtual void setPosition(const Vector& p);
+    virtual void setPositionIgnoringAllChildren(const Vector& p);
+    virtual void moveRelative(const Vector& delta);
+    virtual void moveRelativeIgnoringAllChildren(const Vector& delta);
+    virtual Vector getLookDirection() const;
+    virtual Vector getNormalDirection() const;
+    virtual void resetDisplayMatrix();
+    virtual void rotateAboutRelX(float angle);
+    virtual void rotateAboutRelY(float angle);
+    virtual void rotateAboutRelZ(float angle);
+    virtual void rotateAboutGlobalX(float angle);
+    virtual void rotateAboutGlobalY(float angle);
+    virtual void rotateAboutGlobalZ(float angle);
+
     virtual void onKeyDown(const SDL_KeyboardEvent& key);
     virtual void onKeyUp(const SDL_KeyboardEvent& key);
+    virtual void onMouseDown(const SDL_MouseButtonEvent& e);
+    virtual void onMouseUp(const SDL_MouseButtonEvent& e);
+    virtual void onMouseWheelScroll(const SDL_MouseWheelEvent& e);
+    virtual void onMouseMove(const SDL_MouseMotionEvent& e);
+    // Called on the object a click picked; tells the parent chain.
+    virtual void onMouseSelect(const SDL_MouseButtonEvent& e);
+    virtual void onChildMouseSelect(const SDL_MouseButtonEvent& e, WO* picked);
 
     virtual void render(const Camera& cam);
-    virtual void renderSelection(const Camera& cam, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    // In the flat colour of the id, children in theirs.
+    virtual void renderSelection(const Camera& cam);
+
+    virtual bool isLockedWRTparent() const { return lockedWRTparent; }
+
+    // Drawn when its own model or any descendant is inside the frustum.
+    virtual bool isVisibleInFrustum(const KelmGeometryFrustum& frustum) const;
     virtual void onPhysicsStep();
     virtual void onInitCallback();
     virtual void onUpdateWO();
+    // Complains and waits for a key when the model is missing.
     virtual void checkModelIsSet();
+
+    bool useFrustumCulling = true;
+    // Hides the object's own model from drawing, picking and line queries; not its children.
+    bool isVisible = true;
+    // 0 lights, 1 early objects, 3 everything else, 4 the GUI root, 5 GUI objects.
+    std::uint8_t renderOrderClass = 3;
 
 protected:
     WO();
+    // Gives the object a plain model of its own.
     virtual void onCreate();
 
 private:
+    void initInstanceData();
+
     static inline std::uint32_t idCounter = 0;
 
+    bool lockedWRTparent = false;
     std::uint32_t id = 0;
     std::string label;
+    Model* model = nullptr;
     WO* parentWO = nullptr;
-    bool lockedWRTparent = false;
+    std::shared_ptr<WO_Lifetime_Sentinal> lifetimeSentinal;
 };
 
 } // namespace Kelm

@@ -55,14 +55,14 @@ void WorldContainer::renderGUI(const Camera& cam)
 void WorldContainer::renderWOsForSelection(const Camera& cam)
 {
     for (WO* wo : list)
-    {
-        const std::uint32_t id = wo->getID();
-        wo->renderSelection(cam, static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 8),
-                            static_cast<std::uint8_t>(id));
-    }
+        wo->renderSelection(cam);
 }
 
 bool WorldContainer::contains(const WO* wo) const { return getIndexOfWO(wo) >= 0; }
+
+void WorldContainer::onModelPositionChanged(Model*) {}
+
+void WorldContainer::onModelDisplayMatrixChanged(Model*) {}
 
 WO* WorldContainer::getWOByID(std::uint32_t id) const
 {

@@ -8,6 +8,7 @@ namespace Kelm
 {
 
 class Camera;
+class Model;
 class WO;
 class WOGUIRoot;
 
@@ -37,6 +38,9 @@ public:
     virtual void renderGUI(const Camera& cam);
     virtual void renderWOsForSelection(const Camera& cam);
     virtual bool contains(const WO* wo) const;
+    // Hooks for subclasses: a model whose data has arrived reports its changes to the view's container.
+    virtual void onModelPositionChanged(Model* model);
+    virtual void onModelDisplayMatrixChanged(Model* model);
     virtual WO* getWOByID(std::uint32_t id) const;
 
     // Every object checks that its model is set.

@@ -1,0 +1,63 @@
+#pragma once
+
+// A windowless engine view for tests of world objects, children and world lists.
+
+#include "core/GLView.h"
+#include "core/KelmTestSupport.h"
+#include "scene/WorldList.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kelm::test
+{
+
+// Starts the engine without a window and registers itself as the view, with world lists but no
+// message server, camera or renderer: enough for child containers and models to reach the view's
+// world container. Deleting it deletes the objects of its world container, as a view does.
+class SceneTestView : public GLView
+{
+public:
+    // Start-up and shutdown lines are kept out of the test's output.
+    struct QuietDelete
+    {
+        void operator()(SceneTestView* view) const
+        {
+            ::testing::internal::CaptureStdout();
+            delete view;
+            (void)::testing::internal::GetCapturedStdout();
+        }
+    };
+    using Ptr = std::unique_ptr<SceneTestView, QuietDelete>;
+
+    static Ptr New()
+    {
+        ::testing::internal::CaptureStdout();
+        Ptr view(new SceneTestView({"scene-test", "{createwindow=0}"}));
+        view->loadMap();
+        (void)::testing::internal::GetCapturedStdout();
+        return view;
+    }
+
+    void loadMap() override
+    {
+        worldLst = new WorldList();
+        actorLst = new WorldList();
+        extraLst = new WorldList();
+    }
+
+    // Null to stand for a view whose world container is not built yet; the caller keeps the old one.
+    WorldContainer* swapWorldContainer(WorldContainer* other)
+    {
+        std::swap(worldLst, other);
+        return other;
+    }
+
+private:
+    explicit SceneTestView(const std::vector<std::string>& args) : GLView(args, "kelm.conf") {}
+};
+
+} // namespace Kelm::test
