@@ -1,0 +1,19 @@
+#pragma once
+
+#include "math/VectorT.h"
+
+namespace Kelm
+{
+
+// A scalar function of a point whose zero level is a surface; negative values are inside.
+class ImplicitFunction
+{
+public:
+    virtual ~ImplicitFunction() = default;
+    virtual float evaluate(const Vector& point) = 0;
+    virtual void evaluateGradient(float x, float y, float z, Vector& gradient);
+    // Functions that know no gradient give (0, 0, 0) and warn once every thousand calls.
+    virtual void evaluateGradient(const Vector& point, Vector& gradient);
+};
+
+} // namespace Kelm

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "lab/LinkedList.h"
+#include "lab/MarchingCubesCell.h"
+#include "math/VectorT.h"
+
+#include <array>
+#include <cstdint>
+
+class BaseMesh;
+
+namespace Kelm
+{
+
+class ImplicitFunction;
+
+// Marching cubes over a box, one z slab at a time: only two slices of function values are held
+// and every grid point is evaluated once. Cells do not share edge points; welding merges them.
+// One record serves one generation.
+struct MarchingCubes
+{
+    std::int32_t nx = 0, ny = 0, nz = 0;
+    Vector minimum, maximum, size;
+    float cellSize = 0;
+    LinkedList<Vector> vertices;
+    LinkedList<std::array<std::int32_t, 3>> triangles;
+    std::int32_t cellTriangles[2 * MarchingCubesCell::kMaxTriangles][3] = {};
+    Vector cellVertices[15];
+    ImplicitFunction* function = nullptr; // not owned
+
+    // Replaces the target mesh with the zero level of the function inside the box.
+    void generate(const Vector& minimumCorner, const Vector& maximumCorner, float cell, BaseMesh* target,
+                  ImplicitFunction* implicitFunction);
+    void sampleSlice(float* values, std::int32_t k);
+    void polygonizeSlab(const float* lower, const float* upper, std::int32_t k);
+    void buildMesh(BaseMesh* mesh);
+};
+
+} // namespace Kelm

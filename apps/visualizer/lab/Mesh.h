@@ -1,0 +1,29 @@
+#pragma once
+
+#include "lab/BaseMesh.h"
+
+#include <cstdint>
+
+// The mesh that owns its vertex and index arrays.
+class Mesh final : public BaseMesh
+{
+public:
+    Mesh() = default;
+    ~Mesh() { Free(); }
+
+    void Allocate(int vertexCount, int triangleCount) override;
+    // Deletes both arrays; the counts stay as they were.
+    void Free() override;
+    int GetNumIndices() const override { return indexCount; }
+    int GetNumVertices() const override { return vertexCount; }
+    int GetNumTriangles() const override { return indexCount / 3; }
+    MeshVertex* GetVertices() override { return vertices; }
+    std::uint32_t* GetIndices() override { return indices; }
+    void CopyTo(BaseMesh* other) override;
+
+private:
+    int vertexCount = 0;
+    int indexCount = 0;
+    MeshVertex* vertices = nullptr;
+    std::uint32_t* indices = nullptr;
+};
