@@ -1,6 +1,7 @@
-#include "view/GLViewVuTovk.h"
 #include "core/KelmRestartLoop.h"
+#include "messages/CatalogRegistrations.h"
 #include "net/NetMsgRegistrationList.h"
+#include "view/GLViewVuTovk.h"
 
 #include <SDL_main.h>
 
@@ -9,7 +10,7 @@
 #include <vector>
 
 // Every message class is known before main, whatever the link order.
-static const bool netMsgClassesRegistered = (Kelm::registerNetMsgClasses(), true);
+static const bool netMsgClassesRegistered = (Kelm::registerNetMsgClasses(Kelm::catalogNetMsgRegistrations()), true);
 
 int main(int argc, char* argv[])
 {

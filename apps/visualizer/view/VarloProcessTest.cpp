@@ -1,4 +1,6 @@
 #include "core/KelmTestSupport.h"
+#include "messages/CatalogRegistrations.h"
+#include "net/NetMsgID.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,36 @@ TEST(Varlo, WindowlessRunReadsShippedConfigurationAndKeepsItsFrameRate)
         EXPECT_GE(count, 5);
         EXPECT_LE(count, 11);
     }
+}
+
+TEST(Varlo, RegistersTheCatalogBeforeTheEngineMessagesAtStart)
+{
+    const std::string lastRegistration = "ManagerSerializableNetMsgMap - Already Registered 'NetMsgGeneric' '1'\n";
+    VarloProcess varlo({"{createwindow=0}"});
+    ASSERT_TRUE(varlo.readUntil([&](const std::string& o) { return o.find(lastRegistration) != std::string::npos; },
+                                std::chrono::seconds(20)))
+        << varlo.output;
+    std::istringstream lines(varlo.output);
+    std::string line;
+    const auto nextLine = [&] { return std::getline(lines, line) ? line : std::string("<end>"); };
+    EXPECT_EQ(nextLine(), "ManagerSerializableNetMsgMap::ManagerSerializableNetMsgMap -- Init...");
+    EXPECT_EQ(nextLine(), "ManagerSerializableNetMsgMap - New Registered 'NetMsgGeneric' '1'");
+    std::vector<std::string> catalogLines;
+    for (const auto& entry : Kelm::catalogNetMsgRegistrations())
+    {
+        const std::string name(entry.className);
+        EXPECT_EQ(nextLine(), "ManagerSerializableNetMsgMap - New Registered '" + name + "' '" +
+                                  std::to_string(Kelm::computeNetMsgID(name)) + "'");
+        catalogLines.push_back(line);
+    }
+    ASSERT_EQ(catalogLines.size(), 65u);
+    EXPECT_EQ(catalogLines[7], "ManagerSerializableNetMsgMap - New Registered 'NetMsgAntGsOffset' '3747029471'");
+    // Then the engine's own, up to the second registration of the generic message.
+    int engineLines = 0;
+    while (nextLine().starts_with("ManagerSerializableNetMsgMap - New Registered '"))
+        ++engineLines;
+    EXPECT_GE(engineLines, 3);
+    EXPECT_EQ(line + "\n", lastRegistration);
 }
 
 TEST(Varlo, WindowedRunOpensContextAndEndsNormallyOnQuit)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "messages/CatalogWire.h"
+#include "net/NetMessengerStreamBuffer.h"
+#include "net/NetMsg.h"
+
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace Kelm
+{
+
+// A class whose payload is a fixed row of fields names them, in wire order, in a static
+// wireFields(self) that returns a tuple of them (std::tie, or countedPoints for point lists).
+template <typename T>
+concept HasWireFields = requires(T& msg)
+{
+    T::wireFields(msg);
+};
+
+// What every message of the editor's catalog shares: the factory the registry calls, the class
+// name that keys the registry (T::ClassName), and a reader and writer of T's wire fields.
+// Classes with payloads of another shape override toStream and fromStream.
+template <typename T>
+class CatalogNetMsg : public NetMsg
+{
+public:
+    static std::unique_ptr<NetMsg> New(NetMessengerStreamBuffer& buf) { return newNetMsgFromStream<T>(buf); }
+
+    std::string getClassName() const override { return std::string(T::ClassName); }
+
+    bool toStream(NetMessengerStreamBuffer& buf) const override
+    {
+        if constexpr (HasWireFields<T>)
+            std::apply([&buf](const auto&... field) { (writeField(buf, field), ...); },
+                       T::wireFields(static_cast<const T&>(*this)));
+        return true;
+    }
+
+    bool fromStream(NetMessengerStreamBuffer& buf) override
+    {
+        if constexpr (HasWireFields<T>)
+            return std::apply([&buf](auto&&... field) { return (readField(buf, field) && ...); },
+                              T::wireFields(static_cast<T&>(*this)));
+        else
+            return true;
+    }
+};
+
+} // namespace Kelm

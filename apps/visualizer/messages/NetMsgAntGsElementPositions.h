@@ -1,0 +1,29 @@
+#pragma once
+
+#include "messages/CatalogNetMsg.h"
+
+#include <vector>
+
+namespace Kelm
+{
+
+// Element layout of the glide-slope array: its course elements, then its clearance elements,
+// each x, y, z relative to the array. On the wire each list is counted in elements.
+class NetMsgAntGsElementPositions : public CatalogNetMsg<NetMsgAntGsElementPositions>
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgAntGsElementPositions";
+
+    void onMessageArrived() override;
+    std::string toString() const override;
+
+    static auto wireFields(auto& self)
+    {
+        return std::make_tuple(countedPoints(self.courseElements), countedPoints(self.clearanceElements));
+    }
+
+    std::vector<float> courseElements; // three floats per element
+    std::vector<float> clearanceElements;
+};
+
+} // namespace Kelm

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "messages/CatalogNetMsg.h"
+
+namespace Kelm
+{
+
+// Rotation of each localizer array about the vertical axis.
+class NetMsgAntLocArrayRot : public CatalogNetMsg<NetMsgAntLocArrayRot>
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgAntLocArrayRot";
+
+    void onMessageArrived() override;
+    std::string toString() const override;
+
+    static auto wireFields(auto& self) { return std::tie(self.course, self.clearance); }
+
+    float course = 0;    // radians
+    float clearance = 0; // radians
+};
+
+} // namespace Kelm

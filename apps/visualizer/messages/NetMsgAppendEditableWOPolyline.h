@@ -1,0 +1,24 @@
+#pragma once
+
+#include "messages/CatalogNetMsg.h"
+
+#include <vector>
+
+namespace Kelm
+{
+
+// A wire polyline the editor draws while editing a wire scatterer.
+class NetMsgAppendEditableWOPolyline : public CatalogNetMsg<NetMsgAppendEditableWOPolyline>
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgAppendEditableWOPolyline";
+
+    void onMessageArrived() override;
+    std::string toString() const override;
+
+    static auto wireFields(auto& self) { return std::tie(self.floats); }
+
+    std::vector<float> floats; // points, x, y, z each; left-over floats are ignored
+};
+
+} // namespace Kelm

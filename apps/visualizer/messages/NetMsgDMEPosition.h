@@ -1,0 +1,22 @@
+#pragma once
+
+#include "messages/CatalogNetMsg.h"
+
+namespace Kelm
+{
+
+// Position of the DME antenna.
+class NetMsgDMEPosition : public CatalogNetMsg<NetMsgDMEPosition>
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgDMEPosition";
+
+    void onMessageArrived() override;
+    std::string toString() const override;
+
+    static auto wireFields(auto& self) { return std::tie(self.position); }
+
+    Vector position; // metres; the view lifts it by half the model's height
+};
+
+} // namespace Kelm

@@ -1,0 +1,10 @@
+#include "messages/NetMsgOnSave.h"
+
+#include "messages/CatalogText.h"
+
+namespace Kelm
+{
+
+void NetMsgOnSave::onMessageArrived() { printTextForm(*this); }
+
+} // namespace Kelm

@@ -1,0 +1,15 @@
+#include "messages/NetMsgSwitchCameraMode.h"
+
+#include "messages/CatalogText.h"
+
+namespace Kelm
+{
+
+void NetMsgSwitchCameraMode::onMessageArrived() { printTextForm(*this); }
+
+std::string NetMsgSwitchCameraMode::toString() const
+{
+    return NetMsg::toString() + payloadLine(std::to_string(floats.size()));
+}
+
+} // namespace Kelm

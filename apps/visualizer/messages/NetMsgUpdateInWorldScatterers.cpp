@@ -1,0 +1,30 @@
+#include "messages/NetMsgUpdateInWorldScatterers.h"
+
+#include "messages/CatalogText.h"
+
+namespace Kelm
+{
+
+bool NetMsgUpdateInWorldScatterers::toStream(NetMessengerStreamBuffer& buf) const
+{
+    writePlateScatterers(buf, PlateGroundHeights::absent, scatterers);
+    writeCountedList(buf, selectedScatterers);
+    return true;
+}
+
+bool NetMsgUpdateInWorldScatterers::fromStream(NetMessengerStreamBuffer& buf)
+{
+    if (!readPlateScatterers(buf, PlateGroundHeights::absent, scatterers) || !buf.readCountedList(selectedScatterers))
+        return false;
+    printTextForm(*this);
+    return true;
+}
+
+void NetMsgUpdateInWorldScatterers::onMessageArrived() { printTextForm(*this); }
+
+std::string NetMsgUpdateInWorldScatterers::toString() const
+{
+    return NetMsg::toString() + plateScatterersText(scatterers);
+}
+
+} // namespace Kelm

@@ -1,0 +1,30 @@
+#include "messages/NetMsgUpdateInWorldScatterersAndVORGroundPlanes.h"
+
+#include "messages/CatalogText.h"
+
+namespace Kelm
+{
+
+bool NetMsgUpdateInWorldScatterersAndVORGroundPlanes::toStream(NetMessengerStreamBuffer& buf) const
+{
+    writePlateScatterers(buf, PlateGroundHeights::present, scatterers);
+    writeCountedList(buf, selectedScatterers);
+    return true;
+}
+
+bool NetMsgUpdateInWorldScatterersAndVORGroundPlanes::fromStream(NetMessengerStreamBuffer& buf)
+{
+    if (!readPlateScatterers(buf, PlateGroundHeights::present, scatterers) || !buf.readCountedList(selectedScatterers))
+        return false;
+    printTextForm(*this);
+    return true;
+}
+
+void NetMsgUpdateInWorldScatterersAndVORGroundPlanes::onMessageArrived() { printTextForm(*this); }
+
+std::string NetMsgUpdateInWorldScatterersAndVORGroundPlanes::toString() const
+{
+    return NetMsg::toString() + plateScatterersText(scatterers);
+}
+
+} // namespace Kelm

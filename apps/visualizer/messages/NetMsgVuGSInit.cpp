@@ -1,0 +1,10 @@
+#include "messages/NetMsgVuGSInit.h"
+
+#include "messages/CatalogText.h"
+
+namespace Kelm
+{
+
+void NetMsgVuGSInit::onMessageArrived() { printTextForm(*this); }
+
+} // namespace Kelm

@@ -1,0 +1,10 @@
+#include "messages/NetMsgVuGSTerrain2D.h"
+
+#include "messages/CatalogText.h"
+
+namespace Kelm
+{
+
+void NetMsgVuGSTerrain2D::onMessageArrived() { printTextForm(*this); }
+
+} // namespace Kelm
