@@ -269,7 +269,9 @@ int scratchFailure(CommandContext& context, const PointPass& pass)
 Fresnel materialReflection(double permeability, double permittivity, double conductivity, double omega,
                            double cosIncidence, double s2)
 {
-    const Complex q = permeability * permittivity * Complex(1.0, -conductivity / (omega * permittivity));
+    // Losses as waves that travel as exp(+jkr) see them: a positive
+    // imaginary permittivity.
+    const Complex q = permeability * permittivity * Complex(1.0, conductivity / (omega * permittivity));
     const Complex eta = permeability / std::sqrt(q);
     const Complex cosTransmitted = std::sqrt(1.0 - s2 * kInverseLightSquared / q);
     const double eta0 = kFreeSpaceImpedance;

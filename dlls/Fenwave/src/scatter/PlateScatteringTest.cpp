@@ -139,19 +139,23 @@ TEST_F(PlateTest, MovingPlateFollowsItsTrack)
 // A large plate acts as a mirror: at the specular point the field is that
 // of the source's image, times the plate's Fresnel coefficient. Source and
 // receiver stand 1000 ft above the ground so that the ground-image paths
-// miss the plate.
-class MirrorTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(MirrorTest, SpecularFieldIsTheImageSourcesField)
+// miss the plate. The course CSB at the receiver:
+Complex mirrorField(int materialCode)
 {
-    const int materialCode = GetParam();
     test::ScatterScene scene;
     scene.setSource({0, -200, 1000});
     scene.setPoints({still(0, 200, 1000)});
     const ScattererRecord plate =
         scene.plate("F 0 0 " + std::to_string(materialCode) + "\n1000 1200 1000 -1200 400 1200 0\n");
-    ASSERT_EQ(staticPlate(scene.context(), scene.model, plate, 1), 0);
+    EXPECT_EQ(staticPlate(scene.context(), scene.model, plate, 1), 0);
+    return scene.courseCsb(0);
+}
 
+class MirrorTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MirrorTest, SpecularFieldIsTheImageSourcesField)
+{
+    const int materialCode = GetParam();
     const double imageDistance = 2.0 * std::sqrt(1000.0 * 1000.0 + 200.0 * 200.0);
     const double cosI = 1000.0 / (imageDistance / 2.0);
     const double sin2 = 1.0 - cosI * cosI;
@@ -159,10 +163,60 @@ TEST_P(MirrorTest, SpecularFieldIsTheImageSourcesField)
     const double eps = material(materialCode).permittivity / 8.85418781762e-12;
     const double root = std::sqrt(eps - sin2);
     const double gamma = materialCode <= 1 ? 1.0 : std::abs((cosI - root) / (cosI + root));
-    EXPECT_NEAR(std::abs(scene.courseCsb(0)) * imageDistance, gamma, 0.05 * gamma);
+    EXPECT_NEAR(std::abs(mirrorField(materialCode)) * imageDistance, gamma, 0.05 * gamma);
 }
 
 INSTANTIATE_TEST_SUITE_P(Materials, MirrorTest, ::testing::Values(1, 0, 8, 4));
+
+// The mirror made of lossy materials against the same mirror of aluminium,
+// which leaves the facets' own phase out: the ratio is the Fresnel
+// coefficient of the magnetic field (the horizontal field lies in the
+// horizontal plane of incidence), (eps cos - root) / (eps cos + root) with
+// root = sqrt(eps - sin^2), which a conductor takes to +1. Waves that travel
+// as exp(+jkr) make the relative permittivity eps_r + j sigma / (omega eps0).
+class LossyMirrorTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LossyMirrorTest, WallReflectsWithTheFresnelCoefficientOfItsMaterial)
+{
+    const int materialCode = GetParam();
+    const double cosI = 1000.0 / std::hypot(1000.0, 200.0);
+    const double omega = kTwoPi * test::kTestFrequencyMHz * 1e6;
+    const Material m = material(materialCode);
+    const double eps0 = 8.85418781762e-12;
+    const Complex eps(m.permittivity / eps0, m.conductivity / (omega * eps0));
+    const Complex root = std::sqrt(eps - (1.0 - cosI * cosI));
+    const Complex fresnel = (eps * cosI - root) / (eps * cosI + root);
+    const Complex ratio = mirrorField(materialCode) / mirrorField(1);
+    EXPECT_NEAR(std::abs(ratio) / std::abs(fresnel), 1.0, 0.05);
+    EXPECT_NEAR(std::arg(ratio / fresnel) / kDegree, 0.0, 5.0);
+}
+
+// Wood, Plexiglas, soil and trees: sigma / (omega eps) from 0.6 down to 0.03.
+INSTANTIATE_TEST_SUITE_P(Materials, LossyMirrorTest, ::testing::Values(7, 6, 10, 8));
+
+// A metal wall along the course, 500 ft to its side, seen from the course
+// 3500 ft out: the reflected ray arrives 16 degrees off the direct one. A
+// conductor gives back the horizontal field across each ray with +1, so the
+// wall's field has the phase of its image source's field. Everything stands
+// 1000 ft up, so that the ground paths miss the wall.
+TEST(PlatePhaseTest, SideWallAlongTheCourseIsInPhaseWithItsImageSource)
+{
+    test::ScatterScene scene;
+    scene.setSource({0, 0, 1000});
+    const std::vector<double> along = {3400.0, 3500.0, 3600.0};
+    std::vector<FlightPoint> points;
+    for (const double x : along)
+        points.push_back(still(x, 0, 1000));
+    scene.setPoints(points);
+    ASSERT_EQ(staticPlate(scene.context(), scene.model, scene.plate("F 0 0 1\n0 500 3500 500 400 1200 0\n"), 1), 0);
+    const double k = scene.model.system.arrays[0].wavenumber;
+    for (std::size_t i = 0; i < along.size(); ++i) {
+        const double toImage = std::hypot(along[i], 1000.0);
+        const Complex image = std::polar(1.0 / toImage, k * toImage);
+        const Complex field = scene.courseCsb(i);
+        EXPECT_NEAR(std::arg(field / image) / kDegree, 0.0, 20.0) << along[i];
+    }
+}
 
 // A source exactly on the normal through the centre of a one-facet plate:
 // s2 is 0 there and the reflection takes its limit, which sources just off

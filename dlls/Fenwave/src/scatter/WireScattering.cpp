@@ -98,9 +98,11 @@ SegmentLight lightSegment(const AntennaSystem& system, int array, const WireFram
     s.imageTerm = 2.0 * s.source.z * frame.cosPolar / in.rho;
     const double u = in.eh * in.cn;
     const double x = u * s.wavenumber * wire.wireRadius;
-    // A wire of no thickness (or lit end on) carries no current: the limit of
-    // j / (pi H0(x)) as H0 grows without bound.
-    s.current = x == 0.0 ? Complex() : Complex(0.0, 1.0) / (kPi * hankel0(x));
+    // The model's waves travel as exp(+jkr): the wire's outgoing wave is
+    // H0(1) = J0 + j Y0, the conjugate of hankel0, and the current factor
+    // -j / (pi H0(1)(x)). A wire of no thickness (or lit end on) carries no
+    // current, the limit as H0 grows without bound.
+    s.current = x == 0.0 ? Complex() : Complex(0.0, -1.0) / (kPi * std::conj(hankel0(x)));
     return s;
 }
 
@@ -123,8 +125,9 @@ void radiateTo(const SegmentLight& s, const WireFrame& frame, const EndTerm& end
         csb += std::conj(w) * end.e1.csb + w * end.e2.csb;
         sbo += std::conj(w) * end.e1.sbo + w * end.e2.sbo;
     }
+    // The ground image (-1 for a horizontal current) travels 2g further.
     const double g = k * s.centre.z * sz;
-    const Complex radiation = s.current * (way.c * frame.sinPolar) * expj(k * range) / range * (1.0 - expj(-2.0 * g));
+    const Complex radiation = s.current * (way.c * frame.sinPolar) * expj(k * range) / range * (1.0 - expj(2.0 * g));
     csb *= radiation;
     sbo *= radiation;
     const ToneFactors tones = toneAveraging(s.source, s.centre, receiver, velocity, k);
