@@ -229,11 +229,13 @@ const char* const kCaptureArrays = "SY\nL C A G\n110.1 8\n"
                                    "CL\n1 F M D\n0 0 0 0\nE1    0 0 12 1 0 0.05 90\nD 0\n";
 
 // A moving plate on a parked vehicle's track (one point, speed 0) against the
-// same plate fixed: the field file is the same, byte for byte.
+// same plate fixed: the field file is the same, byte for byte. No point lies
+// on the arrays' line of symmetry, where a difference signal is rounding
+// noise that the two word sizes' maths libraries need not round alike.
 void stillTrack(const Library& lib, const std::string& dir)
 {
     writeFile(dir + "/parked.trk", "0\n1\n0 0 0 0 0\n");
-    const std::string profile = "FP\nC F K F\n0 0 0\n-10 10 5 3000 150\n140\n";
+    const std::string profile = "FP\nC F K F\n0 0 0\n-9 11 5 3000 150\n140\n";
     const std::string plate = "SP\nF 0 0\n-400 -80 -400 80 0 40 0\nEN\n";
     const RunOutcome fixed = runDeck(lib, dir, "fixedplate", kCaptureArrays + profile + plate);
     const RunOutcome moving =
