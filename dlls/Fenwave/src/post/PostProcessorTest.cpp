@@ -161,6 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
         failure("NoFieldFile", [](PostProcessorFailures& t) { fs::remove(t.scratch().file("run.fld")); },
                 kComputationError,
                 [](const std::string& dir) { return "ERROR! File " + dir + "/run.FLD does not exist.\n"; }),
+        failure("NegativePointCount",
+                [](PostProcessorFailures& t) {
+                    fixture::writeBytes(t.scratch().file("run.fld"),
+                                        fixture::fieldFileBytes(-1, 1.0, 2.0, t.fieldPoints()));
+                },
+                kComputationError, std::bind_front(fixed, "ERROR! Reading number of flight points\n")),
         failure("CourseTraceWithoutCourseCarrier",
                 [](PostProcessorFailures& t) {
                     t.fieldPoints()[1].incident = arraySignals(1, 0.1, 0.05);
