@@ -1,6 +1,7 @@
 #include "core/KelmTestSupport.h"
 #include "messages/CatalogRegistrations.h"
 #include "net/NetMsgID.h"
+#include "net/NetEditorClientTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -183,6 +184,31 @@ TEST(Varlo, WindowedRunOpensContextAndEndsNormallyOnQuit)
     ASSERT_NE(exitLine, std::string::npos) << o;
     EXPECT_EQ(o.rfind("Exited Kelm Normally...\n"), exitLine) << o;
     EXPECT_LT(o.rfind("Kelm ManagerDeviceInput shutting down...\n"), exitLine) << o;
+}
+
+TEST(Varlo, EditorLinkListensAndAShutdownMessageEndsTheProgramNormally)
+{
+    const std::uint16_t port = Kelm::test::freeLoopbackPort();
+    const std::string where = "127.0.0.1:" + std::to_string(port);
+    VarloProcess varlo({"{createwindow=0}", "{NetServerListenPort=" + std::to_string(port) + "}"});
+    ASSERT_TRUE(varlo.readUntil(
+        [](const std::string& o) { return o.find("Asynchronous NetMessenger Server Running...\n") != std::string::npos; },
+        std::chrono::seconds(20)))
+        << varlo.output;
+    EXPECT_NE(varlo.output.find("NetMessengerServerListener is listening for NetMsgs on TCP: " + where + "...\n"),
+              std::string::npos)
+        << varlo.output;
+    EXPECT_NE(varlo.output.find("NetMessengerServerListener is listening for NetMsgs on UDP: " + where + "...\n"),
+              std::string::npos);
+
+    Kelm::test::EditorClient editor(Kelm::test::EditorClient::Transport::TCP, port);
+    ASSERT_TRUE(editor.send(Kelm::test::frame(0xAC315EDC))); // NetMsgShutdownInstance, no payload
+    EXPECT_EQ(varlo.waitForExit(std::chrono::seconds(20)), 0) << varlo.output;
+    const std::string& o = varlo.output;
+    const auto request = o.find("User invoked kelmShutdownEngine()...\n"
+                                "   Shutting down after the current main loop iteration completes...\n");
+    ASSERT_NE(request, std::string::npos) << o;
+    EXPECT_LT(request, o.find("Exited Kelm Normally...\n")) << o;
 }
 
 } // namespace

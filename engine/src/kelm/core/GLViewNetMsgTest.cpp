@@ -1,5 +1,6 @@
 #include "core/GLView.h"
 #include "net/ManagerSerializableNetMsgMap.h"
+#include "net/NetEditorClientTestSupport.h"
 #include "net/NetMessengerServer.h"
 #include "net/NetMessengerStreamBuffer.h"
 #include "net/NetMsgRegistrationList.h"
@@ -25,10 +26,11 @@ namespace fs = std::filesystem;
 class NetLinkTestView : public GLView
 {
 public:
-    static std::unique_ptr<NetLinkTestView> New()
+    static std::unique_ptr<NetLinkTestView> New(std::uint16_t port)
     {
         auto view = std::unique_ptr<NetLinkTestView>(
-            new NetLinkTestView({"netlink-test", "{createwindow=0}", "{minmillisecperframe=0}", "{showfps=0}"}));
+            new NetLinkTestView({"netlink-test", "{createwindow=0}", "{minmillisecperframe=0}", "{showfps=0}",
+                                 "{NetServerListenPort=" + std::to_string(port) + "}"}));
         view->init(9.807f, Vector(0, 0, -1), "kelm.conf");
         return view;
     }
@@ -53,6 +55,22 @@ public:
         const auto queue = netServer->getInboundQueue();
         const std::lock_guard lock(queue->mutex);
         queue->container.push(std::move(msg));
+    }
+
+    // True once the network thread has queued n messages, without delivering them.
+    bool waitUntilQueued(std::size_t n)
+    {
+        const auto queue = netServer->getInboundQueue();
+        for (int waited = 0; waited < 5000; ++waited)
+        {
+            {
+                const std::lock_guard lock(queue->mutex);
+                if (queue->container.size() >= n)
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
 
     int frames = 0;
@@ -95,7 +113,7 @@ protected:
         fs::create_directories(root);
         fs::current_path(root);
         ::testing::internal::CaptureStdout();
-        view = NetLinkTestView::New();
+        view = NetLinkTestView::New(port);
         (void)::testing::internal::GetCapturedStdout();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -129,6 +147,7 @@ protected:
 
     fs::path previous;
     fs::path root;
+    std::uint16_t port = test::freeLoopbackPort();
     std::unique_ptr<NetLinkTestView> view;
 };
 
@@ -188,6 +207,29 @@ TEST_F(ViewNetLink, ViewCallbackTakesItsClassUntilTheViewIsDeleted)
     ManagerSerializableNetMsgMap::dispatchNetMsg(later);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "probe handled itself\n");
     EXPECT_EQ(taken, 1);
+}
+
+TEST_F(ViewNetLink, DeletingTheViewClosesAnEditorsConnectionAndTheNextViewListensAgain)
+{
+    using Transport = test::EditorClient::Transport;
+    const test::Bytes plainFrame = test::frame(computeNetMsgID("NetMsg"));
+    test::EditorClient editor(Transport::TCP, port);
+    ASSERT_TRUE(editor.send(test::concat({plainFrame, plainFrame})));
+    // Queued but not delivered, the two messages hold the connection's session.
+    ASSERT_TRUE(view->waitUntilQueued(2));
+
+    deleteView();
+    EXPECT_TRUE(editor.readsEndOfFile());
+
+    ::testing::internal::CaptureStdout();
+    view = NetLinkTestView::New(port);
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+                ::testing::HasSubstr("NetMessengerServerListener is listening for NetMsgs on TCP: 127.0.0.1:" +
+                                     std::to_string(port) + "...\n"));
+    test::EditorClient next(Transport::TCP, port);
+    ASSERT_TRUE(next.send(test::frame(computeNetMsgID(NetMsgProbeForView::ClassName))));
+    ASSERT_TRUE(view->waitUntilQueued(1));
+    EXPECT_THAT(runLoop(1), ::testing::HasSubstr("probe handled itself\n"));
 }
 
 } // namespace

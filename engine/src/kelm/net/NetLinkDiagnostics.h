@@ -1,6 +1,7 @@
 #pragma once
 
 #include <source_location>
+#include <sstream>
 #include <string>
 
 namespace Kelm
@@ -14,6 +15,15 @@ inline std::string netLinkWhere(const std::source_location loc = std::source_loc
     if (slash != std::string::npos)
         file.erase(0, slash + 1);
     return file + ":" + std::to_string(loc.line());
+}
+
+// An endpoint as "address:port".
+template <typename Endpoint>
+std::string endpointText(const Endpoint& endpoint)
+{
+    std::ostringstream out;
+    out << endpoint;
+    return out.str();
 }
 
 } // namespace Kelm

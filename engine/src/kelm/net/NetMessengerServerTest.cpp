@@ -1,16 +1,45 @@
 #include "net/NetMessengerServer.h"
 
+#include "core/ManagerEnvironmentConfiguration.h"
+#include "net/ManagerSerializableNetMsgMap.h"
+#include "net/NetEditorClientTestSupport.h"
+#include "net/NetMessengerServerSession.h"
+#include "net/NetMessengerStreamBuffer.h"
+#include "net/NetMsgCreateWOReply.h"
+#include "net/NetMsgGeneric.h"
+#include "net/NetMsgRegistrationList.h"
+
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kelm
 {
 namespace
 {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using test::Bytes;
+using test::EditorClient;
+using Transport = test::EditorClient::Transport;
+using namespace std::chrono_literals;
+
+// ---------------------------------------------------------------------------------------------
+// The pump, fed by hand.
 
 // Not registered and without callback, so it is handled by its own handler.
 class NetMsgPumpProbe : public NetMsg
@@ -35,6 +64,36 @@ private:
     std::function<void()> onArrival;
 };
 
+// Keeps the port setting a test gave and restores the one before it.
+class ListenSettings
+{
+public:
+    ListenSettings(const std::string& port, const std::string& address = "")
+        : oldPort(ManagerEnvironmentConfiguration::getVariableValue("NetServerListenPort")),
+          oldAddress(ManagerEnvironmentConfiguration::getVariableValue("NetServerListenAddress"))
+    {
+        ManagerEnvironmentConfiguration::setVariableValue("NetServerListenPort", port);
+        ManagerEnvironmentConfiguration::setVariableValue("NetServerListenAddress", address);
+    }
+    ~ListenSettings()
+    {
+        ManagerEnvironmentConfiguration::setVariableValue("NetServerListenPort", oldPort);
+        ManagerEnvironmentConfiguration::setVariableValue("NetServerListenAddress", oldAddress);
+    }
+
+private:
+    std::string oldPort;
+    std::string oldAddress;
+};
+
+std::unique_ptr<NetMessengerServer> quietServer()
+{
+    ::testing::internal::CaptureStdout();
+    auto server = NetMessengerServer::New();
+    (void)::testing::internal::GetCapturedStdout();
+    return server;
+}
+
 class MessagePump : public ::testing::Test
 {
 protected:
@@ -45,7 +104,8 @@ protected:
         queue->container.push(std::make_unique<NetMsgPumpProbe>(std::move(tag), log, std::move(onArrival)));
     }
 
-    std::unique_ptr<NetMessengerServer> server = NetMessengerServer::New();
+    ListenSettings settings{std::to_string(test::freeLoopbackPort())};
+    std::unique_ptr<NetMessengerServer> server = quietServer();
     std::vector<std::string> log;
 };
 
@@ -55,8 +115,7 @@ TEST_F(MessagePump, DeliversEveryQueuedMessageInOrderAndDeletesIt)
     enqueue("b");
     enqueue("c");
     server->processReceivedNetMsgs();
-    EXPECT_THAT(log, ::testing::ElementsAre("handled a", "deleted a", "handled b", "deleted b", "handled c",
-                                            "deleted c"));
+    EXPECT_THAT(log, ElementsAre("handled a", "deleted a", "handled b", "deleted b", "handled c", "deleted c"));
     EXPECT_TRUE(server->getInboundQueue()->container.empty());
 }
 
@@ -64,18 +123,539 @@ TEST_F(MessagePump, MessageQueuedDuringDeliveryWaitsForTheNextFrame)
 {
     enqueue("first", [this] { enqueue("late"); });
     server->processReceivedNetMsgs();
-    EXPECT_THAT(log, ::testing::ElementsAre("handled first", "deleted first"));
+    EXPECT_THAT(log, ElementsAre("handled first", "deleted first"));
 
     log.clear();
     server->processReceivedNetMsgs();
-    EXPECT_THAT(log, ::testing::ElementsAre("handled late", "deleted late"));
+    EXPECT_THAT(log, ElementsAre("handled late", "deleted late"));
 }
 
 TEST_F(MessagePump, ServerReleasesUndeliveredMessages)
 {
     enqueue("never");
+    ::testing::internal::CaptureStdout();
     server.reset();
-    EXPECT_THAT(log, ::testing::ElementsAre("deleted never"));
+    (void)::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(log, ElementsAre("deleted never"));
+}
+
+TEST(NetServerListenPort, LeadingDigitsGiveThePortAndAnythingElseTheDefault)
+{
+    const std::string defaultLines = "Defaulting to UDP / TCP Listening Port of 12683...\n"
+                                     "   to set port edit .conf file to say 'NetServerListenPort=12345'\n";
+    const struct
+    {
+        const char* text;
+        std::uint16_t port;
+        bool saysDefault;
+    } cases[] = {
+        {"4000abc", 4000, false}, {"12683", 12683, false}, {"1", 1, false},
+        {"65535", 65535, false},  {"0", 12683, true},      {"", 12683, true},
+        {"65536", 12683, true},   {"4294967296", 12683, true}, {"99999999999999999999", 12683, true},
+        {"-80", 12683, true},     {" 80", 12683, true},    {"abc", 12683, true},
+    };
+    for (const auto& c : cases)
+    {
+        ::testing::internal::CaptureStdout();
+        const std::uint16_t port = NetMessengerServer::listenPortOf(c.text);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(port, c.port) << '"' << c.text << '"';
+        EXPECT_EQ(printed, c.saysDefault ? defaultLines : "") << '"' << c.text << '"';
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The server on real sockets.
+
+// Standard output sent to a file that can be read while the network thread is still writing.
+class LiveStdout
+{
+public:
+    LiveStdout()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        saved = ::dup(STDOUT_FILENO);
+        const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+    }
+    // A failed test shows what was printed, gtest's own failure lines among it.
+    ~LiveStdout()
+    {
+        const std::string printed = text();
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        std::filesystem::remove(path);
+        if (::testing::Test::HasFailure())
+            std::cout << printed << std::flush;
+    }
+    LiveStdout(const LiveStdout&) = delete;
+    LiveStdout& operator=(const LiveStdout&) = delete;
+
+    std::string text() const
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    bool waitFor(const std::string& piece, std::chrono::milliseconds limit = 5s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (text().find(piece) == std::string::npos)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    std::size_t count(const std::string& piece) const
+    {
+        const std::string all = text();
+        std::size_t n = 0;
+        for (auto at = all.find(piece); at != std::string::npos; at = all.find(piece, at + piece.size()))
+            ++n;
+        return n;
+    }
+
+private:
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("kelm_netlink_stdout_" + std::to_string(::getpid()) + ".txt"))
+                           .string();
+    int saved = -1;
+};
+
+// What the probe classes' handlers saw, on the main thread.
+struct Arrival
+{
+    std::uint32_t seq;
+    bool hadSession;
+};
+std::vector<Arrival> arrivals;
+std::vector<bool> replyResults;
+
+// Carries a sequence number; each arrival is recorded.
+class NetMsgLinkProbe : public NetMsg
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgLinkProbe";
+    static std::unique_ptr<NetMsg> New(NetMessengerStreamBuffer& buf) { return newNetMsgFromStream<NetMsgLinkProbe>(buf); }
+    std::string getClassName() const override { return std::string(ClassName); }
+    bool fromStream(NetMessengerStreamBuffer& buf) override
+    {
+        buf >> seq;
+        return true;
+    }
+    void onMessageArrived() override { arrivals.push_back({seq, hasSession()}); }
+
+private:
+    std::uint32_t seq = 0;
+};
+
+// Answers with three replies, ids 1, 2 and 3.
+class NetMsgLinkTripleReply : public NetMsg
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgLinkTripleReply";
+    static std::unique_ptr<NetMsg> New(NetMessengerStreamBuffer& buf)
+    {
+        return newNetMsgFromStream<NetMsgLinkTripleReply>(buf);
+    }
+    std::string getClassName() const override { return std::string(ClassName); }
+    void onMessageArrived() override
+    {
+        for (std::uint32_t id = 1; id <= 3; ++id)
+            replyResults.push_back(reply(std::make_shared<NetMsgCreateWOReply>(id)));
+    }
+};
+
+class NetMsgLinkThrowingReader : public NetMsg
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgLinkThrowingReader";
+    static std::unique_ptr<NetMsg> New(NetMessengerStreamBuffer& buf)
+    {
+        return newNetMsgFromStream<NetMsgLinkThrowingReader>(buf);
+    }
+    std::string getClassName() const override { return std::string(ClassName); }
+    bool fromStream(NetMessengerStreamBuffer&) override { throw std::runtime_error("payload reader gave up"); }
+};
+
+constexpr NetMsgID ProbeID = computeNetMsgID(NetMsgLinkProbe::ClassName);
+constexpr NetMsgID TripleReplyID = computeNetMsgID(NetMsgLinkTripleReply::ClassName);
+constexpr NetMsgID ThrowingID = computeNetMsgID(NetMsgLinkThrowingReader::ClassName);
+constexpr NetMsgID UnknownID = 0xDEADBEEF;
+
+Bytes probeFrame(std::uint32_t seq)
+{
+    Bytes payload;
+    test::appendU32(payload, seq);
+    return test::frame(ProbeID, payload);
+}
+
+class EditorLink : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ::testing::internal::CaptureStdout();
+        registerNetMsgClasses();
+        ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkProbe::ClassName), &NetMsgLinkProbe::New);
+        ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkTripleReply::ClassName),
+                                                         &NetMsgLinkTripleReply::New);
+        ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkThrowingReader::ClassName),
+                                                         &NetMsgLinkThrowingReader::New);
+        (void)::testing::internal::GetCapturedStdout();
+    }
+
+    void SetUp() override
+    {
+        arrivals.clear();
+        replyResults.clear();
+        server = NetMessengerServer::New();
+        ASSERT_TRUE(server->isListening()) << stdoutLog.text();
+    }
+
+    void TearDown() override { server.reset(); }
+
+    // Runs the main thread's pump until the condition holds or time runs out.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            server->processReceivedNetMsgs();
+            std::this_thread::sleep_for(200us);
+        }
+        return true;
+    }
+
+    bool pumpUntilArrivals(std::size_t n, std::chrono::milliseconds limit = 5s)
+    {
+        return pumpUntil([n] { return arrivals.size() >= n; }, limit);
+    }
+
+    // Waits, without delivering, until the network thread has queued a message.
+    bool waitUntilQueued()
+    {
+        const auto queue = server->getInboundQueue();
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        for (;;)
+        {
+            {
+                const std::lock_guard lock(queue->mutex);
+                if (!queue->container.empty())
+                    return true;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+
+    std::vector<std::uint32_t> arrivedSeqs() const
+    {
+        std::vector<std::uint32_t> seqs;
+        for (const Arrival& a : arrivals)
+            seqs.push_back(a.seq);
+        return seqs;
+    }
+
+    // A fresh client's frame still gets through.
+    void expectServerStillServes(std::uint32_t seq)
+    {
+        EditorClient other(Transport::TCP, port);
+        ASSERT_TRUE(other.send(probeFrame(seq)));
+        ASSERT_TRUE(pumpUntil([seq] { return !arrivals.empty() && arrivals.back().seq == seq; })) << stdoutLog.text();
+    }
+
+    std::uint16_t port = test::freeLoopbackPort();
+    ListenSettings settings{std::to_string(port)};
+    LiveStdout stdoutLog;
+    std::unique_ptr<NetMessengerServer> server;
+};
+
+TEST_F(EditorLink, PrintsTheAddressAndPortItListensOn)
+{
+    const std::string where = "127.0.0.1:" + std::to_string(port);
+    const std::string out = stdoutLog.text();
+    EXPECT_THAT(out, HasSubstr("NetMessengerServerListener is listening for NetMsgs on TCP: " + where + "...\n"));
+    EXPECT_THAT(out, HasSubstr("NetMessengerServerListener is listening for NetMsgs on UDP: " + where + "...\n"));
+    EXPECT_THAT(out, HasSubstr("NetMessengerServer - Asynchronous NetMessenger Server Running...\n"));
+}
+
+TEST_F(EditorLink, ConfiguredAddressIsTheOneBound)
+{
+    server.reset();
+    const std::uint16_t otherPort = test::freeLoopbackPort();
+    const ListenSettings everyInterface(std::to_string(otherPort), "0.0.0.0");
+    server = NetMessengerServer::New();
+    const std::string where = "0.0.0.0:" + std::to_string(otherPort);
+    EXPECT_THAT(stdoutLog.text(), HasSubstr("listening for NetMsgs on TCP: " + where + "...\n"));
+    EXPECT_THAT(stdoutLog.text(), HasSubstr("listening for NetMsgs on UDP: " + where + "...\n"));
+    port = otherPort;
+    expectServerStillServes(1);
+}
+
+TEST_F(EditorLink, ServerThatCannotStartRunsOnWithoutSockets)
+{
+    const struct
+    {
+        const char* name;
+        std::string address;
+        const char* cause;
+    } cases[] = {
+        {"port taken by the first server", "", "Address already in use"},
+        {"address that is no address", "editor.example", "Exception: Invalid argument\n"},
+    };
+    for (const auto& c : cases)
+    {
+        const ListenSettings same(std::to_string(port), c.address);
+        const std::size_t failuresBefore = stdoutLog.count("ERROR: FAILED to start NetMessengerServer...");
+        auto second = NetMessengerServer::New();
+        EXPECT_FALSE(second->isListening()) << c.name;
+        const std::string out = stdoutLog.text();
+        EXPECT_THAT(out, HasSubstr(c.cause)) << c.name;
+        EXPECT_EQ(stdoutLog.count("ERROR: FAILED to start NetMessengerServer... Future calls on this instance may "
+                                  "cause problems...\n"),
+                  failuresBefore + 1)
+            << c.name;
+        second->processReceivedNetMsgs();
+    }
+    expectServerStillServes(9);
+}
+
+TEST_F(EditorLink, SplitAndCoalescedFramesArriveOnceEachInOrder)
+{
+    EditorClient editor(Transport::TCP, port);
+    ASSERT_TRUE(editor.connected());
+    ASSERT_TRUE(editor.sendInPieces(probeFrame(1), 5));
+    ASSERT_TRUE(editor.send(test::concat({probeFrame(2), probeFrame(3), probeFrame(4)})));
+    ASSERT_TRUE(pumpUntilArrivals(4)) << stdoutLog.text();
+    pumpUntil([] { return false; }, 20ms);
+    EXPECT_THAT(arrivedSeqs(), ElementsAre(1, 2, 3, 4));
+    for (const Arrival& a : arrivals)
+        EXPECT_TRUE(a.hadSession);
+}
+
+TEST_F(EditorLink, LongStreamWithALargeFrameArrivesIntact)
+{
+    // Far more than one read takes, so frames straddle reads; the large frame needs more room.
+    constexpr std::uint32_t count = 12001;
+    constexpr std::uint32_t large = 6001;
+    Bytes stream;
+    for (std::uint32_t seq = 1; seq <= count; ++seq)
+    {
+        Bytes payload;
+        test::appendU32(payload, seq);
+        if (seq == large)
+            payload.resize(200'000, 0xAB);
+        const Bytes one = test::frame(ProbeID, payload);
+        stream.insert(stream.end(), one.begin(), one.end());
+    }
+    EditorClient editor(Transport::TCP, port);
+    std::thread writer([&] { EXPECT_TRUE(editor.send(stream)); });
+    EXPECT_TRUE(pumpUntilArrivals(count, 20s)) << arrivals.size();
+    writer.join();
+    const std::vector<std::uint32_t> seqs = arrivedSeqs();
+    ASSERT_EQ(seqs.size(), count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        ASSERT_EQ(seqs[i], i + 1);
+}
+
+TEST_F(EditorLink, MessagesFromTwoConnectionsAndUDPShareOneQueue)
+{
+    EditorClient first(Transport::TCP, port);
+    EditorClient second(Transport::TCP, port);
+    EditorClient datagrams(Transport::UDP, port);
+    ASSERT_TRUE(first.send(probeFrame(1)));
+    ASSERT_TRUE(pumpUntilArrivals(1));
+    ASSERT_TRUE(datagrams.send(probeFrame(2)));
+    ASSERT_TRUE(pumpUntilArrivals(2));
+    ASSERT_TRUE(second.send(probeFrame(3)));
+    ASSERT_TRUE(pumpUntilArrivals(3));
+    EXPECT_THAT(arrivedSeqs(), ElementsAre(1, 2, 3));
+    EXPECT_TRUE(arrivals[0].hadSession);
+    EXPECT_FALSE(arrivals[1].hadSession);
+    EXPECT_TRUE(arrivals[2].hadSession);
+}
+
+TEST_F(EditorLink, RepliesGoBackInOrderOnTheRequestsConnectionOnly)
+{
+    EditorClient editor(Transport::TCP, port);
+    ASSERT_TRUE(editor.send(test::frame(TripleReplyID)));
+    ASSERT_TRUE(pumpUntil([] { return replyResults.size() == 3; }));
+    const Bytes replyCode{0xB7, 0xA0, 0x92, 0x79};
+    const Bytes expected = test::concat({replyCode, {0, 0, 0, 4, 0, 0, 0, 1}, replyCode, {0, 0, 0, 4, 0, 0, 0, 2},
+                                         replyCode, {0, 0, 0, 4, 0, 0, 0, 3}});
+    const Bytes got = editor.receive(expected.size());
+    EXPECT_EQ(test::hex(got), test::hex(expected));
+    EXPECT_THAT(replyResults, ElementsAre(true, true, true));
+
+    // The same request by UDP cannot be answered.
+    replyResults.clear();
+    EditorClient datagrams(Transport::UDP, port);
+    ASSERT_TRUE(datagrams.send(test::frame(TripleReplyID)));
+    ASSERT_TRUE(pumpUntil([] { return replyResults.size() == 3; }));
+    EXPECT_THAT(replyResults, ElementsAre(false, false, false));
+    EXPECT_TRUE(editor.receive(1, 50ms).empty());
+}
+
+TEST_F(EditorLink, UnknownTypeCodeClosesTheConnectionAndLaterFramesAreNeverRead)
+{
+    EditorClient editor(Transport::TCP, port);
+    ASSERT_TRUE(editor.send(test::concat({probeFrame(1), test::frame(UnknownID, {1, 2, 3}), probeFrame(2)})));
+    EXPECT_TRUE(editor.readsEndOfFile());
+    EXPECT_THAT(stdoutLog.text(), HasSubstr("Received invalid NetMsg Header code of " + std::to_string(UnknownID) +
+                                            " with Payload len of 3 bytes\nSession is probably corrupt forever"));
+    ASSERT_TRUE(pumpUntilArrivals(1));
+    EXPECT_TRUE(stdoutLog.waitFor("~NetMessengerServerSession: TCP Socket:  Not connected...\n"));
+    pumpUntil([] { return false; }, 20ms);
+    EXPECT_THAT(arrivedSeqs(), ElementsAre(1));
+    expectServerStillServes(3);
+}
+
+TEST_F(EditorLink, FrameTheRegistryCannotMakeIsDroppedAndTheNextFrameIsRead)
+{
+    Bytes namingNoClass;
+    test::appendCString(namingNoClass, "NetMsgNobodyKnows");
+    test::appendU32(namingNoClass, 5);
+    EditorClient editor(Transport::TCP, port);
+    ASSERT_TRUE(editor.send(test::concat({test::frame(NetMsgGenericID, namingNoClass), probeFrame(2)})));
+    ASSERT_TRUE(pumpUntilArrivals(1)) << stdoutLog.text();
+    EXPECT_THAT(arrivedSeqs(), ElementsAre(2));
+    const std::string out = stdoutLog.text();
+    EXPECT_THAT(out, HasSubstr("Invalid NetMsgGeneric key 'NetMsgNobodyKnows'."));
+    EXPECT_THAT(out, HasSubstr("NetMessengerServerSession::onRecvBody()... Received bad header info... Server state "
+                               "may be corrupt...\nreceived HeaderCode (NetMsgID) was: 1\n"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hostile input: each case costs its connection or datagram, never the server.
+
+TEST_F(EditorLink, PayloadLengthAboveTheLimitClosesTheConnectionAtOnce)
+{
+    for (const std::uint32_t length : {NetMessengerServerSession::MaxPayloadLenBytes + 1, 0xFFFFFFFFu})
+    {
+        Bytes header;
+        test::appendU32(header, ProbeID);
+        test::appendU32(header, length);
+        EditorClient editor(Transport::TCP, port);
+        ASSERT_TRUE(editor.send(header));
+        EXPECT_TRUE(editor.readsEndOfFile()) << length;
+        EXPECT_THAT(stdoutLog.text(), HasSubstr("with Payload len of " + std::to_string(length) +
+                                                " bytes, above the limit of 67108864 bytes\n"));
+    }
+    expectServerStillServes(4);
+}
+
+TEST_F(EditorLink, PayloadOfExactlyTheLimitIsAwaited)
+{
+    Bytes start;
+    test::appendU32(start, ProbeID);
+    test::appendU32(start, NetMessengerServerSession::MaxPayloadLenBytes);
+    test::appendU32(start, 6);
+    EditorClient editor(Transport::TCP, port);
+    ASSERT_TRUE(editor.send(start));
+    // A refused length closes the connection within milliseconds.
+    EXPECT_FALSE(editor.readsEndOfFile(200ms));
+    editor.close();
+    EXPECT_TRUE(stdoutLog.waitFor("ERROR: NetMessengerServerSession::onRecvBody(...):\n   asio.misc:2. End of file\n"));
+    EXPECT_THAT(stdoutLog.text(), Not(HasSubstr("above the limit")));
+}
+
+TEST_F(EditorLink, PeerLeavingInsideAFrameEndsOnlyItsSession)
+{
+    {
+        EditorClient editor(Transport::TCP, port);
+        Bytes partial = test::frame(ProbeID, Bytes(100, 0));
+        partial.resize(8 + 10);
+        ASSERT_TRUE(editor.send(partial));
+    }
+    EXPECT_TRUE(stdoutLog.waitFor("ERROR: NetMessengerServerSession::onRecvBody(...):\n   asio.misc:2. End of file\n"))
+        << stdoutLog.text();
+    expectServerStillServes(5);
+}
+
+TEST_F(EditorLink, ExceptionInAPayloadReaderCostsOnlyThatConnectionOrDatagram)
+{
+    EditorClient editor(Transport::TCP, port);
+    ASSERT_TRUE(editor.send(test::concat({test::frame(ThrowingID, {1}), probeFrame(1)})));
+    EXPECT_TRUE(editor.readsEndOfFile());
+    EXPECT_THAT(stdoutLog.text(), HasSubstr("Exception while decoding NetMsg frames (last header: NetMsgID " +
+                                            std::to_string(ThrowingID) + ", payload len 1): payload reader gave up\n"
+                                            "Closing this session...\n"));
+
+    EditorClient datagrams(Transport::UDP, port);
+    ASSERT_TRUE(datagrams.send(test::frame(ThrowingID, {1, 2})));
+    ASSERT_TRUE(datagrams.send(probeFrame(2)));
+    ASSERT_TRUE(pumpUntilArrivals(1));
+    EXPECT_THAT(stdoutLog.text(),
+                HasSubstr("Exception while reading a NetMsg datagram of 10 bytes: payload reader gave up\n"));
+    expectServerStillServes(3);
+    EXPECT_THAT(arrivedSeqs(), ElementsAre(2, 3));
+}
+
+TEST_F(EditorLink, UnusableDatagramsAreDroppedAndTheNextIsReceived)
+{
+    const std::string shortLine = "ERROR: NetMessengerServerUDPConn::onRecvDatagram(...):\n   system:0\n";
+    const struct
+    {
+        const char* name;
+        Bytes datagram;
+        std::string line;
+    } cases[] = {
+        {"empty", {}, shortLine},
+        {"1 byte", {0x11}, shortLine + "   The datagram of 1 bytes is shorter than a NetMsg header, dropped...\n"},
+        {"4 bytes", {0, 0, 0, 1}, shortLine + "   The datagram of 4 bytes is shorter than a NetMsg header, dropped...\n"},
+        {"7 bytes", {0, 0, 0, 1, 0, 0, 0}, shortLine + "   The datagram of 7 bytes is shorter"},
+        {"unknown type code", test::frame(UnknownID, {1, 2}),
+         "received byte data is: Buffer Data, one byte at a time... (max buf len: 10, cur buf len: 8,)\n"
+         "Owns Internal Buffer: 0:\n222 173 190 239 0 0 0 2 1 2 \n..."},
+    };
+    EditorClient datagrams(Transport::UDP, port);
+    // The header of an earlier datagram must not be taken for that of a shorter one.
+    ASSERT_TRUE(datagrams.send(probeFrame(100)));
+    ASSERT_TRUE(pumpUntilArrivals(1));
+    std::uint32_t seq = 0;
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(datagrams.send(c.datagram)) << c.name;
+        ASSERT_TRUE(datagrams.send(probeFrame(++seq))) << c.name;
+        ASSERT_TRUE(pumpUntilArrivals(1 + seq)) << c.name;
+        EXPECT_THAT(stdoutLog.text(), HasSubstr(c.line)) << c.name;
+    }
+    // Datagrams of 2, 3, 5 and 6 bytes as well.
+    for (const std::size_t size : {2, 3, 5, 6})
+        ASSERT_TRUE(datagrams.send(Bytes(size, 0)));
+    ASSERT_TRUE(datagrams.send(probeFrame(++seq)));
+    ASSERT_TRUE(pumpUntilArrivals(1 + seq));
+    pumpUntil([] { return false; }, 20ms);
+    EXPECT_THAT(arrivedSeqs(), ElementsAre(100, 1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(stdoutLog.count(shortLine), 8u);
+}
+
+TEST_F(EditorLink, FailedWriteStopsThatSessionsReplies)
+{
+    auto editor = std::make_unique<EditorClient>(Transport::TCP, port);
+    ASSERT_TRUE(editor->send(test::frame(TripleReplyID)));
+    // Leave abruptly once the request is queued, before it is answered.
+    ASSERT_TRUE(waitUntilQueued());
+    editor->reset();
+    ASSERT_TRUE(stdoutLog.waitFor("SOCK READ ERROR: NetMessengerServerSession::onRecvHeader(...)"));
+
+    server->processReceivedNetMsgs();
+    EXPECT_THAT(replyResults, ElementsAre(true, true, true));
+    EXPECT_TRUE(stdoutLog.waitFor("~NetMessengerServerSession: TCP Socket:  Not connected...\n")) << stdoutLog.text();
+    EXPECT_EQ(stdoutLog.count("SOCK onSentMsg Error: "), 1u) << stdoutLog.text();
+    EXPECT_EQ(stdoutLog.count("Queue may be garbage?\n"), 1u);
+    expectServerStillServes(7);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "net/NetMsg.h"
 
 #include "net/ManagerSerializableNetMsgMap.h"
+#include "net/NetMessengerServerSession.h"
 #include "net/NetMessengerStreamBuffer.h"
 
 namespace Kelm
@@ -38,11 +39,11 @@ std::string NetMsg::toString() const
            std::to_string(getNetMsgID()) + "\n";
 }
 
-bool NetMsg::reply(std::shared_ptr<NetMsg>)
+bool NetMsg::reply(std::shared_ptr<NetMsg> msg)
 {
-    // Only a TCP session can carry an answer, and this build opens no sockets yet, so no
-    // message can hold one: there is nobody to answer.
-    return false;
+    if (!session)
+        return false;
+    return session->sendMsg(std::move(msg));
 }
 
 void NetMsg::setSession(std::shared_ptr<NetMessengerServerSession> s) { session = std::move(s); }

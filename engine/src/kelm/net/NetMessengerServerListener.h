@@ -1,0 +1,41 @@
+#pragma once
+
+#include "net/NetMsgInboundQueue.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <cstdint>
+#include <memory>
+
+namespace Kelm
+{
+
+class NetMessengerServerUDPConn;
+
+// Accepts the editor's TCP connections, a session each, and opens the UDP socket on the same
+// address and port. Lives on the network thread; the server creates and releases it.
+class NetMessengerServerListener
+{
+public:
+    // Throws when the TCP port cannot be bound; a UDP socket that cannot be opened is only logged.
+    NetMessengerServerListener(boost::asio::io_context& io, const boost::asio::ip::address& address,
+                               std::uint16_t port, std::shared_ptr<NetMsgInboundQueue> inboundQueue);
+    ~NetMessengerServerListener();
+
+    NetMessengerServerListener(const NetMessengerServerListener&) = delete;
+    NetMessengerServerListener& operator=(const NetMessengerServerListener&) = delete;
+
+    void handle_accept();
+
+private:
+    void openUDP(const boost::asio::ip::address& address, std::uint16_t port);
+
+    boost::asio::io_context& io;
+    boost::asio::ip::tcp::acceptor acceptor;
+    std::shared_ptr<NetMessengerServerUDPConn> udpConn;
+    std::shared_ptr<NetMsgInboundQueue> inboundQueue;
+};
+
+} // namespace Kelm
