@@ -1,7 +1,7 @@
 #include "core/KelmTestSupport.h"
 #include "messages/CatalogRegistrations.h"
-#include "net/NetMsgID.h"
 #include "net/NetEditorClientTestSupport.h"
+#include "net/NetMsgID.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,24 +84,26 @@ inline sockaddr_in loopback(std::uint16_t port)
     return address;
 }
 
+inline bool canBindLoopback(int type, std::uint16_t port)
+{
+    const int fd = ::socket(AF_INET, type, 0);
+    const sockaddr_in address = loopback(port);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
 // A port on which a TCP and a UDP socket could both be bound on the loopback address just now.
+// It lies below the range the kernel hands to outgoing connections, so that the clients of
+// tests running meanwhile cannot take it before the server binds it.
 inline std::uint16_t freeLoopbackPort()
 {
-    for (int attempt = 0; attempt < 50; ++attempt)
+    static std::mt19937 pick(std::random_device{}());
+    std::uniform_int_distribution<int> below(20000, 32000);
+    for (int attempt = 0; attempt < 200; ++attempt)
     {
-        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = loopback(0);
-        socklen_t length = sizeof address;
-        std::uint16_t port = 0;
-        if (::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            port = ntohs(address.sin_port);
-        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-        const sockaddr_in same = loopback(port);
-        const bool udpFree = port != 0 && ::bind(udp, reinterpret_cast<const sockaddr*>(&same), sizeof same) == 0;
-        ::close(udp);
-        ::close(tcp);
-        if (udpFree)
+        const auto port = static_cast<std::uint16_t>(below(pick));
+        if (canBindLoopback(SOCK_STREAM, port) && canBindLoopback(SOCK_DGRAM, port))
             return port;
     }
     return 0;
