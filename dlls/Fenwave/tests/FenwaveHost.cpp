@@ -7,6 +7,7 @@
 // cosines and roots the other way.)
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -300,6 +301,66 @@ void copyOutputs(const std::string& dir, const std::string& outputs)
         writeFile(outputs + "/" + std::filesystem::path(name).filename().string(), readFile(dir + "/" + name));
 }
 
+// A fixed plate, a wire and both arrays over an approach of `points` points.
+std::string scatterDeck(int points)
+{
+    return "SY\nL C A G\n110.1 8\n"
+           "CO\n2 F M D\n0 0 0 0\nE1    0 -5 8 1 0 0.5 0\nE2    0 5 8 1 0 0.5 180\nF 0\n"
+           "CL\n1 F M D\n-20 0 0 0\nE1    0 0 8 1 0 0.5 90\nD 0\n"
+           "FP\nA F K F\n0 0 0\n" + std::to_string(points - 1) + " 0 -1 0 3 2000 50\n140\n"
+           "SP\nF 0 0 1\n500 100 500 -100 0 40 0\nSW\nF 0 0\n300 50 300 -40 20 25 0.02\nEN\n";
+}
+
+// The library takes its thread count from the CPUs its caller may use: a run
+// pinned to one CPU and a run on all of them write the same bytes.
+void threadsChangeNoByte(const Library& lib, const std::string& dir)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (sched_getaffinity(0, sizeof all, &all) != 0) {
+        check(false, "read this thread's CPU affinity");
+        return;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    check(sched_setaffinity(0, sizeof one, &one) == 0, "pin to one CPU");
+    const RunOutcome pinned = runDeck(lib, dir, "pinned", scatterDeck(301));
+    check(sched_setaffinity(0, sizeof all, &all) == 0, "unpin");
+    const RunOutcome free = runDeck(lib, dir, "free", scatterDeck(301));
+    checkEqual(pinned.state, 2, "scatterer run on one CPU finishes");
+    checkEqual(free.state, 2, "scatterer run on every CPU finishes");
+    check(pinned.listing.find("End of Run.") != std::string::npos, "scatterer listing complete");
+    check(pinned.listing == free.listing, "listing the same on one CPU and on all");
+    check(pinned.fieldFile == free.fieldFile, "field file the same on one CPU and on all");
+}
+
+// Unloading the library while a long plate is being computed stops the run
+// and waits for it: its listing ends with the interruption.
+void unloadDuringRun(const Library& lib, void* handle, const std::string& dir)
+{
+    writeFile(dir + "/long.dat", "SY\nL S F F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 8 1 0 0.5 0\nD 0\n"
+                                 "FP\nA F K F\n0 0 0\n5000 0 -1 0 3 2000 50\n140\n"
+                                 "SP\nF 0 0 1\n100 50 5100 50 0 300 0\nEN\n");
+    checkEqual(lib.start("long", dir.c_str(), dir.c_str(), false), 0, "start long plate");
+    int percent = 0;
+    while (lib.progress(&percent) == 1 && percent < 25)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto before = std::chrono::steady_clock::now();
+    checkEqual(dlclose(handle), 0, "unload during the run");
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+    std::printf("unloaded during a plate in %.1f ms\n", ms);
+    checkEqual(readFile(dir + "/scratch/long.out"), std::string("Calculation interrupted.\n"),
+               "listing of the unloaded run");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,10 +401,11 @@ int main(int argc, char** argv)
     fullRun(lib, dir);
     stillTrack(lib, dir);
     labGrid(lib, dir);
+    threadsChangeNoByte(lib, dir);
     if (argc == 4)
         copyOutputs(dir, argv[3]);
+    unloadDuringRun(lib, handle, dir);
 
-    dlclose(handle);
     if (failures == 0 && std::getenv("FENWAVE_KEEP") == nullptr)
         std::filesystem::remove_all(dir);
     std::printf("%d failure(s)\n", failures);

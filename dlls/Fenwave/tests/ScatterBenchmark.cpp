@@ -1,10 +1,13 @@
 // Timed runs of a whole ILS deck with both arrays, 2000 flight points, 20
-// plates and 10 wires: prints each run's time and the facet-point
-// evaluations per second (facet or wire segment, source and receiver).
+// plates and 10 wires, on one thread and on every thread the machine gives:
+// prints each run's time, the facet-point evaluations per second (facet or
+// wire segment, source and receiver), the ratio of the best times and whether
+// both gave the same listing and field file.
 // Usage: fenwave_scatter_benchmark [work directory] [runs]
 #include "deck/IlsModel.h"
 #include "scatter/PlateScattering.h"
 #include "run/RunControl.h"
+#include "run/WorkerPool.h"
 #include "scatter/WireScattering.h"
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -81,6 +85,47 @@ std::string benchmarkDeck()
     return deck.str();
 }
 
+struct Timing {
+    double best = 1e300;
+    long long evaluations = 0;
+    std::string listing;
+    std::string fieldFile;
+};
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Best of `runs` runs on `threads` threads (0: the machine's); false when a run fails.
+bool timeRuns(const std::filesystem::path& work, int runs, int threads, Timing& timing)
+{
+    for (int r = 0; r < runs; ++r) {
+        RunState state;
+        CountingModel model;
+        RunControl control(state, model);
+        control.setThreadCount(threads);
+        const auto start = std::chrono::steady_clock::now();
+        const int started = control.start("bench", work.c_str(), work.c_str());
+        control.join();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (started != 0 || state.state.load() != kFinished) {
+            std::fprintf(stderr, "run failed: start %d, state %d; see %s\n", started, state.state.load(),
+                         (work / "scratch" / "bench.out").c_str());
+            return false;
+        }
+        timing.evaluations = model.evaluations;
+        timing.best = std::min(timing.best, seconds);
+        std::printf("%s, run %d: %.3f s, %lld facet-point evaluations, %.2f million per second\n",
+                    threads == 1 ? "one thread" : "all threads", r + 1, seconds, timing.evaluations,
+                    timing.evaluations / seconds / 1e6);
+    }
+    timing.listing = fileText(work / "scratch" / "bench.out");
+    timing.fieldFile = fileText(work / "scratch" / "bench.fld");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,26 +135,16 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(work);
     std::ofstream(work / "bench.dat") << benchmarkDeck();
 
-    double best = 1e300;
-    long long evaluations = 0;
-    for (int r = 0; r < runs; ++r) {
-        RunState state;
-        CountingModel model;
-        RunControl control(state, model);
-        const auto start = std::chrono::steady_clock::now();
-        const int started = control.start("bench", work.c_str(), work.c_str());
-        control.join();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (started != 0 || state.state.load() != kFinished) {
-            std::fprintf(stderr, "run failed: start %d, state %d; see %s\n", started, state.state.load(),
-                         (work / "scratch" / "bench.out").c_str());
-            return 1;
-        }
-        evaluations = model.evaluations;
-        best = std::min(best, seconds);
-        std::printf("run %d: %.3f s, %lld facet-point evaluations, %.2f million per second\n", r + 1, seconds,
-                    evaluations, evaluations / seconds / 1e6);
-    }
-    std::printf("best: %.3f s, %.2f million facet-point evaluations per second\n", best, evaluations / best / 1e6);
-    return 0;
+    Timing one;
+    Timing all;
+    if (!timeRuns(work, runs, 1, one) || !timeRuns(work, runs, 0, all))
+        return 1;
+    std::printf("one thread: best %.3f s, %.2f million facet-point evaluations per second\n", one.best,
+                one.evaluations / one.best / 1e6);
+    std::printf("all %d threads: best %.3f s, %.2f million facet-point evaluations per second\n",
+                machineThreadCount(), all.best, all.evaluations / all.best / 1e6);
+    std::printf("ratio: %.2f\n", one.best / all.best);
+    const bool same = one.listing == all.listing && one.fieldFile == all.fieldFile;
+    std::printf("listing and field file of both identical: %s\n", same ? "yes" : "NO");
+    return same ? 0 : 1;
 }

@@ -19,6 +19,11 @@ struct ScattererProgress {
     std::atomic<std::int32_t>* percent = nullptr;
 };
 
+class WorkerPool;
+
+// What a command returns when it ended early on the run's stop request.
+inline constexpr int kCommandInterrupted = -1;
+
 struct CommandContext {
     Deck& deck;
     Listing& listing;
@@ -26,6 +31,10 @@ struct CommandContext {
     std::string scratchDirectory;
     std::string code;   // the instruction code as written in the deck
     ScattererProgress progress{};
+    WorkerPool* workers = nullptr;   // none: everything on the calling thread
+    const std::atomic<bool>* stopRequest = nullptr;
+
+    bool stopRequested() const { return stopRequest != nullptr && stopRequest->load(std::memory_order_relaxed); }
 };
 
 class CommandSet {

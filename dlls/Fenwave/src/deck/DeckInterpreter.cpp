@@ -25,6 +25,7 @@ void DeckInterpreter::countScatterers()
 
 bool DeckInterpreter::run()
 {
+    context_.stopRequest = &state_.stopRequested;
     commands_.beginRun(context_.scratchDirectory);
     countScatterers();
     const bool success = runCommands();
@@ -36,10 +37,8 @@ bool DeckInterpreter::runCommands()
 {
     DeckLine line;
     for (;;) {
-        if (state_.stopRequested.load()) {
-            context_.listing.print("Calculation interrupted.\n");
-            return false;
-        }
+        if (state_.stopRequested.load())
+            return interrupted();
         if (!context_.deck.next(line)) {
             context_.listing.print("ERROR! Unexpected end of input file.\n");
             return false;
@@ -47,9 +46,24 @@ bool DeckInterpreter::runCommands()
         const std::string code = instructionCode(line.text);
         context_.code = code;
         const Step step = execute(upperCase(code), line);
+        if (step == Step::Interrupted)
+            return interrupted();
         if (step != Step::Continue)
             return step == Step::Success;
     }
+}
+
+bool DeckInterpreter::interrupted()
+{
+    context_.listing.print("Calculation interrupted.\n");
+    return false;
+}
+
+DeckInterpreter::Step DeckInterpreter::stepAfter(int rc)
+{
+    if (rc == kCommandInterrupted)
+        return Step::Interrupted;
+    return rc == 0 ? Step::Continue : Step::Failure;
 }
 
 bool DeckInterpreter::orderAllows(const std::string& code)
@@ -87,19 +101,18 @@ void DeckInterpreter::advanceProgress(double newBase)
 
 DeckInterpreter::Step DeckInterpreter::execute(const std::string& code, const DeckLine& line)
 {
-    const auto result = [](int rc) { return rc == 0 ? Step::Continue : Step::Failure; };
     if (code == "CM")
         return Step::Continue;
     if (code == "SY") {
         sySeen_ = true;
-        return result(commands_.readSystem(context_));
+        return stepAfter(commands_.readSystem(context_));
     }
     if (code == "CO" || code == "CL") {
         std::fputs(code == "CO" ? "course" : "clearance\n", stdout);
         if (!orderAllows(code))
             return Step::Failure;
         arraySeen_ = true;
-        return result(commands_.readArray(context_, code == "CO" ? 0 : 1));
+        return stepAfter(commands_.readArray(context_, code == "CO" ? 0 : 1));
     }
     if (code == "FP") {
         std::fputs("flight profile\n", stdout);
@@ -108,8 +121,8 @@ DeckInterpreter::Step DeckInterpreter::execute(const std::string& code, const De
         std::fputs("Setting fp_flag\n", stdout);
         fpSeen_ = true;
         movingFlag_ = 0;
-        if (commands_.readFlightProfile(context_) != 0)
-            return Step::Failure;
+        if (const int rc = commands_.readFlightProfile(context_); rc != 0)
+            return stepAfter(rc);
         advanceProgress(progressStep_ / 2);
         return Step::Continue;
     }
@@ -129,7 +142,8 @@ DeckInterpreter::Step DeckInterpreter::execute(const std::string& code, const De
         std::fputs("End of input\n", stdout);
         if (!orderAllows(code))
             return Step::Failure;
-        return commands_.totalFields(context_) == 0 ? Step::Success : Step::Failure;
+        const Step step = stepAfter(commands_.totalFields(context_));
+        return step == Step::Continue ? Step::Success : step;
     }
     context_.listing.print("ERROR! Unknown instruction code: %s.\n", context_.code.c_str());
     return Step::Failure;
@@ -145,20 +159,20 @@ DeckInterpreter::Step DeckInterpreter::runTrack(const DeckLine& line)
     if (movingFlag_ == 0)
         return Step::Continue;
     const std::string name = text.size() > 7 ? trimBlanks(std::string_view(text).substr(7)) : std::string();
-    return commands_.readTrack(context_, name) == 0 ? Step::Continue : Step::Failure;
+    return stepAfter(commands_.readTrack(context_, name));
 }
 
 DeckInterpreter::Step DeckInterpreter::runScatterer(bool plate)
 {
     int signCode = 0;
-    if (commands_.readScatterer(context_, signCode) != 0)
-        return Step::Failure;
+    if (const int rc = commands_.readScatterer(context_, signCode); rc != 0)
+        return stepAfter(rc);
     if (signCode != 2) {
         context_.progress = {progressBase_, scattererCount_, &state_.percent};
         const int rc = plate ? commands_.computePlate(context_, ++plateIndex_, movingFlag_ != 0)
                              : commands_.computeWire(context_, ++wireIndex_);
         if (rc != 0)
-            return Step::Failure;
+            return stepAfter(rc);
     }
     advanceProgress(progressBase_ + progressStep_);
     return Step::Continue;

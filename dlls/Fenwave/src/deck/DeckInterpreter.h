@@ -17,10 +17,13 @@ public:
     int scattererCount() const { return scattererCount_; }
 
 private:
-    enum class Step { Continue, Success, Failure };
+    enum class Step { Continue, Success, Failure, Interrupted };
 
     void countScatterers();
     bool runCommands();
+    // Ends the run on the stop request with its listing line.
+    bool interrupted();
+    Step stepAfter(int rc);
     Step execute(const std::string& code, const DeckLine& line);
     bool orderAllows(const std::string& code);
     Step runTrack(const DeckLine& line);

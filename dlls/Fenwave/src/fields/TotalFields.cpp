@@ -1,9 +1,15 @@
 #include "fields/TotalFields.h"
 
 #include "fields/DirectField.h"
+#include "run/WorkerPool.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace fenwave {
 
@@ -31,6 +37,44 @@ SignalPair scatteredSignals(const FieldRecord& record, int array)
     return {(sum + difference) * 0.5, (sum - difference) * 0.5};
 }
 
+// One flight point of the table: what is read for it and what is computed.
+struct TablePoint {
+    FlightPoint flight;
+    FieldRecord scattered;
+    FieldRecord incident;
+    std::array<double, 4> magnitudes;   // total CSB and SBO, course first
+};
+
+// Points read, computed and written at a time.
+constexpr int kTableBlock = 4096;
+
+void computeTablePoint(const AntennaSystem& system, TablePoint& point)
+{
+    const SystemSettings& settings = system.settings;
+    point.incident = FieldRecord{};
+    for (int j = 0; j <= settings.captureFlag; ++j) {
+        const SignalPair scatteredPair = scatteredSignals(point.scattered, j);
+        const ArrayField direct = arrayField(system, j, settings.groundPlane, point.flight.position);
+        Complex csb = direct.direct.csb + direct.image.csb;
+        Complex sbo = direct.direct.sbo + direct.image.sbo;
+        addFields(j, settings.captureWeight, csb, sbo, ToneFactors{}, point.incident);
+        point.magnitudes[2 * j] = std::abs(scatteredPair.csb + csb);
+        point.magnitudes[2 * j + 1] = std::abs(scatteredPair.sbo + sbo);
+    }
+}
+
+// A stopped table leaves the field file as empty as a run that never reached EN.
+int interruptTable(CommandContext& context)
+{
+    std::FILE* out = context.fieldFile;
+    context.fieldFile = nullptr;
+    std::fflush(out);
+    if (::ftruncate(::fileno(out), 0) != 0)
+        context.listing.print("ERROR! Cannot write field file.\n");
+    std::fclose(out);
+    return kCommandInterrupted;
+}
+
 } // namespace
 
 int totalFields(CommandContext& context, const AntennaSystem& system, const FlightRun& run, PointStores& stores)
@@ -54,30 +98,44 @@ int totalFields(CommandContext& context, const AntennaSystem& system, const Flig
     if (run.pointCount > 0 && !fields.ok())
         return fail(stores.field.path());
 
-    for (int i = 0; i < run.pointCount; ++i) {
-        FlightPoint point;
-        if (!flight.get(point))
-            return fail(stores.flight.path());
-        FieldRecord scattered;
-        if (!fields.get(scattered))
-            return fail(stores.field.path());
-        const Vec3& p = point.position;
-        written = written && writeValue(out, p) && writeValue(out, scattered);
-        listing.print("%10.2f %10.2f %10.2f", p.x, p.y, p.z);
-
-        FieldRecord incident{};
-        for (int j = 0; j <= settings.captureFlag; ++j) {
-            const SignalPair scatteredPair = scatteredSignals(scattered, j);
-            const ArrayField direct = arrayField(system, j, settings.groundPlane, p);
-            Complex csb = direct.direct.csb + direct.image.csb;
-            Complex sbo = direct.direct.sbo + direct.image.sbo;
-            addFields(j, settings.captureWeight, csb, sbo, ToneFactors{}, incident);
-            listing.print(" %10.4e %10.4e", std::abs(scatteredPair.csb + csb), std::abs(scatteredPair.sbo + sbo));
+    // The direct fields of a block are computed on the run's threads; the
+    // files are read and written in flight order on this one.
+    std::vector<TablePoint> block(static_cast<std::size_t>(std::min(std::max(run.pointCount, 0), kTableBlock)));
+    std::vector<FieldRecord*> slots(block.size());
+    for (int first = 0; first < run.pointCount; first += kTableBlock) {
+        if (context.stopRequested())
+            return interruptTable(context);
+        // A scratch file that ends early still lets the points before it be written.
+        const std::string* unread = nullptr;
+        const int wanted = std::min(kTableBlock, run.pointCount - first);
+        int count = 0;
+        while (count < wanted && unread == nullptr) {
+            if (!flight.get(block[count].flight))
+                unread = &stores.flight.path();
+            else if (!fields.get(block[count].scattered))
+                unread = &stores.field.path();
+            else
+                slots[count++] = fields.lastInMemory();
         }
-        listing.print("\n");
-        if (FieldRecord* slot = fields.lastInMemory())
-            *slot = incident;
-        written = written && writeValue(out, incident);
+        runSlices(context.workers, count, 4, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                computeTablePoint(system, block[i]);
+        });
+        for (int i = 0; i < count; ++i) {
+            const TablePoint& point = block[i];
+            const Vec3& p = point.flight.position;
+            written = written && writeValue(out, p) && writeValue(out, point.scattered);
+            listing.print("%10.2f %10.2f %10.2f", p.x, p.y, p.z);
+            for (int j = 0; j <= settings.captureFlag; ++j)
+                listing.print(" %10.4e %10.4e", point.magnitudes[2 * j], point.magnitudes[2 * j + 1]);
+            listing.print("\n");
+            // After EN an in-memory store holds the incident records.
+            if (slots[i] != nullptr)
+                *slots[i] = point.incident;
+            written = written && writeValue(out, point.incident);
+        }
+        if (unread != nullptr)
+            return fail(*unread);
     }
     context.fieldFile = nullptr;
     written = std::fclose(out) == 0 && written;

@@ -2,6 +2,7 @@
 
 #include "deck/DeckInterpreter.h"
 #include "deck/IlsModel.h"
+#include "run/WorkerPool.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,7 +137,10 @@ void RunControl::work(RunFiles files)
         Deck deck = Deck::read(files.deck);
         std::fclose(files.deck);
         Listing listing(files.listing);
+        // Made on this thread, whose CPU affinity the caller's thread passed on.
+        WorkerPool workers(threads_ > 0 ? threads_ : machineThreadCount());
         CommandContext context{deck, listing, files.field, files.scratchDirectory, std::string()};
+        context.workers = &workers;
         DeckInterpreter interpreter(context, commands_, state_);
         success = interpreter.run();
         if (context.fieldFile != nullptr)

@@ -32,6 +32,10 @@ public:
 
     // A test hook standing in for a thread that cannot be started.
     void failThreadStartForTest(bool fail) { failThreadStart_ = fail; }
+    // The threads a run computes on, its own worker included: 0 (the
+    // library's choice) takes what the machine gives; tests and the benchmark
+    // set it.
+    void setThreadCount(int threads) { threads_ = threads; }
 
 private:
     struct RunFiles {
@@ -49,6 +53,7 @@ private:
     CommandSet& commands_;
     std::thread worker_;
     bool failThreadStart_ = false;
+    int threads_ = 0;
 };
 
 // The library's one run control, working on the library's one model.

@@ -1,9 +1,12 @@
 #include "scatter/PlateScattering.h"
 
+#include "scatter/PieceSweep.h"
 #include "scatter/PointPass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace fenwave {
@@ -302,41 +305,51 @@ int staticPlate(CommandContext& context, IlsModel& model, const ScattererRecord&
     const PlateFrame frame = plateFrame(system, plate);
     std::vector<PlateSource> sources;
     collectSources(system, frame.elementSources, sources);
-    const double pairs = static_cast<double>(frame.facetCount()) * static_cast<double>(sources.size());
+    const int slots = static_cast<int>(sources.size());
+    const double pairs = static_cast<double>(frame.facetCount()) * static_cast<double>(slots);
     ScatterProgress progress(context.progress, pairs * static_cast<double>(options.points));
 
-    PointPass pass(model.stores, options.points, false);
+    // A piece is a facet, row by row from end point 1; its slots are the sources.
+    const auto light = [&](long long facet, int slot, FacetLight& out) {
+        const Vec3 centre =
+            frame.centre(static_cast<int>(facet / frame.columns), static_cast<int>(facet % frame.columns));
+        const PlateSource& source = sources[static_cast<std::size_t>(slot)];
+        const Incidence in = facetIncidence(system, frame, source, centre);
+        if (in.cn <= 0.0)
+            return false;
+        lightFacet(system, plate, frame, source, centre, in, options.sign, out);
+        return true;
+    };
+    const auto reflect = [&](const FacetLight& lit, const FlightPoint& p, FieldRecord& record) {
+        const Departure way = departureTo(lit.centre, p.position, frame.heading);
+        if (way.c <= 0.0 && !options.forced)
+            return false;
+        reflectTo(lit, frame, way, p.position, p.velocity, options.captureWeight, record);
+        return true;
+    };
+
+    PieceSweep<FacetLight> sweep(context, progress);
     long long notFacing = 0;
     long long computedAll = 0;
-    FacetLight light;
-    for (int row = 0; row < frame.rows; ++row) {
-        for (int column = 0; column < frame.columns; ++column) {
-            const Vec3 centre = frame.centre(row, column);
-            for (const PlateSource& source : sources) {
-                const Incidence in = facetIncidence(system, frame, source, centre);
-                if (in.cn <= 0.0) {
-                    ++notFacing;
-                    continue;
-                }
-                lightFacet(system, plate, frame, source, centre, in, options.sign, light);
-                const bool ok = pass.run([&](PointBlock& block) {
-                    long long computed = 0;
-                    for (std::size_t i = 0; i < block.count; ++i) {
-                        const FlightPoint& p = block.points[i];
-                        const Departure way = departureTo(centre, p.position, frame.heading);
-                        if (way.c <= 0.0 && !options.forced)
-                            continue;
-                        reflectTo(light, frame, way, p.position, p.velocity, options.captureWeight, block.records[i]);
-                        ++computed;
-                    }
-                    progress.count(computed);
-                    computedAll += computed;
-                });
-                if (!ok)
-                    return scratchFailure(context, pass);
-            }
-        }
+    PointPass pass(model.stores, options.points, false);
+    const PointPass::End end = pass.run([&](PointBlock& block) {
+        const SweepOutcome outcome = sweep.run(frame.facetCount(), slots, block, light, reflect);
+        if (block.first == 0)
+            notFacing = outcome.unlit;
+        computedAll += outcome.computed;
+        return outcome.finished;
+    });
+    if (end == PointPass::End::Failed)
+        return scratchFailure(context, pass);
+    if (end == PointPass::End::Done && options.points == 0) {
+        // No receivers, but the warning still counts the sources behind the plate.
+        const SweepOutcome outcome = sweep.run(frame.facetCount(), slots, PointBlock{}, light, reflect);
+        notFacing = outcome.unlit;
+        if (!outcome.finished)
+            return kCommandInterrupted;
     }
+    if (end == PointPass::End::Stopped)
+        return kCommandInterrupted;
     if (evaluations != nullptr)
         *evaluations += computedAll;
     if (notFacing > 0) {
@@ -348,6 +361,73 @@ int staticPlate(CommandContext& context, IlsModel& model, const ScattererRecord&
     return 0;
 }
 
+namespace {
+
+// How often each source lit the moving plate's facets, over the points.
+struct PairCount {
+    long long all = 0;
+    long long notFacing = 0;
+    long long computed = 0;
+};
+
+// The plate moved to where the track has it at one flight point.
+ScattererRecord movedPlate(const ScattererRecord& plate, const TrackRecord& track, double cx, double cy)
+{
+    ScattererRecord moved = plate;
+    const double h = track.heading;
+    if (h != 0.0) {
+        const double ch = std::cos(h);
+        const double sh = std::sin(h);
+        for (Vec3* end : {&moved.end1, &moved.end2}) {
+            const double x = end->x - cx;
+            const double y = end->y - cy;
+            end->x = cx + x * ch - y * sh;
+            end->y = cy + x * sh + y * ch;
+        }
+        moved.azimuth += h;
+    }
+    moved.end1 = moved.end1 + track.position;
+    moved.end2 = moved.end2 + track.position;
+    return moved;
+}
+
+// Adds the moved plate's field at one flight point; false when the run's
+// stop request came first.
+bool addMovingPlate(const CommandContext& context, const AntennaSystem& system, const PlateOptions& options,
+                    const ScattererRecord& moved, const FlightPoint& p, const Vec3& velocity, FieldRecord& record,
+                    PairCount& count)
+{
+    const PlateFrame frame = plateFrame(system, moved);
+    std::vector<PlateSource> sources;
+    collectSources(system, frame.elementSources, sources);
+    FacetLight light;
+    for (int row = 0; row < frame.rows; ++row) {
+        if (context.stopRequested())
+            return false;
+        for (int column = 0; column < frame.columns; ++column) {
+            const Vec3 centre = frame.centre(row, column);
+            const Departure way = departureTo(centre, p.position, frame.heading);
+            const bool receiverSees = way.c > 0.0 || options.forced;
+            for (const PlateSource& source : sources) {
+                ++count.all;
+                const Incidence in = facetIncidence(system, frame, source, centre);
+                if (in.cn <= 0.0) {
+                    ++count.notFacing;
+                    continue;
+                }
+                if (!receiverSees)
+                    continue;
+                lightFacet(system, moved, frame, source, centre, in, options.sign, light);
+                reflectTo(light, frame, way, p.position, velocity, options.captureWeight, record);
+                ++count.computed;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int movingPlate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
                 long long* evaluations)
 {
@@ -357,64 +437,40 @@ int movingPlate(CommandContext& context, IlsModel& model, const ScattererRecord&
     const double cy = model.run.plateCentreY;
     ScatterProgress progress(context.progress, static_cast<double>(options.points));
 
+    // Every flight point sees its own position of the plate: the points are
+    // independent and are shared among the threads.
+    std::mutex countMutex;
+    PairCount total;
+    std::atomic<bool> stopped{false};
     PointPass pass(model.stores, options.points, true);
-    double allPairs = 0.0;
-    double notFacing = 0.0;
-    long long computedAll = 0;
-    std::vector<PlateSource> sources;
-    FacetLight light;
-    const bool ok = pass.run([&](PointBlock& block) {
-        for (std::size_t i = 0; i < block.count; ++i) {
-            const FlightPoint& p = block.points[i];
-            const TrackRecord& track = block.tracks[i];
-            ScattererRecord moved = plate;
-            const double h = track.heading;
-            if (h != 0.0) {
-                const double ch = std::cos(h);
-                const double sh = std::sin(h);
-                for (Vec3* end : {&moved.end1, &moved.end2}) {
-                    const double x = end->x - cx;
-                    const double y = end->y - cy;
-                    end->x = cx + x * ch - y * sh;
-                    end->y = cy + x * sh + y * ch;
-                }
-                moved.azimuth += h;
+    const PointPass::End end = pass.run([&](PointBlock& block) {
+        runSlices(context.workers, static_cast<int>(block.count), 4, [&](int begin, int finish) {
+            PairCount count;
+            for (int i = begin; i < finish && !stopped.load(); ++i) {
+                const ScattererRecord moved = movedPlate(plate, block.tracks[i], cx, cy);
+                const Vec3 velocity = block.points[i].velocity - block.tracks[i].velocity;
+                if (!addMovingPlate(context, system, options, moved, block.points[i], velocity, block.records[i],
+                                    count))
+                    stopped = true;
+                else
+                    progress.count(1);
             }
-            moved.end1 = moved.end1 + track.position;
-            moved.end2 = moved.end2 + track.position;
-            const Vec3 velocity = p.velocity - track.velocity;
-            const PlateFrame frame = plateFrame(system, moved);
-            collectSources(system, frame.elementSources, sources);
-            for (int row = 0; row < frame.rows; ++row) {
-                for (int column = 0; column < frame.columns; ++column) {
-                    const Vec3 centre = frame.centre(row, column);
-                    const Departure way = departureTo(centre, p.position, frame.heading);
-                    const bool receiverSees = way.c > 0.0 || options.forced;
-                    for (const PlateSource& source : sources) {
-                        allPairs += 1.0;
-                        const Incidence in = facetIncidence(system, frame, source, centre);
-                        if (in.cn <= 0.0) {
-                            notFacing += 1.0;
-                            continue;
-                        }
-                        if (!receiverSees)
-                            continue;
-                        lightFacet(system, moved, frame, source, centre, in, options.sign, light);
-                        reflectTo(light, frame, way, p.position, velocity, options.captureWeight, block.records[i]);
-                        ++computedAll;
-                    }
-                }
-            }
-            progress.count(1);
-        }
+            const std::lock_guard<std::mutex> lock(countMutex);
+            total.all += count.all;
+            total.notFacing += count.notFacing;
+            total.computed += count.computed;
+        });
+        return !stopped.load();
     });
-    if (!ok)
+    if (end == PointPass::End::Failed)
         return scratchFailure(context, pass);
+    if (end == PointPass::End::Stopped)
+        return kCommandInterrupted;
     if (evaluations != nullptr)
-        *evaluations += computedAll;
-    if (notFacing > 0.0) {
+        *evaluations += total.computed;
+    if (total.notFacing > 0) {
         context.listing.print("WARNING! Reflective plate %1d is not facing the system %1.1f %%\n", plateIndex,
-                              100.0 * notFacing / allPairs);
+                              100.0 * static_cast<double>(total.notFacing) / static_cast<double>(total.all));
         context.listing.print("of the time.  Part or all of the field is not calculated.\n");
     }
     return 0;

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace fenwave {
 namespace {
@@ -355,18 +360,25 @@ TEST_F(ScatterRunTest, ResonantWireEndsTheRun)
     EXPECT_EQ(test::readWholeFile(folder.file("scratch/run.out")), "ERROR! Resonant wire length.\n");
 }
 
+// Both arrays, a fixed plate, a wire and a plate moving along a track, over
+// an approach of `points` flight points.
+std::string scatterDeck(const std::string& trackFile, int points)
+{
+    return "SY\nL C A G\n110.1 8\n"
+           "CO\n2 F M D\n0 0 0 0\nE1    0 -5 8 1 0 0.5 0\nE2    0 5 8 1 0 0.5 180\nF 0\n"
+           "CL\n1 F M D\n-20 0 0 0\nE1    0 0 8 1 0 0.5 90\nD 0\n"
+           "FP\nA F K F\n0 0 0\n3000 0 " + std::to_string(-3000.0 / (points - 1)) + " 0 3 2000 50\n140\n"
+           "SP\nF 0 0 1\n500 100 500 -100 0 40 0\n"
+           "SW\nF 0 0\n300 50 300 -40 20 25 0.02\n"
+           "SG 1   " + trackFile + "\n"
+           "SP\nM 1 0 6\n200 -80 260 -80 0 12 5\n"
+           "EN\n";
+}
+
 TEST_F(ScatterRunTest, ScratchFileStoresGiveTheSameResults)
 {
     test::writeWholeFile(folder.file("track.trk"), "1\nheader\n2\n0 0 0 0 20\n0 300 0 30 20\n");
-    const std::string deck = "SY\nL C A G\n110.1 8\n"
-                             "CO\n2 F M D\n0 0 0 0\nE1    0 -5 8 1 0 0.5 0\nE2    0 5 8 1 0 0.5 180\nF 0\n"
-                             "CL\n1 F M D\n-20 0 0 0\nE1    0 0 8 1 0 0.5 90\nD 0\n"
-                             "FP\nA F K F\n0 0 0\n3000 0 -100 0 3 2000 50\n140\n"
-                             "SP\nF 0 0 1\n500 100 500 -100 0 40 0\n"
-                             "SW\nF 0 0\n300 50 300 -40 20 25 0.02\n"
-                             "SG 1   " + folder.file("track.trk") + "\n"
-                             "SP\nM 1 0 6\n200 -80 260 -80 0 12 5\n"
-                             "EN\n";
+    const std::string deck = scatterDeck(folder.file("track.trk"), 31);
     const std::string inMemory = run(deck);
     model.stores.forceScratchFiles = true;
     const std::string onDisk = run(deck);
@@ -381,6 +393,120 @@ TEST_F(ScatterRunTest, ScratchFileStoresGiveTheSameResults)
     std::memcpy(csb, fieldFile.data() + 44, sizeof csb);
     EXPECT_GT(std::hypot(csb[0], csb[1]), 0.0);
 }
+
+// Whatever the number of threads, and with the stores in memory or in their
+// files, a run writes the one-thread run's listing and field file byte for
+// byte: with few points per thread, and with more points than a block of the
+// scratch files or of the table holds.
+TEST_F(ScatterRunTest, ThreadCountChangesNoByte)
+{
+    test::writeWholeFile(folder.file("track.trk"), "1\nheader\n2\n0 0 0 0 20\n0 300 0 30 20\n");
+    const struct {
+        int points;
+        int threads;
+        bool files;
+    } cases[] = {{121, 2, false}, {121, 3, true}, {121, 8, false}, {121, 8, true}, {17001, 3, true}, {17001, 8, false}};
+    int referencePoints = 0;
+    std::string reference;
+    for (const auto& c : cases) {
+        const std::string deck = scatterDeck(folder.file("track.trk"), c.points);
+        if (c.points != referencePoints) {
+            control.setThreadCount(1);
+            model.stores.forceScratchFiles = false;
+            reference = run(deck);
+            referencePoints = c.points;
+        }
+        control.setThreadCount(c.threads);
+        model.stores.forceScratchFiles = c.files;
+        EXPECT_TRUE(run(deck) == reference) << c.points << " points, " << c.threads << " threads, "
+                                             << (c.files ? "scratch files" : "memory");
+    }
+}
+
+TEST_F(ScatterRunTest, ProgressOnlyRisesAcrossTheScatterers)
+{
+    test::writeWholeFile(folder.file("track.trk"), "1\nheader\n2\n0 0 0 0 20\n0 300 0 30 20\n");
+    control.setThreadCount(4);
+    std::atomic<bool> ended{false};
+    std::vector<std::int32_t> seen;
+    std::thread sampler([&] {
+        while (!ended.load())
+            seen.push_back(state.percent.load());
+    });
+    run(scatterDeck(folder.file("track.trk"), 17001));
+    ended = true;
+    sampler.join();
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(state.percent.load(), 100);
+}
+
+// A stop during a long scatterer command ends the run long before the
+// command could have finished: the run is interrupted, its field file is
+// empty and no scratch file is left.
+struct LongCommand {
+    const char* name;
+    const char* lines;   // after the flight profile
+    int points;
+    bool files;
+};
+
+class StopTest : public ScatterRunTest, public ::testing::WithParamInterface<LongCommand> {};
+
+TEST_P(StopTest, EndsTheCommandAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    const LongCommand& c = GetParam();
+    test::writeWholeFile(folder.file("track.trk"), "0\n2\n0 0 0 0 20\n0 300 0 30 20\n");
+    std::string lines = c.lines;
+    const std::size_t track = lines.find("TRACK");
+    if (track != std::string::npos)
+        lines.replace(track, 5, folder.file("track.trk"));
+    test::writeWholeFile(folder.file("long.dat"), "SY\nL S F F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 8 1 0 0.5 0\nD 0\n"
+                                                 "FP\nA F K F\n0 0 0\n" + std::to_string(c.points - 1) +
+                                                     " 0 -1 0 3 2000 50\n140\n" + lines + "EN\n");
+    model.stores.forceScratchFiles = c.files;
+    control.setThreadCount(4);
+    std::vector<std::int32_t> seen;
+    const auto waitFor = [&](std::int32_t percent) {
+        while (state.state.load() == kRunning && state.percent.load() < percent) {
+            seen.push_back(state.percent.load());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return Clock::now();
+    };
+    ASSERT_EQ(control.start("long", folder.path().c_str(), folder.path().c_str()), 0);
+    // 25 % once the profile is made; each further percent is 2 % of the command.
+    const Clock::time_point begun = waitFor(25);
+    const Clock::time_point stopped = waitFor(26);
+    EXPECT_EQ(control.stop(), kRunning);
+    control.join();
+    const double firstPart = std::chrono::duration<double>(stopped - begun).count();
+    const double toStop = std::chrono::duration<double>(Clock::now() - stopped).count();
+    std::printf("%s: stopped in %.1f ms; 2 %% of the command took %.1f ms\n", c.name, 1e3 * toStop, 1e3 * firstPart);
+
+    EXPECT_EQ(state.state.load(), kStopped);
+    EXPECT_EQ(test::readWholeFile(folder.file("scratch/long.out")), "Calculation interrupted.\n");
+    EXPECT_EQ(std::filesystem::file_size(folder.file("scratch/long.fld")), 0u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("scratch")))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    // The rest of the command is 49 times its first 2 %.
+    EXPECT_LT(toStop, 10.0 * firstPart);
+}
+
+// A wall beside the runway and a wire along it, near the single element.
+INSTANTIATE_TEST_SUITE_P(Scatterers, StopTest,
+                         ::testing::Values(LongCommand{"fixed plate", "SP\nF 0 0 1\n100 50 5100 50 0 300 0\n", 5001, false},
+                                           LongCommand{"fixed plate, scratch files",
+                                                       "SP\nF 0 0 1\n100 50 5100 50 0 300 0\n", 5001, true},
+                                           LongCommand{"moving plate", "SG 1   TRACK\nSP\nF 0 0 1\n100 50 5100 50 0 300 0\n",
+                                                       5001, false},
+                                           LongCommand{"wire", "SW\nF 0 0\n100 50 5100 50 20 20 0.02\n", 20001, true}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace fenwave

@@ -60,9 +60,16 @@ bool PointPass::open()
     return true;
 }
 
+std::size_t PointPass::blockSize() const
+{
+    const bool inMemory = flightFile_ == nullptr && trackFile_ == nullptr && fieldIn_ == nullptr;
+    return inMemory ? std::max<std::size_t>(count_, 1) : kFileBlock;
+}
+
 bool PointPass::load(std::size_t first, PointBlock& block)
 {
-    block.count = std::min(kBlock, count_ - first);
+    block.first = first;
+    block.count = std::min(blockSize(), count_ - first);
     if (flightFile_ == nullptr) {
         block.points = stores_.flight.records() + first;
     } else {

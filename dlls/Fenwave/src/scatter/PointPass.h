@@ -1,8 +1,8 @@
 #pragma once
 // One pass over every flight point and its field record, in flight order and
-// in blocks, whether the stores live in memory or in their scratch files.
-// With a file-backed field store the pass writes every record to the second
-// field file and then puts that file in place of the first.
+// in blocks, whether the stores live in memory (one block) or in their
+// scratch files. With a file-backed field store the pass writes every record
+// to the second field file and then puts that file in place of the first.
 #include "fields/FlightProfile.h"
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 namespace fenwave {
 
 struct PointBlock {
+    std::size_t first = 0;   // index of the block's first point
     const FlightPoint* points = nullptr;
     const TrackRecord* tracks = nullptr;   // only when the pass reads the track
     FieldRecord* records = nullptr;
@@ -24,28 +25,37 @@ public:
     PointPass(const PointPass&) = delete;
     PointPass& operator=(const PointPass&) = delete;
 
-    // Calls `body` for each block. False, with `failedPath` set, when a
-    // scratch file cannot be read or written.
+    enum class End { Done, Stopped, Failed };
+
+    // Calls `body` for each block while it returns true. Failed, with
+    // `failedPath` set, when a scratch file cannot be read or written;
+    // Stopped when `body` returned false, with the stores left as they were.
     template <class Body>
-    bool run(Body&& body)
+    End run(Body&& body)
     {
         if (!open())
-            return false;
-        for (std::size_t first = 0; first < count_; first += kBlock) {
+            return End::Failed;
+        for (std::size_t first = 0; first < count_; first += blockSize()) {
             PointBlock block;
             if (!load(first, block))
-                return false;
-            body(block);
+                return End::Failed;
+            if (!body(block)) {
+                closeFiles();
+                return End::Stopped;
+            }
             if (!store(block))
-                return false;
+                return End::Failed;
         }
-        return finish();
+        return finish() ? End::Done : End::Failed;
     }
 
     const std::string& failedPath() const { return failedPath_; }
 
 private:
-    static constexpr std::size_t kBlock = 256;
+    // Points a block of the scratch files holds: a few megabytes of records.
+    static constexpr std::size_t kFileBlock = 16384;
+
+    std::size_t blockSize() const;
 
     bool open();
     bool load(std::size_t first, PointBlock& block);

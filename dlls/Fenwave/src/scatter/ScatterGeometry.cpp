@@ -144,12 +144,16 @@ Incidence incidence(const Vec3& source, const Vec3& point, const Heading& headin
 
 ScatterProgress::ScatterProgress(const ScattererProgress& progress, double work) : progress_(progress)
 {
-    const double chunk = std::floor(work * progress.scattererCount / 100.0 + 0.5);
+    // A scatterer's share of the run is one progress step, 100 / (scatterer
+    // count + 1) percent: a chunk per percent of the whole run, rounded up so
+    // that the last chunk never passes the next command's base.
+    const double chunk = std::ceil(work * (progress.scattererCount + 1) / 100.0);
     chunk_ = chunk >= 1.0 ? static_cast<long long>(std::min(chunk, 1e18)) : 1;
 }
 
 void ScatterProgress::count(long long units)
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     done_ += units;
     const long long chunks = done_ / chunk_;
     if (chunks == chunksShown_ || progress_.percent == nullptr)

@@ -7,6 +7,8 @@
 #include "fields/DirectField.h"
 #include "scatter/ScattererRecord.h"
 
+#include <mutex>
+
 namespace fenwave {
 
 inline constexpr double kDistanceFloor = 1e-10;   // ft
@@ -81,7 +83,9 @@ inline Departure departure(double dx, double dy, const Heading& heading)
 }
 
 // Raises the run's percentage by whole steps while a scatterer is computed:
-// one step per `chunk` units of work, chunk = work * scatterer count / 100.
+// one step per `chunk` units of work, chunk = work * (scatterer count + 1) /
+// 100 rounded up, so the percentage rises to the next command's base and no
+// further. Any of the run's threads may count.
 class ScatterProgress {
 public:
     ScatterProgress(const ScattererProgress& progress, double work);
@@ -90,6 +94,7 @@ public:
 private:
     ScattererProgress progress_;
     long long chunk_ = 1;
+    std::mutex mutex_;
     long long done_ = 0;
     long long chunksShown_ = 0;
 };

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace fenwave {
 namespace {
@@ -76,19 +80,68 @@ TEST(MinDistanceTest, NearestElementToEitherEndOrTheMiddle)
 TEST(ScatterProgressTest, RaisesThePercentageInWholeChunks)
 {
     std::atomic<std::int32_t> percent{12};
-    // 400 units of work in a deck of 3 scatterers: a chunk of 12 units.
+    // 400 units of work in a deck of 3 scatterers, each a quarter of the run:
+    // a percent is a chunk of 400 / 25 = 16 units.
     ScatterProgress progress({12.5, 3, &percent}, 400.0);
-    progress.count(11);
+    progress.count(15);
     EXPECT_EQ(percent.load(), 12);
     progress.count(1);
     EXPECT_EQ(percent.load(), 13);
-    progress.count(25);
+    progress.count(32);
     EXPECT_EQ(percent.load(), 15);
-    // Less work than a chunk's worth still counts one unit per step.
+    progress.count(352);
+    EXPECT_EQ(percent.load(), 37);   // int(12.5 + 25): the next command's base
+    // Less work than a percent's worth still counts one unit per step.
     std::atomic<std::int32_t> small{0};
     ScatterProgress tiny({50.0, 1, &small}, 10.0);
     tiny.count(2);
     EXPECT_EQ(small.load(), 52);
+}
+
+// A scatterer's whole work never lifts the percentage past the base of the
+// command after it, which the interpreter then sets: it never falls back.
+TEST(ScatterProgressTest, EndsAtTheNextCommandsBaseAtMost)
+{
+    const struct {
+        double work;
+        int scatterers;
+    } cases[] = {{170.0, 1}, {3.0, 7}, {1e6 + 7.0, 3}, {12345.0, 20}, {99.0, 2}, {1.0, 1}};
+    for (const auto& c : cases) {
+        const double step = 100.0 / (c.scatterers + 1);
+        const double base = step / 2.0;
+        std::atomic<std::int32_t> percent{static_cast<std::int32_t>(base)};
+        ScatterProgress progress({base, c.scatterers, &percent}, c.work);
+        progress.count(static_cast<long long>(c.work));
+        EXPECT_LE(percent.load(), static_cast<std::int32_t>(base + step)) << c.work << " " << c.scatterers;
+        if (c.work >= 100.0 * (c.scatterers + 1)) {
+            EXPECT_GE(percent.load(), static_cast<std::int32_t>(base + step) - 1) << c.work << " " << c.scatterers;
+        }
+    }
+}
+
+TEST(ScatterProgressTest, ThreadsCountingTogetherOnlyRaiseIt)
+{
+    std::atomic<std::int32_t> percent{0};
+    // 40000 units in a deck of one scatterer: a percent is 800 units.
+    ScatterProgress progress({0.0, 1, &percent}, 40000.0);
+    std::atomic<bool> done{false};
+    std::vector<std::int32_t> seen;
+    std::thread watcher([&] {
+        while (!done.load())
+            seen.push_back(percent.load());
+    });
+    std::vector<std::thread> counters;
+    for (int t = 0; t < 4; ++t)
+        counters.emplace_back([&] {
+            for (int i = 0; i < 10000; ++i)
+                progress.count(1);
+        });
+    for (std::thread& t : counters)
+        t.join();
+    done = true;
+    watcher.join();
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(percent.load(), 50);
 }
 
 } // namespace

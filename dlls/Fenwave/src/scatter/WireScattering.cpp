@@ -1,6 +1,7 @@
 #include "scatter/WireScattering.h"
 
 #include "scatter/Hankel.h"
+#include "scatter/PieceSweep.h"
 #include "scatter/PointPass.h"
 
 #include <algorithm>
@@ -167,6 +168,7 @@ int wireField(CommandContext& context, IlsModel& model, const ScattererRecord& w
     ScatterProgress progress(context.progress,
                              static_cast<double>(frame.segments) * (lastArray + 1) * static_cast<double>(points));
 
+    PieceSweep<SegmentLight> sweep(context, progress);
     PointPass pass(model.stores, points, false);
     for (int j = 0; j <= lastArray; ++j) {
         const ArrayRecord& array = system.arrays[j];
@@ -188,20 +190,25 @@ int wireField(CommandContext& context, IlsModel& model, const ScattererRecord& w
             end.b = kL / 2.0 - halfKdL;
             end.kSinKL = k * std::sin(kL);
         }
-        for (int m = 0; m < frame.segments; ++m) {
-            const SegmentLight s = lightSegment(system, j, frame, wire, frame.firstCentre + frame.step * m);
-            const bool ok = pass.run([&](PointBlock& block) {
-                for (std::size_t i = 0; i < block.count; ++i)
-                    radiateTo(s, frame, end, block.points[i].position, block.points[i].velocity, captureWeight,
-                              block.records[i]);
-                progress.count(static_cast<long long>(block.count));
-            });
+        const auto light = [&](long long m, int, SegmentLight& out) {
+            out = lightSegment(system, j, frame, wire, frame.firstCentre + frame.step * static_cast<int>(m));
+            return true;
+        };
+        const auto radiate = [&](const SegmentLight& s, const FlightPoint& p, FieldRecord& record) {
+            radiateTo(s, frame, end, p.position, p.velocity, captureWeight, record);
+            return true;
+        };
+        const PointPass::End passEnd = pass.run([&](PointBlock& block) {
+            const SweepOutcome outcome = sweep.run(frame.segments, 1, block, light, radiate);
             if (evaluations != nullptr)
-                *evaluations += static_cast<long long>(points);
-            if (!ok) {
-                context.listing.print("ERROR! Cannot read scratch file %s\n", pass.failedPath().c_str());
-                return 1;
-            }
+                *evaluations += outcome.computed;
+            return outcome.finished;
+        });
+        if (passEnd == PointPass::End::Stopped)
+            return kCommandInterrupted;
+        if (passEnd == PointPass::End::Failed) {
+            context.listing.print("ERROR! Cannot read scratch file %s\n", pass.failedPath().c_str());
+            return 1;
         }
     }
     return 0;

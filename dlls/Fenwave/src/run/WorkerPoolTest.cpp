@@ -1,0 +1,108 @@
+#include "run/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace fenwave {
+namespace {
+
+// Every part of every job runs exactly once, whatever the pool and job sizes,
+// and one pool serves many jobs in a row.
+TEST(WorkerPoolTest, EveryPartRunsOnce)
+{
+    for (const int threads : {1, 2, 3, 8}) {
+        WorkerPool pool(threads);
+        EXPECT_EQ(pool.size(), threads);
+        for (const int parts : {0, 1, 2, 7, 100}) {
+            for (int job = 0; job < 20; ++job) {
+                std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
+                pool.run(parts, [&](int part) { ++runs[static_cast<std::size_t>(part)]; });
+                for (int part = 0; part < parts; ++part)
+                    ASSERT_EQ(runs[static_cast<std::size_t>(part)].load(), 1)
+                        << threads << " threads, " << parts << " parts, part " << part;
+            }
+        }
+    }
+}
+
+TEST(WorkerPoolTest, HelpersShareTheWork)
+{
+    WorkerPool pool(4);
+    // Each part waits until all four are under way: one thread alone would never get there.
+    std::atomic<int> started{0};
+    pool.run(4, [&](int) {
+        ++started;
+        while (started.load() < 4)
+            std::this_thread::yield();
+    });
+    EXPECT_EQ(started.load(), 4);
+}
+
+TEST(WorkerPoolTest, ThrownExceptionReachesTheCallerAndThePoolGoesOn)
+{
+    for (const int threads : {1, 4}) {
+        WorkerPool pool(threads);
+        std::atomic<int> finished{0};
+        EXPECT_THROW(pool.run(16,
+                              [&](int part) {
+                                  if (part == 5)
+                                      throw std::runtime_error("part 5");
+                                  ++finished;
+                              }),
+                     std::runtime_error);
+        EXPECT_EQ(finished.load(), threads == 1 ? 5 : 15);
+        std::atomic<int> again{0};
+        pool.run(16, [&](int) { ++again; });
+        EXPECT_EQ(again.load(), 16);
+    }
+}
+
+TEST(WorkerPoolTest, SlicesCoverTheRangeOnceInOrder)
+{
+    WorkerPool pool(3);
+    const struct {
+        int count;
+        int perThread;
+    } cases[] = {{0, 4}, {1, 4}, {5, 4}, {12, 4}, {1001, 4}, {7, 1}};
+    for (const auto& c : cases) {
+        std::vector<std::atomic<int>> covered(static_cast<std::size_t>(c.count));
+        std::atomic<int> slices{0};
+        runSlices(&pool, c.count, c.perThread, [&](int begin, int end) {
+            EXPECT_LT(begin, end);
+            ++slices;
+            for (int i = begin; i < end; ++i)
+                ++covered[static_cast<std::size_t>(i)];
+        });
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(covered[static_cast<std::size_t>(i)].load(), 1) << c.count << " at " << i;
+        EXPECT_EQ(slices.load(), std::min(c.count, 3 * c.perThread)) << c.count;
+    }
+}
+
+TEST(WorkerPoolTest, MachineCountFollowsTheThreadsAffinity)
+{
+    EXPECT_GE(machineThreadCount(), 1);
+    EXPECT_LE(machineThreadCount(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    int pinned = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0)
+            pinned = machineThreadCount();
+        else
+            pinned = -1;
+    }).join();
+    if (pinned == -1)
+        GTEST_SKIP() << "this thread's affinity cannot be set here";
+    EXPECT_EQ(pinned, 1);
+}
+
+} // namespace
+} // namespace fenwave
