@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camera/CameraViewport.h"
+#include "math/KelmGeometryFrustum.h"
 #include "scene/WO.h"
 
 namespace Kelm
@@ -21,6 +22,8 @@ public:
     float getCameraAspectRatioWidthToHeight() const { return aspectRatio; }
     void setCameraAspectRatioWidthToHeight(float widthToHeight) { aspectRatio = widthToHeight; }
     const CameraViewport& getCameraViewport() const { return viewport; }
+    // World lists cull against it.
+    const KelmGeometryFrustum& getCameraFrustum() const { return frustum; }
     void setCameraViewport(const CameraViewport& newViewport) { viewport = newViewport; }
 
     virtual void startCameraBehavior();
@@ -35,6 +38,7 @@ private:
     HandlerMouseState* mouseHandler = nullptr;
     float aspectRatio = 1.0f;
     CameraViewport viewport;
+    KelmGeometryFrustum frustum;
 };
 
 } // namespace Kelm

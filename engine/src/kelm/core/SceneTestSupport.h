@@ -4,6 +4,7 @@
 
 #include "core/GLView.h"
 #include "core/KelmTestSupport.h"
+#include "gui/WOImGuiAbstract.h"
 #include "scene/WorldList.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 namespace Kelm::test
 {
 
-// Starts the engine without a window and registers itself as the view, with world lists but no
+// Starts the engine and registers itself as the view, with world lists but no
 // message server, camera or renderer: enough for child containers and models to reach the view's
 // world container. Deleting it deletes the objects of its world container, as a view does.
 class SceneTestView : public GLView
@@ -33,10 +34,13 @@ public:
     };
     using Ptr = std::unique_ptr<SceneTestView, QuietDelete>;
 
-    static Ptr New()
+    // Windowless unless the arguments say otherwise.
+    static Ptr New(const std::vector<std::string>& extraArgs = {})
     {
+        std::vector<std::string> args = {"scene-test", "{createwindow=0}"};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         ::testing::internal::CaptureStdout();
-        Ptr view(new SceneTestView({"scene-test", "{createwindow=0}"}));
+        Ptr view(new SceneTestView(args));
         view->loadMap();
         (void)::testing::internal::GetCapturedStdout();
         return view;
@@ -58,6 +62,18 @@ public:
 
 private:
     explicit SceneTestView(const std::vector<std::string>& args) : GLView(args, "kelm.conf") {}
+};
+
+// The least GUI object: what world containers and child containers tell apart by its type.
+class TestGUI : public WOImGuiAbstract
+{
+public:
+    static TestGUI* New()
+    {
+        auto* gui = new TestGUI();
+        gui->onCreate();
+        return gui;
+    }
 };
 
 } // namespace Kelm::test

@@ -2,10 +2,15 @@
 
 #include "scene/WO.h"
 
+#include <memory>
+
 namespace Kelm
 {
 
-// The one parent of the in-window GUI.
+class WOImGuiAbstract;
+
+// The one parent of the in-window GUI: a world container makes it for the first GUI object pushed
+// into it, and it owns that object.
 class WOGUIRoot : public WO
 {
 public:
@@ -13,9 +18,14 @@ public:
     ~WOGUIRoot() override;
 
     virtual void onResize(int width, int height);
+    void setWOImGui(WOImGuiAbstract* gui);
+    WOImGuiAbstract* getWOImGui() const { return gui.get(); }
 
 protected:
     WOGUIRoot();
+
+private:
+    std::shared_ptr<WOImGuiAbstract> gui;
 };
 
 } // namespace Kelm

@@ -2,6 +2,7 @@
 
 #include "gl/ManagerOpenGLState.h"
 #include "math/KelmGeometryFrustum.h"
+#include "math/ModelHitInfo.h"
 #include "model/Model.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -68,7 +70,9 @@ WO::WO() { initInstanceData(); }
 void WO::initInstanceData()
 {
     model = nullptr;
+    joint.reset();
     parentWO = nullptr;
+    childWOs.setParentWO(this);
     lockedWRTparent = false;
     ifaceWO = this;
     setLabel("");
@@ -84,6 +88,10 @@ WO::~WO()
     delete model;
     model = nullptr;
     parentWO = nullptr;
+    for (WO* child : childWOs)
+        delete static_cast<IFace*>(child);
+    childWOs.clear();
+    joint.reset();
     lifetimeSentinal.reset();
 }
 
@@ -93,9 +101,21 @@ std::array<std::uint8_t, 3> WO::getSelectionColor() const
             static_cast<std::uint8_t>((id >> 16) & 0xFF)};
 }
 
-void WO::hideRecursively() { isVisible = false; }
+void WO::setVisibleRecursively(bool visible)
+{
+    isVisible = visible;
+    for (WO* child : childWOs)
+    {
+        if (child == nullptr)
+            std::cout << "nullptr child!\n";
+        else
+            child->setVisibleRecursively(visible);
+    }
+}
 
-void WO::showRecursively() { isVisible = true; }
+void WO::hideRecursively() { setVisibleRecursively(false); }
+
+void WO::showRecursively() { setVisibleRecursively(true); }
 
 void WO::enqueueTask(std::function<void()> task, const std::source_location& caller)
 {
@@ -128,12 +148,18 @@ std::string WO::toString(unsigned indent) const
          << "   parentWOID: " << (parentWO != nullptr ? parentWO->getID() : 0) << pad << "   parentLabel: '"
          << (parentWO != nullptr ? parentWO->getLabel() : std::string()) << "'\n";
     text << pad << "|Class Type: '" << "WO base (ptr addr " << fmt::format("{}", fmt::ptr(this)) << ") "
-         << "'   Num children: " << 0 << "\n";
+         << "'   Num children: " << childWOs.size() << "\n";
     text << pad << "|----------\n";
     return text.str();
 }
 
-std::string WO::toStringWithChildren(unsigned indent) const { return toString(indent); }
+std::string WO::toStringWithChildren(unsigned indent) const
+{
+    std::string text = toString(indent);
+    for (const WO* child : childWOs)
+        text += child->toStringWithChildren(indent + 1);
+    return text;
+}
 
 Model* WO::getModel() { return model; }
 
@@ -168,17 +194,36 @@ void WO::setDisplayMatrix(const Mat4& m) { model->setDisplayMatrix(m); }
 
 Mat4 WO::getPose() const { return model->getPose(); }
 
-void WO::setPose(const Mat4& pose) { model->setPose(pose); }
+void WO::setPose(const Mat4& pose)
+{
+    model->setPose(pose);
+    for (WO* child : childWOs)
+        child->onUpdateWO();
+}
 
 Vector WO::getPosition() const { return model->getPosition(); }
 
 void WO::setPosition(float x, float y, float z) { setPosition(Vector(x, y, z)); }
 
-void WO::setPosition(const Vector& p) { model->setPosition(p); }
+void WO::setPosition(const Vector& p)
+{
+    if (childWOs.size() > 0)
+    {
+        const Vector delta = p - getPosition();
+        for (WO* child : childWOs)
+            child->moveRelative(delta);
+    }
+    model->setPosition(p);
+}
 
 void WO::setPositionIgnoringAllChildren(const Vector& p) { model->setPosition(p); }
 
-void WO::moveRelative(const Vector& delta) { model->moveRelative(delta); }
+void WO::moveRelative(const Vector& delta)
+{
+    model->moveRelative(delta);
+    for (WO* child : childWOs)
+        child->moveRelative(delta);
+}
 
 void WO::moveRelativeIgnoringAllChildren(const Vector& delta) { model->moveRelative(delta); }
 
@@ -243,6 +288,10 @@ void WO::render(const Camera& cam)
         else
             model->render(cam);
     }
+    if (joint && joint->axesFlag == 1)
+        joint->renderAxes(cam);
+    for (WO* child : childWOs)
+        child->render(cam);
 }
 
 void WO::renderSelection(const Camera& cam)
@@ -253,20 +302,151 @@ void WO::renderSelection(const Camera& cam)
     if (isVisible)
         model->renderSelection(cam, static_cast<std::uint8_t>((id >> 16) & 0xFF),
                                static_cast<std::uint8_t>((id >> 8) & 0xFF), static_cast<std::uint8_t>(id & 0xFF));
+    for (WO* child : childWOs)
+        child->renderSelection(cam);
+}
+
+void WO::resetJointRotation()
+{
+    if (joint)
+        joint->resetRotation();
+    for (WO* child : childWOs)
+        child->resetJointRotation();
+}
+
+void WO::lockWRTparent(WOGJoint* newJoint)
+{
+    if (parentWO == nullptr)
+    {
+        std::cout << "NO PARENT IS SET YET, CANNOT LOCK WRT PARENT!\n" << std::flush;
+        std::abort();
+    }
+    lockedWRTparent = true;
+    if (newJoint == nullptr)
+        newJoint = new WOGJoint(this);
+    if (joint.get() != newJoint)
+        joint.reset(newJoint);
+}
+
+void WO::lockWRTparentAtCurrentPose()
+{
+    if (parentWO == nullptr)
+        lockWRTparent();
+    const Model& parentModel = *parentWO->getModel();
+    const Vector anchor = parentModel.rotateToLocal(getPosition() - parentWO->getPosition());
+    const Mat4 relative = parentModel.getDisplayMatrix().transpose() * model->getDisplayMatrix();
+    const Vector look(relative.at(0, 0), relative.at(0, 1), relative.at(0, 2));
+    const Vector normal(relative.at(2, 0), relative.at(2, 1), relative.at(2, 2));
+    lockWRTparent(new WOGJoint(anchor, this, Vector(0, 0, 0), normal, look));
+}
+
+void WO::unlockWRTparent()
+{
+    if (parentWO == nullptr || !isLockedWRTparent())
+        return;
+    lockedWRTparent = false;
+    joint.reset();
+}
+
+void WO::rotateJointAboutRelZ(float angle)
+{
+    if (lockedWRTparent && joint)
+        joint->rotateAboutRelZ(angle);
+}
+
+void WO::rotateJointAboutRelY(float angle)
+{
+    if (lockedWRTparent && joint)
+        joint->rotateAboutRelY(angle);
+}
+
+void WO::rotateJointAboutRelX(float angle)
+{
+    if (lockedWRTparent && joint)
+        joint->rotateAboutRelX(angle);
+}
+
+KelmIntersectionResult WO::getNearestIntersectionWithLine(const Vector& start, const Vector& end, Vector& hitPoint,
+                                                          bool segmentOnly, bool useOctree, Vector* searchInfo,
+                                                          ModelHitInfo* hitInfo)
+{
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    Vector bestPoint;
+    ModelHitInfo bestInfo;
+
+    if (isVisible)
+    {
+        const Vector localStart = model->transformToLocal(start);
+        const Vector localEnd = model->transformToLocal(end);
+        if (model->intersectLineSegment(localStart, localEnd, hitPoint, segmentOnly, useOctree, searchInfo,
+                                        hitInfo) == irHIT)
+        {
+            found = true;
+            const float d = (hitPoint - localStart).magnitude();
+            if (d < best)
+            {
+                best = d;
+                if (hitInfo != nullptr)
+                    bestInfo = *hitInfo;
+                bestPoint = model->transformToGlobal(hitPoint);
+            }
+        }
+    }
+
+    for (WO* child : childWOs)
+    {
+        Vector childSearch = searchInfo != nullptr ? *searchInfo : Vector();
+        ModelHitInfo childInfo = hitInfo != nullptr ? *hitInfo : ModelHitInfo();
+        Vector childHit;
+        if (child->getNearestIntersectionWithLine(start, end, childHit, segmentOnly, useOctree, &childSearch,
+                                                  &childInfo) != irHIT)
+            continue;
+        found = true;
+        const float d = (childHit - start).magnitude();
+        if (d < best)
+        {
+            best = d;
+            bestPoint = childHit;
+            bestInfo = childInfo;
+            if (searchInfo != nullptr)
+                *searchInfo = childSearch;
+        }
+    }
+
+    if (!found)
+        return irNOT_FOUND;
+    hitPoint = bestPoint;
+    if (hitInfo != nullptr)
+        *hitInfo = bestInfo;
+    return irHIT;
 }
 
 bool WO::isVisibleInFrustum(const KelmGeometryFrustum& frustum) const
 {
     if (!useFrustumCulling)
         return true;
-    return isVisible && model->isInFrustum(frustum);
+    bool inside = isVisible && model->isInFrustum(frustum);
+    for (auto child = childWOs.begin(); !inside && child != childWOs.end(); ++child)
+        inside = (*child)->isVisibleInFrustum(frustum);
+    return inside;
 }
 
-void WO::onPhysicsStep() {}
+void WO::onPhysicsStep()
+{
+    for (WO* child : childWOs)
+        child->onPhysicsStep();
+}
 
 void WO::onInitCallback() {}
 
-void WO::onUpdateWO() {}
+void WO::onUpdateWO()
+{
+    if (parentWO != nullptr && lockedWRTparent && joint)
+        joint->update();
+    for (WO* child : childWOs)
+        child->onUpdateWO();
+}
 
 void WO::checkModelIsSet()
 {
@@ -277,6 +457,8 @@ void WO::checkModelIsSet()
                   << std::flush;
         std::cin.get();
     }
+    for (WO* child : childWOs)
+        child->checkModelIsSet();
 }
 
 void WO::onCreate() { model = new Model(this); }

@@ -2,7 +2,10 @@
 
 #include "math/Mat4T.h"
 #include "math/VectorT.h"
+#include "math/KelmGeometryIntersection.h"
 #include "scene/IFace.h"
+#include "scene/WOGJoint.h"
+#include "scene/WorldObjectChildContainer.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +25,7 @@ namespace Kelm
 class Camera;
 class KelmGeometryFrustum;
 class Model;
+struct ModelHitInfo;
 
 // Made with its world object and released with it: a weak reference tells whether the object lives.
 class WO_Lifetime_Sentinal
@@ -29,7 +33,8 @@ class WO_Lifetime_Sentinal
 };
 
 // The world object: base of everything in the scene. It owns its model, to which it forwards its
-// pose. Ids come from one process-wide counter, start at 1 and are never reused, also across an
+// pose, its children and, while locked to its parent, its joint. Deleting it deletes them all but
+// leaves its parent's child list and every world container to whoever deletes it. Ids come from one process-wide counter, start at 1 and are never reused, also across an
 // engine reset. Objects are made by a static New that constructs and then calls onCreate; they are
 // deleted through IFace.
 class WO : public virtual IFace
@@ -48,6 +53,8 @@ public:
     WO* getParentWO() const { return parentWO; }
     // Only the pointer: no child list changes.
     void setParentWO(WO* parent) { parentWO = parent; }
+    WorldObjectChildContainer& getChildren() { return childWOs; }
+    const WorldObjectChildContainer& getChildren() const { return childWOs; }
     // The picking colour read back as bytes: bits 0-7, 8-15, 16-23 of the id.
     std::array<std::uint8_t, 3> getSelectionColor() const;
     // A parent's isVisible does not hide its children; these do.
@@ -107,12 +114,29 @@ public:
     // In the flat colour of the id, children in theirs.
     virtual void renderSelection(const Camera& cam);
 
+    virtual void resetJointRotation();
+    // Aborts without a parent. Null makes a default joint: the object keeps its place relative to the
+    // parent and takes the parent's orientation.
+    virtual void lockWRTparent(WOGJoint* newJoint = nullptr);
+    // A joint that keeps this object where and how it is now, relative to its parent.
+    virtual void lockWRTparentAtCurrentPose();
+    virtual void unlockWRTparent();
     virtual bool isLockedWRTparent() const { return lockedWRTparent; }
+    virtual void rotateJointAboutRelZ(float angle);
+    virtual void rotateJointAboutRelY(float angle);
+    virtual void rotateJointAboutRelX(float angle);
+    virtual WOGJoint* getJoint() const { return joint.get(); }
+    // The hit of the line (world coordinates) with this object's model and its descendants nearest
+    // to start: irHIT with the hit point and its record, else irNOT_FOUND.
+    virtual KelmIntersectionResult getNearestIntersectionWithLine(const Vector& start, const Vector& end,
+                                                                  Vector& hitPoint, bool segmentOnly, bool useOctree,
+                                                                  Vector* searchInfo, ModelHitInfo* hitInfo);
 
     // Drawn when its own model or any descendant is inside the frustum.
     virtual bool isVisibleInFrustum(const KelmGeometryFrustum& frustum) const;
     virtual void onPhysicsStep();
     virtual void onInitCallback();
+    // Poses the object through its joint while it is locked, then updates the children.
     virtual void onUpdateWO();
     // Complains and waits for a key when the model is missing.
     virtual void checkModelIsSet();
@@ -130,14 +154,17 @@ protected:
 
 private:
     void initInstanceData();
+    void setVisibleRecursively(bool visible);
 
     static inline std::uint32_t idCounter = 0;
 
     bool lockedWRTparent = false;
+    std::unique_ptr<WOGJoint> joint;
     std::uint32_t id = 0;
     std::string label;
     Model* model = nullptr;
     WO* parentWO = nullptr;
+    WorldObjectChildContainer childWOs;
     std::shared_ptr<WO_Lifetime_Sentinal> lifetimeSentinal;
 };
 

@@ -1,0 +1,10 @@
+#include "gui/WOImGuiAbstract.h"
+
+namespace Kelm
+{
+
+WOImGuiAbstract::WOImGuiAbstract() = default;
+
+WOImGuiAbstract::~WOImGuiAbstract() = default;
+
+} // namespace Kelm
