@@ -165,12 +165,22 @@ TEST(Varlo, RegistersTheCatalogBeforeTheEngineMessagesAtStart)
     EXPECT_EQ(line + "\n", lastRegistration);
 }
 
-TEST(Varlo, WindowedRunOpensContextAndEndsNormallyOnQuit)
+// Each GL path: the default "2.1" (fixed function) and the shader path.
+class VarloWindowed : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(VarloWindowed, OpensContextDrawsAndEndsNormallyOnQuit)
 {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-    VarloProcess varlo({});
+    const std::string version = GetParam();
+    VarloProcess varlo(version == "2.1" ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"{glContextVersion=" + version + "}"});
     ASSERT_TRUE(varlo.readUntil([](const std::string& o) { return !frameCounts(o).empty(); }, std::chrono::seconds(30)))
+        << varlo.output;
+    EXPECT_NE(varlo.output.find("Preparing to create OpenGL Context using OpenGL Version " + version + "...\n"),
+              std::string::npos)
         << varlo.output;
     // SDL turns the terminate signal into a quit event.
     kill(varlo.pid, SIGTERM);
@@ -185,6 +195,9 @@ TEST(Varlo, WindowedRunOpensContextAndEndsNormallyOnQuit)
     EXPECT_EQ(o.rfind("Exited Kelm Normally...\n"), exitLine) << o;
     EXPECT_LT(o.rfind("Kelm ManagerDeviceInput shutting down...\n"), exitLine) << o;
 }
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, VarloWindowed, ::testing::Values("2.1", "3.3"),
+                         [](const auto& info) { return info.param[0] == '2' ? "FixedFunction" : "Shaders"; });
 
 TEST(Varlo, EditorLinkListensAndAShutdownMessageEndsTheProgramNormally)
 {

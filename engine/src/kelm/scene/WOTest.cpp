@@ -190,6 +190,17 @@ TEST(WOModel, PoseGoesThroughTheModel)
     EXPECT_EQ(wo->getPose().at(3, 1), 3);
 }
 
+TEST(WOModel, TheDefaultCameraIsAWorldObjectWithAModelAndAPose)
+{
+    const std::unique_ptr<Camera> cam(new CameraStandardEZNav(nullptr, nullptr));
+    ASSERT_NE(cam->getModel(), nullptr);
+    EXPECT_EQ(cam->getModel()->getParentWO(), cam.get());
+    cam->setPosition(15, 15, 10);
+    cam->rotateAboutGlobalZ(1.5707964f);
+    EXPECT_EQ(cam->getPose().at(3, 0), 15);
+    EXPECT_NEAR(cam->getLookDirection().y, 1, 1e-6f);
+}
+
 TEST(WOModel, MissingModelIsReportedAndWaitsForAKey)
 {
     WOPtr wo(BareWO::New());
