@@ -66,7 +66,8 @@ void NetMessengerServerSession::readMore()
     const std::size_t frameRest = awaitingPayload ? headerPayloadLen : HeaderBytes;
     if (readEnd == readBuffer.size() || readBuffer.size() - readBegin < frameRest)
     {
-        std::memmove(readBuffer.data(), readBuffer.data() + readBegin, readEnd - readBegin);
+        if (readBegin > 0 && readEnd > readBegin)
+            std::memmove(readBuffer.data(), readBuffer.data() + readBegin, readEnd - readBegin);
         readEnd -= readBegin;
         readBegin = 0;
         if (readBuffer.size() < std::max(frameRest, MinReadBufferBytes))
