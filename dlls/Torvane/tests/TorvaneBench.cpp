@@ -1,7 +1,9 @@
 // Time of a Doppler VOR run over 100 observation points: an orbit of one
 // nautical mile, radials 0 to 356.4 in steps of 3.6, without scatterers; and
 // of a conventional VOR run over 500 points among 10 plates, 5 cylinders and
-// 5 wires.
+// 5 wires. Each on one thread and on every thread the machine gives, with the
+// ratio of the two times at the end.
+#include "driver/PointCrew.h"
 #include "input/FlightSegmentRecord.h"
 #include "run/RunChannels.h"
 #include "driver/SimulationDriver.h"
@@ -11,9 +13,13 @@
 
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,7 +37,7 @@ void timeRuns(benchmark::State& state, const VorModelInput& model, int points)
     std::ostream console(&discard);
     std::atomic<int> progress{0};
     const std::atomic<bool> stop{false};
-    const RunChannels channels{console, nullptr, progress, stop};
+    const RunChannels channels{console, nullptr, progress, stop, static_cast<int>(state.range(0))};
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> listing(std::tmpfile(), std::fclose);
     for (auto _ : state) {
         std::rewind(listing.get());
@@ -95,8 +101,50 @@ void conventionalRunAmongScatterers(benchmark::State& state)
     timeRuns(state, model, 500);
 }
 
+// The console table, then per benchmark the one-thread time over the
+// all-threads time.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times_[run.run_name.function_name][run.per_family_instance_index] = run.GetAdjustedRealTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, byInstance] : times_) {
+            const auto one = byInstance.find(0);
+            const auto all = byInstance.find(1);
+            if (one != byInstance.end() && all != byInstance.end())
+                std::printf("%s: one thread %.0f ms, %d threads %.0f ms, ratio %.2f\n", name.c_str(), one->second,
+                            machineThreadCount(), all->second, one->second / all->second);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<int64_t, double>> times_;
+};
+
 }  // namespace
 
-BENCHMARK(dopplerRun)->Unit(benchmark::kMillisecond);
-BENCHMARK(conventionalRunAmongScatterers)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// Instance 0 runs on one thread, instance 1 on all of them.
+BENCHMARK(dopplerRun)->ArgName("threads")->Arg(1)->Arg(machineThreadCount())->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(conventionalRunAmongScatterers)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(machineThreadCount())
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

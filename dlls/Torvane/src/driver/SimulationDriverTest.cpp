@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <sstream>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -155,6 +159,70 @@ TEST(SimulationDriver, EveryScattererAddsToEverySourceAtEveryPoint)
     EXPECT_EQ(before, 2u * 4u * 2u);
     EXPECT_NE(run.console.find("total ants 4\ntotal scats 2\nscat field before 2\nscat field after 2\n"),
               std::string::npos);
+}
+
+// Whatever the number of threads, a run writes the one-thread run's listing
+// and console lines byte for byte: a conventional VOR among a plate, a
+// cylinder and a wire over three segments, a Doppler VOR beside a plate.
+TEST(SimulationDriver, ThreadCountChangesNoByte)
+{
+    const std::string segments = "3\n1 350 2 1500 20 2 1500 5\n2 45 1 1000 45 3 3000 0.5\n"
+                                 "3 200 2 2000 260 4 800 1\n";
+    const std::string files[] = {
+        "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 2\n" + segments +
+            "3 1\n1 1 1\n500 30 0 0 100 40 15 0\n3 1 1\n900 120 5 10 30 60 0 0 0 360\n"
+            "6 0\n800 200 0 30 500 0.05 45 1\n",
+        "113.0 2 4.0 26.0 12.0 0.0 0.0 0.0 2\n1\n1 0 2 1500 60 2 1500 10\n1 1\n1 1 3\n600 20 0 0 60 30 10 0\n"};
+    ScratchFolder folder("sim_threads");
+    for (const std::string& file : files) {
+        const test::RunOutcome one = runRecordFile(folder, "t", file, false, 1);
+        ASSERT_EQ(one.code, kResultDone) << one.listing;
+        ASSERT_GE(rowsOf(after(one.listing, kBlockHeader)).size(), 3u);
+        for (const int threads : {2, 3, 8}) {
+            const test::RunOutcome many = runRecordFile(folder, "t", file, false, threads);
+            EXPECT_EQ(many.code, kResultDone);
+            EXPECT_TRUE(many.listing == one.listing) << threads << " threads:\n" << many.listing;
+            EXPECT_TRUE(many.console == one.console) << threads << " threads";
+        }
+    }
+}
+
+// A stop reaches every thread inside its scatterer evaluations: the run ends
+// long before the points in hand could have been finished, without a block.
+TEST(SimulationDriver, StopEndsEveryThreadInsideItsScatterers)
+{
+    using Clock = std::chrono::steady_clock;
+    ScratchFolder folder("sim_stop_threads");
+    // A wall 2000 ft long, 300 ft from the beacon: thousands of patches per source and point.
+    test::writeWholeFile(folder.file("wall.dat"), "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 2\n1\n1 0 3 1500 90 3 1500 6\n"
+                                                  "1 1\n1 1 1\n300 0 0 0 2000 500 0 0\n");
+    std::ostringstream console;
+    std::atomic<int> progress{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
+    const RunChannels channels{console, nullptr, progress, stop, 4};
+    int code = 0;
+    const Clock::time_point begun = Clock::now();
+    std::thread run([&] {
+        code = vor_worker(folder.path() + "/", "wall", channels);
+        ended = true;
+    });
+    // The first of the 16 points handed over shows as 100 / 16 percent.
+    while (progress.load() == 0 && !ended.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Clock::time_point firstPoint = Clock::now();
+    stop = true;
+    run.join();
+    const double toFirstPoint = std::chrono::duration<double>(firstPoint - begun).count();
+    const double toStop = std::chrono::duration<double>(Clock::now() - firstPoint).count();
+    std::printf("stopped in %.1f ms; the first point took %.1f ms\n", 1e3 * toStop, 1e3 * toFirstPoint);
+
+    EXPECT_EQ(code, kResultInterrupted);
+    const std::string listing = test::readWholeFile(folder.file("wall.prn"));
+    EXPECT_EQ(after(listing, kScattererHeaderEnd).find(kBlockHeader), std::string::npos);
+    EXPECT_EQ(after(listing, "\n\n"), "Calculation interrupted.\n");
+    // The points in hand when the stop came had most of their work ahead.
+    EXPECT_LT(toStop, 0.5 * toFirstPoint);
 }
 
 TEST(SimulationDriver, StandardExceptionInsideTheRunEndsItWithItsMessage)

@@ -14,6 +14,9 @@ struct RunChannels {
     std::ostream* traceLog;  // null when the trace log could not be opened
     std::atomic<int>& progress;
     const std::atomic<bool>& stopRequest;
+    // Threads the simulation computes on, its own included: 0 takes what the
+    // machine gives; tests and the benchmark choose.
+    int threads = 0;
 
     void consoleLine(const std::string& text) const { console << text << '\n'; }
     void flushedConsoleLine(const std::string& text) const { console << text << std::endl; }

@@ -49,16 +49,17 @@ struct RunOutcome {
     std::string trace;
 };
 
-// Writes text as "<name>.dat" in folder and runs it to its end on this thread.
+// Writes text as "<name>.dat" in folder and runs it to its end from this
+// thread, the simulation on `threads` threads (0: the machine's).
 inline RunOutcome runRecordFile(const ScratchFolder& folder, const std::string& name, const std::string& text,
-                                bool stopRequested = false)
+                                bool stopRequested = false, int threads = 0)
 {
     writeWholeFile(folder.file(name + ".dat"), text);
     std::ostringstream console;
     std::ostringstream trace;
     std::atomic<int> progress{0};
     const std::atomic<bool> stop{stopRequested};
-    const RunChannels channels{console, &trace, progress, stop};
+    const RunChannels channels{console, &trace, progress, stop, threads};
     RunOutcome outcome;
     outcome.code = vor_worker(folder.path() + "/", name, channels);
     outcome.listing = readWholeFile(folder.file(name + ".prn"));
