@@ -199,6 +199,76 @@ TEST_P(VarloWindowed, OpensContextDrawsAndEndsNormallyOnQuit)
 INSTANTIATE_TEST_SUITE_P(GLPaths, VarloWindowed, ::testing::Values("2.1", "3.3"),
                          [](const auto& info) { return info.param[0] == '2' ? "FixedFunction" : "Shaders"; });
 
+// The editor's frames on one TCP connection, handled by the program's own main loop.
+TEST(Varlo, CatalogFramesOverTcpReadShortPayloadsAsZeroAndDropRefusedOnesOnly)
+{
+    using Kelm::test::appendFloat;
+    using Kelm::test::appendU32;
+    using Kelm::test::Bytes;
+    constexpr std::uint32_t magVar = 2060883457u;           // "NetMsgMagVar"
+    constexpr std::uint32_t gsElements = 1851137300u;       // "NetMsgAntGsElementPositions"
+    constexpr std::uint32_t flightPath = 3338165790u;       // "NetMsgAddFlightPathSegment"
+    constexpr std::uint32_t runwayHeading = 4014847789u;    // "NetMsgRunwayHeading"
+    const auto commonLines = [](const std::string& name, std::uint32_t code) {
+        return "NetMsg:\n   Specific Subclass is: '" + name + "', NetMsgID is " + std::to_string(code) + "\n";
+    };
+    const auto badHeader = [](std::uint32_t code) {
+        return "NetMessengerServerSession::onRecvBody()... Received bad header info... Server state may be "
+               "corrupt...\nreceived HeaderCode (NetMsgID) was: " +
+               std::to_string(code) + "\n";
+    };
+
+    const std::uint16_t port = Kelm::test::freeLoopbackPort();
+    VarloProcess varlo({"{createwindow=0}", "{NetServerListenPort=" + std::to_string(port) + "}"});
+    ASSERT_TRUE(varlo.readUntil(
+        [](const std::string& o) { return o.find("Asynchronous NetMessenger Server Running...\n") != std::string::npos; },
+        std::chrono::seconds(20)))
+        << varlo.output;
+
+    Bytes withTrailingBytes;
+    appendFloat(withTrailingBytes, 12.5f);
+    appendU32(withTrailingBytes, 0xDEADBEEF);
+    Bytes elementNotThere; // one element promised, two of its three floats sent
+    appendU32(elementNotThere, 1);
+    appendFloat(elementNotThere, 1.0f);
+    appendFloat(elementNotThere, 2.0f);
+    Bytes fourFloats;
+    appendU32(fourFloats, 4);
+    for (const float f : {1.0f, 2.0f, 3.0f, 4.0f})
+        appendFloat(fourFloats, f);
+    Bytes heading;
+    appendFloat(heading, 270.0f);
+    Kelm::test::EditorClient editor(Kelm::test::EditorClient::Transport::TCP, port);
+    ASSERT_TRUE(editor.send(Kelm::test::concat({Kelm::test::frame(magVar), Kelm::test::frame(magVar, withTrailingBytes),
+                                                Kelm::test::frame(gsElements, elementNotThere),
+                                                Kelm::test::frame(flightPath, fourFloats),
+                                                Kelm::test::frame(runwayHeading, heading)})));
+
+    const std::string last = commonLines("NetMsgRunwayHeading", runwayHeading) + "   Payload: 270...\n\n";
+    ASSERT_TRUE(varlo.readUntil([&](const std::string& o) { return o.find(last) != std::string::npos; },
+                                std::chrono::seconds(20)))
+        << varlo.output;
+    const std::string& o = varlo.output;
+    const auto emptyPayload = o.find(commonLines("NetMsgMagVar", magVar) + "   Payload: 0...\n\n");
+    const auto trailing = o.find(commonLines("NetMsgMagVar", magVar) + "   Payload: 12.5...\n\n");
+    const auto refusedCount = o.find(badHeader(gsElements));
+    const auto refusedFloats =
+        o.find("ERROR: Flight Path segments are defined using Vectors (that is, a 3-tuple of floating point "
+               "values).\n   Number of raw floats from the NetMsgAddFlightPathSegment stream must be divisble by "
+               "3...\n" +
+               badHeader(flightPath));
+    ASSERT_NE(emptyPayload, std::string::npos) << o;
+    ASSERT_NE(trailing, std::string::npos) << o;
+    ASSERT_NE(refusedCount, std::string::npos) << o;
+    ASSERT_NE(refusedFloats, std::string::npos) << o;
+    EXPECT_EQ(o.find("'NetMsgAntGsElementPositions', NetMsgID"), std::string::npos) << o;
+    EXPECT_EQ(o.find("Vert Count"), std::string::npos) << o;
+    // Readers run on the network thread and may print before the main thread has handled the
+    // frames ahead of them; the handlers keep the frames' order.
+    EXPECT_LT(emptyPayload, trailing);
+    EXPECT_LT(trailing, o.find(last));
+}
+
 TEST(Varlo, EditorLinkListensAndAShutdownMessageEndsTheProgramNormally)
 {
     const std::uint16_t port = Kelm::test::freeLoopbackPort();
