@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fenwave {
@@ -250,6 +252,50 @@ TEST_F(IlsRunTest, GridOfFixedPointsGivesEachPointItsOwnRecord)
             << i;
     EXPECT_NE(forward.fieldFile.substr(20 + 24, 144), std::string(144, '\0'));
 }
+
+// Facets and wire segments of a carrier at 2147483647 MHz are far smaller
+// than a foot: such a command would run for ages.
+struct LongCommand {
+    const char* name;
+    const char* commands;
+};
+
+class IlsStopTest : public IlsRunTest, public ::testing::WithParamInterface<LongCommand> {};
+
+TEST_P(IlsStopTest, StopEndsALongCommand)
+{
+    test::writeWholeFile(folder.file("parked.trk"), "0\n1\n0 0 0 0 0\n");
+    std::string deck = "SY\nL S F F\n2147483647\nCO\n1 F M D\n0 0 0 0\nE1    0 0 10 1 0 0.5 0\nD 0\n"
+                       "FP\nC F F F\n0 0 0\n0 20 10 2000 100\n150\n" +
+                       std::string(GetParam().commands) + "EN\n";
+    const std::size_t track = deck.find("TRACK");
+    if (track != std::string::npos)
+        deck.replace(track, 5, folder.file("parked.trk"));
+    test::writeWholeFile(folder.file("long.dat"), deck);
+    ASSERT_EQ(control.start("long", folder.path().c_str(), folder.path().c_str()), 0);
+    // Past the profile (a quarter for one scatterer) the scatterer is being computed.
+    while (state.state.load() == kRunning && state.percent.load() < 25)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(control.stop(), kRunning);
+    control.join();
+    EXPECT_EQ(state.state.load(), kStopped);
+    EXPECT_TRUE(test::readWholeFile(folder.file("scratch/long.out")).ends_with("Calculation interrupted.\n"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("scratch")))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"long.fld", "long.out"}));
+}
+
+const LongCommand longCommands[] = {
+    {"FixedPlate", "SP\nF 0 0\n-500 -100 -500 100 0 50 0\n"},
+    {"MovingPlate", "SG 1   TRACK\nSP\nF 0 0\n-500 -100 -500 100 0 50 0\n"},
+    {"PlateBehindTheArray", "SP\nF 0 0\n-500 100 -500 -100 0 50 0\n"},
+    {"Wire", "SW\nF 0 0\n0 60 3000000 60 10 10 0.01\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(LongCommands, IlsStopTest, ::testing::ValuesIn(longCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fenwave
