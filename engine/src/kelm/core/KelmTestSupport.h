@@ -114,6 +114,14 @@ private:
 inline constexpr const char* mesaSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
 inline void keepMesaDriverLoaded() { (void)dlopen(mesaSoftwareDriver, RTLD_NOW | RTLD_NODELETE); }
 
+// What an action prints to standard output.
+inline std::string captured(const std::function<void()>& action)
+{
+    ::testing::internal::CaptureStdout();
+    action();
+    return ::testing::internal::GetCapturedStdout();
+}
+
 // The frame counts of the complete "Frames Per Second: N Main Loop Time: M" lines of a log.
 inline std::vector<int> frameCounts(const std::string& output)
 {

@@ -15,13 +15,7 @@ namespace
 {
 
 using Config = ManagerEnvironmentConfiguration;
-
-std::string captured(const std::function<void()>& action)
-{
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
+using test::captured;
 
 // Starts windowing from the defaults plus the given keys, and always shuts it down again.
 class Windowing : public ::testing::Test

@@ -6,7 +6,8 @@
 #include "scene/WO.h"
 
 #include <GL/glew.h>
-#include <fmt/core.h>
+
+#include <iostream>
 
 namespace Kelm
 {
@@ -14,48 +15,64 @@ namespace Kelm
 namespace
 {
 
-const char* glErrorKind(GLenum error)
+// The kind's text with its trailing blank, as it stands before the tag; empty for an unknown value.
+const char* errorKindText(GLenum error)
 {
     switch (error)
     {
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
-    case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-    default: return "UNKNOWN_GL_ERROR";
+    case GL_INVALID_ENUM: return "] - INVALID ENUM ";
+    case GL_INVALID_VALUE: return "] - INVALID VALUE ";
+    case GL_INVALID_OPERATION: return "] - INVALID OPERATION ";
+    case GL_STACK_OVERFLOW: return "] - GL_STACK_OVERFLOW ";
+    case GL_STACK_UNDERFLOW: return "] - GL_STACK_UNDERFLOW";
+    case GL_OUT_OF_MEMORY: return "] - GL_OUT_OF_MEMORY ";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "] - GL_INVALID_FRAMEBUFFER_OPERATION ";
+    case GL_CONTEXT_LOST: return "] - GL_CONTEXT_LOST ";
+    default: return "";
     }
+}
+
+void printOneError(std::size_t index, GLenum error, int tag, const WO* wo, const std::string& location)
+{
+    std::cout << " KELM GL ERROR[" << index;
+    if (const std::string kind = errorKindText(error); !kind.empty())
+        std::cout << kind << tag;
+    else
+        std::cout << "] - glGetError returned undefined error 0x" << std::hex << error << std::dec;
+    std::cout << " - " << location << "\n";
+    if (wo != nullptr)
+        std::cout << wo->getLabel() << " " << wo->getID() << "\n";
 }
 
 } // namespace
 
 std::size_t printOpenGLErrors(int tag, const WO* wo, const std::string& location)
 {
-    // Without a current context glGetError has nothing to report and may not be callable.
+    if (toBool(ManagerEnvironmentConfiguration::getVariableValue("glDebug_DisablePrintOpenGLErrors")))
+        return 0;
+    // Without a current context there is no queue to read.
     if (!ManagerWindowing::windowExists())
         return 0;
-    const bool silent = toBool(ManagerEnvironmentConfiguration::getVariableValue("glDebug_DisablePrintOpenGLErrors"));
-    std::size_t count = 0;
+    std::size_t printed = 0;
+    int invalidOperations = 0;
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
     {
-        if (silent)
-            continue;
-        ++count;
-        fmt::print("GL Error #{:d}: {:s} (tag {:d}) at {:s}", count, glErrorKind(error), tag, location);
-        if (wo != nullptr)
-            fmt::print(" WO '{:s}' id {:d}", wo->getLabel(), wo->getID());
-        fmt::print("\n");
+        // A driver in trouble can repeat one failure without end; two of them say enough.
+        if (invalidOperations >= 2)
+            break;
+        printOneError(printed, error, tag, wo, location);
+        if (error == GL_INVALID_OPERATION)
+            ++invalidOperations;
+        ++printed;
     }
-    return count;
+    return printed;
 }
 
 std::size_t printOpenGLErrors(const std::string& location) { return printOpenGLErrors(0, nullptr, location); }
 
 std::string glErrorLocation(const std::source_location& caller)
 {
-    return fmt::format("{:s}:{:d}", caller.file_name(), caller.line());
+    return std::string(caller.file_name()) + ":" + std::to_string(caller.line());
 }
 
 } // namespace Kelm

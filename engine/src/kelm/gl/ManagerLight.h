@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace Kelm
 {
 
@@ -9,6 +11,7 @@ class ManagerLight
 public:
     static void init();
     static void shutdown();
+    static std::size_t getNumLights();
 };
 
 } // namespace Kelm

@@ -1,0 +1,85 @@
+#pragma once
+
+// A small engine view for tests that run the real start-up, main loop and shutdown.
+
+#include "core/GLView.h"
+#include "math/VectorT.h"
+#include "scene/WorldList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kelm::test
+{
+
+class EngineTestView : public GLView
+{
+public:
+    // The arguments follow the program name; construction and init print into `output` when given.
+    static std::unique_ptr<EngineTestView> New(const std::vector<std::string>& extraArgs,
+                                               std::string* output = nullptr)
+    {
+        std::vector<std::string> args = {"engine-test-view"};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        if (output != nullptr)
+            ::testing::internal::CaptureStdout();
+        auto view = std::unique_ptr<EngineTestView>(new EngineTestView(args));
+        view->init(9.807f, Vector(0, 0, -1), "Kelm.conf");
+        if (output != nullptr)
+            *output = ::testing::internal::GetCapturedStdout();
+        return view;
+    }
+
+    void loadMap() override
+    {
+        worldLst = new WorldList();
+        actorLst = new WorldList();
+        extraLst = new WorldList();
+    }
+
+    void updateWorld() override
+    {
+        GLView::updateWorld();
+        ++frames;
+        if (onFrame)
+            onFrame(*this);
+    }
+
+    // Runs the main loop for the given number of frames and returns what it printed; the loop of a
+    // view ends for good after that, so this runs once per view.
+    std::string runFrames(int count)
+    {
+        const int last = frames + count;
+        onFrame = [last](EngineTestView& v) {
+            if (v.frames == last)
+                v.kelmShutdownEngine();
+        };
+        ::testing::internal::CaptureStdout();
+        (void)runMainLoop();
+        onFrame = nullptr;
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    int frames = 0;
+    std::function<void(EngineTestView&)> onFrame;
+
+private:
+    explicit EngineTestView(const std::vector<std::string>& args) : GLView(args, "kelm.conf") {}
+};
+
+// Deletes the view with its shutdown lines kept out of the test's output.
+inline void deleteQuietly(std::unique_ptr<EngineTestView>& view)
+{
+    ::testing::internal::CaptureStdout();
+    view.reset();
+    (void)::testing::internal::GetCapturedStdout();
+}
+
+inline bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+} // namespace Kelm::test
