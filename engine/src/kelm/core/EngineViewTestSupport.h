@@ -3,12 +3,13 @@
 // A small engine view for tests that run the real start-up, main loop and shutdown.
 
 #include "core/GLView.h"
+#include "core/KelmGLTestSupport.h"
 #include "math/VectorT.h"
+#include "net/NetEditorClientTestSupport.h"
 #include "scene/WorldList.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,11 +21,13 @@ namespace Kelm::test
 class EngineTestView : public GLView
 {
 public:
-    // The arguments follow the program name; construction and init print into `output` when given.
+    // The arguments follow the program name, the engine's data folder and a free server port;
+    // construction and init print into `output` when given.
     static std::unique_ptr<EngineTestView> New(const std::vector<std::string>& extraArgs,
                                                std::string* output = nullptr)
     {
-        std::vector<std::string> args = {"engine-test-view"};
+        std::vector<std::string> args = {"engine-test-view", "{sharedmultimediapath=" + engineDataPath() + "}",
+                                         "{NetServerListenPort=" + std::to_string(freeLoopbackPort()) + "}"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         if (output != nullptr)
             ::testing::internal::CaptureStdout();
@@ -79,7 +82,5 @@ inline void deleteQuietly(std::unique_ptr<EngineTestView>& view)
     view.reset();
     (void)::testing::internal::GetCapturedStdout();
 }
-
-inline bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
 } // namespace Kelm::test

@@ -1,4 +1,4 @@
-#include "core/KelmTestSupport.h"
+#include "core/KelmGLTestSupport.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ManagerWindowing.h"
 #include "gl/KelmOpenGLErrors.h"
@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // A driver records one error at a time; these are handed out ahead of the driver's own so that a
@@ -60,28 +61,18 @@ class OpenGLErrors : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
+        if (!test::haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-        test::keepMesaDriverLoaded();
-        Config::setDefaults();
-        Config::setVariableValue("SDL_GL_MULTISAMPLESAMPLES", "0");
-        Config::setVariableValue("glDebugMessageCallbackIsEnabled", "0");
-        ::testing::internal::CaptureStdout();
-        ManagerWindowing::init();
-        ManagerOpenGLState::init();
-        (void)::testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ManagerWindowing::windowExists());
+        window.emplace("2.1", 64, 64, std::initializer_list<std::pair<std::string, std::string>>{
+                                          {"glDebugMessageCallbackIsEnabled", "0"}});
+        ASSERT_TRUE(window->ok()) << window->startupOutput;
         while (glGetError() != GL_NO_ERROR)
         {
         }
     }
-    void TearDown() override
-    {
-        queuedErrors.clear();
-        ::testing::internal::CaptureStdout();
-        ManagerWindowing::shutdown_impl();
-        (void)::testing::internal::GetCapturedStdout();
-    }
+    void TearDown() override { queuedErrors.clear(); }
+
+    std::optional<test::GLTestWindow> window;
 };
 
 TEST_F(OpenGLErrors, RealInvalidValueIsPrintedWithTagAndCallerLocation)

@@ -1,4 +1,5 @@
 #include "core/EngineViewTestSupport.h"
+#include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ManagerWindowing.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <array>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <sstream>
 #include <string>
@@ -112,7 +114,7 @@ TEST_F(OpenGLStateView, StartUpReportsTheContextAndTheWindowShowsTheClearColourO
     }
 }
 
-// Starts windowing and the state manager from the defaults plus the given keys; always shuts down.
+// A small window on the default "2.1" path unless a test asks for another, with the state manager started.
 class OpenGLStateWindow : public ::testing::Test
 {
 protected:
@@ -121,22 +123,14 @@ protected:
         if (!test::haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
     }
-    void start(std::initializer_list<std::pair<const char*, const char*>> keys)
+    void start(std::initializer_list<std::pair<std::string, std::string>> keys, const std::string& version = "2.1")
     {
-        test::keepMesaDriverLoaded();
-        Config::setDefaults();
-        Config::setVariableValue("SDL_GL_MULTISAMPLESAMPLES", "0");
-        for (const auto& [key, value] : keys)
-            Config::setVariableValue(key, value);
-        output = captured([] {
-            ManagerWindowing::init();
-            ManagerOpenGLState::init();
-        });
-        ASSERT_TRUE(ManagerWindowing::windowExists()) << output;
+        window.reset();
+        window.emplace(version, 64, 64, keys);
+        ASSERT_TRUE(window->ok()) << window->startupOutput;
     }
-    void TearDown() override { (void)captured([] { ManagerWindowing::shutdown_impl(); }); }
 
-    std::string output;
+    std::optional<test::GLTestWindow> window;
 };
 
 TEST(OpenGLState, WithoutAWindowNothingIsReadAndTheReportSaysSo)
@@ -341,15 +335,14 @@ constexpr const char* probeBlock = "---------------------OpenGL Debug Callback E
 
 TEST_F(OpenGLStateWindow, DebugCallbackPrintsItsBlockExceptForIgnoredIdsOnBothPaths)
 {
-    for (const char* version : {"2.1", "3.3"})
+    for (const char* version : test::glPaths)
     {
         SCOPED_TRACE(version);
-        start({{"glContextVersion", version}});
+        start({}, version);
         EXPECT_EQ(Config::getVariableValue("glDebug_DisablePrintOpenGLErrors"), "1");
         EXPECT_EQ(insertDebugMessage(131186), probeBlock);
         EXPECT_EQ(insertDebugMessage(131185), "");
         EXPECT_EQ(insertDebugMessage(2000), "");
-        TearDown();
     }
 }
 
