@@ -191,6 +191,8 @@ struct MirrorCase {
     double antennaHeight;  // feet: the counterpoise's lobe varies slowly there
 };
 
+void PrintTo(const MirrorCase& c, std::ostream* os) { *os << c.name; }
+
 // 950 ft wide and 920 ft tall, 1000 ft east, leaning 10 degrees towards the
 // VOR: the ray that meets it 20 degrees up comes back level.
 PlateShape leaningWall()
