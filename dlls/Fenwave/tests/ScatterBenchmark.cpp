@@ -10,6 +10,8 @@
 #include "run/WorkerPool.h"
 #include "scatter/WireScattering.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -85,6 +87,15 @@ std::string benchmarkDeck()
     return deck.str();
 }
 
+// CPU seconds this process has used, on all its threads.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct Timing {
     double best = 1e300;
     long long evaluations = 0;
@@ -106,10 +117,12 @@ bool timeRuns(const std::filesystem::path& work, int runs, int threads, Timing& 
         CountingModel model;
         RunControl control(state, model);
         control.setThreadCount(threads);
+        const double cpuBefore = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const int started = control.start("bench", work.c_str(), work.c_str());
         control.join();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = processCpuSeconds() - cpuBefore;
         if (started != 0 || state.state.load() != kFinished) {
             std::fprintf(stderr, "run failed: start %d, state %d; see %s\n", started, state.state.load(),
                          (work / "scratch" / "bench.out").c_str());
@@ -117,8 +130,8 @@ bool timeRuns(const std::filesystem::path& work, int runs, int threads, Timing& 
         }
         timing.evaluations = model.evaluations;
         timing.best = std::min(timing.best, seconds);
-        std::printf("%s, run %d: %.3f s, %lld facet-point evaluations, %.2f million per second\n",
-                    threads == 1 ? "one thread" : "all threads", r + 1, seconds, timing.evaluations,
+        std::printf("%s, run %d: %.3f s (%.3f s of CPU), %lld facet-point evaluations, %.2f million per second\n",
+                    threads == 1 ? "one thread" : "all threads", r + 1, seconds, cpu, timing.evaluations,
                     timing.evaluations / seconds / 1e6);
     }
     timing.listing = fileText(work / "scratch" / "bench.out");

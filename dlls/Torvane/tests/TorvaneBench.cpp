@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -31,6 +33,15 @@ protected:
     int overflow(int c) override { return c; }
 };
 
+// CPU seconds this process has used, on all its threads.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void timeRuns(benchmark::State& state, const VorModelInput& model, int points)
 {
     NullBuffer discard;
@@ -39,12 +50,15 @@ void timeRuns(benchmark::State& state, const VorModelInput& model, int points)
     const std::atomic<bool> stop{false};
     const RunChannels channels{console, nullptr, progress, stop, static_cast<int>(state.range(0))};
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> listing(std::tmpfile(), std::fclose);
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         std::rewind(listing.get());
         if (run_simulation(model, listing.get(), channels) != 0)
             state.SkipWithError("the run failed");
     }
     state.counters["points"] = points;
+    // CPU of every thread of the run, per run.
+    state.counters["cpu_s"] = benchmark::Counter(processCpuSeconds() - cpuBefore, benchmark::Counter::kAvgIterations);
 }
 
 void dopplerRun(benchmark::State& state)

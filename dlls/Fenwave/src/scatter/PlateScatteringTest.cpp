@@ -450,6 +450,8 @@ struct LongCommand {
     bool files;
 };
 
+void PrintTo(const LongCommand& c, std::ostream* os) { *os << c.name; }
+
 class StopTest : public ScatterRunTest, public ::testing::WithParamInterface<LongCommand> {};
 
 TEST_P(StopTest, EndsTheCommandAtOnce)
