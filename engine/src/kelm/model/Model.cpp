@@ -31,6 +31,16 @@ WorldContainer* viewWorldContainer() { return ManagerGLView::getGLView()->getWor
 
 Model::Model(WO* parent) : parentWO(parent) {}
 
+Model* Model::New(WO* parent, const std::string& path, const Vector& loadScale, MESH_SHADING_TYPE shading)
+{
+    auto* model = new Model(parent);
+    model->onCreate(path, loadScale, shading);
+    return model;
+}
+
+// The model manager has no loader yet, so the data stays pending and queued tasks wait.
+void Model::onCreate(const std::string&, const Vector&, const MESH_SHADING_TYPE&) {}
+
 // The file data is owned once loads can deliver it; until then it is always null.
 Model::~Model() = default;
 

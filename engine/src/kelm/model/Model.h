@@ -3,9 +3,11 @@
 #include "math/KelmGeometryIntersection.h"
 #include "math/Mat4T.h"
 #include "math/VectorT.h"
+#include "model/MESH_SHADING_TYPE.h"
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Kelm
@@ -24,6 +26,9 @@ class Model
 {
 public:
     explicit Model(WO* parent);
+    // The model of the file at path, loaded at the given scale; returns at once, its data still to
+    // come.
+    static Model* New(WO* parent, const std::string& path, const Vector& scale, MESH_SHADING_TYPE shading);
     virtual ~Model();
 
     Model(const Model&) = delete;
@@ -113,6 +118,9 @@ public:
     bool writeDepth = true;
 
 protected:
+    // Asks for the file's data; it arrives on a later frame.
+    virtual void onCreate(const std::string& path, const Vector& loadScale, const MESH_SHADING_TYPE& shading);
+
     ModelDataShared* modelData = nullptr;
     WO* parentWO = nullptr;
     Mat4 displayMatrix;

@@ -65,6 +65,13 @@ WO* WO::New()
     return wo;
 }
 
+WO* WO::New(const std::string& path, const Vector& scale, MESH_SHADING_TYPE shading)
+{
+    WO* wo = new WO();
+    wo->onCreate(path, scale, shading);
+    return wo;
+}
+
 WO::WO() { initInstanceData(); }
 
 void WO::initInstanceData()
@@ -459,6 +466,20 @@ void WO::checkModelIsSet()
     }
     for (WO* child : childWOs)
         child->checkModelIsSet();
+}
+
+void WO::onCreate(const std::string& path, const Vector& scale, MESH_SHADING_TYPE shading)
+{
+    model = Model::New(this, path, scale, shading);
+    if (model == nullptr)
+    {
+        std::cout << "WO::onCreate( '" << path << "', " << scale.toString() << ", " << shading << " )\n"
+                  << "Failed to load...\n"
+                  << "Press ENTER to exit...\n"
+                  << std::flush;
+        std::cin.get();
+        std::exit(-1);
+    }
 }
 
 void WO::onCreate() { model = new Model(this); }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "math/Mat4T.h"
-#include "math/VectorT.h"
 #include "math/KelmGeometryIntersection.h"
+#include "math/VectorT.h"
+#include "model/MESH_SHADING_TYPE.h"
 #include "scene/IFace.h"
 #include "scene/WOGJoint.h"
 #include "scene/WorldObjectChildContainer.h"
@@ -42,6 +43,8 @@ class WO : public virtual IFace
 public:
     // With a plain model of its own.
     static WO* New();
+    // With the model of a file, which arrives later; a model that cannot be made ends the program.
+    static WO* New(const std::string& path, const Vector& scale, MESH_SHADING_TYPE shading);
     ~WO() override;
 
     WO(const WO&) = delete;
@@ -149,6 +152,7 @@ public:
 
 protected:
     WO();
+    virtual void onCreate(const std::string& path, const Vector& scale, MESH_SHADING_TYPE shading);
     // Gives the object a plain model of its own.
     virtual void onCreate();
 

@@ -190,6 +190,20 @@ TEST(WOModel, PoseGoesThroughTheModel)
     EXPECT_EQ(wo->getPose().at(3, 1), 3);
 }
 
+TEST(WOModel, AFileModelExistsAtOnceAndItsTasksWaitForTheData)
+{
+    WOPtr wo(WO::New("models/cube4x4x4redShinyPlastic_pp.wrl", Vector(1, 1, 1), mstAUTO));
+    ASSERT_NE(wo->getModel(), nullptr);
+    EXPECT_EQ(wo->getModel()->getParentWO(), wo.get());
+    EXPECT_EQ(wo->getModel()->getModelDataShared(), nullptr);
+    bool ran = false;
+    wo->enqueueTask([&ran] { ran = true; });
+    EXPECT_FALSE(ran);
+    // The pose is usable before the data arrives.
+    wo->setPosition(10, 20, 5);
+    EXPECT_EQ(wo->getPosition(), Vector(10, 20, 5));
+}
+
 TEST(WOModel, TheDefaultCameraIsAWorldObjectWithAModelAndAPose)
 {
     const std::unique_ptr<Camera> cam(new CameraStandardEZNav(nullptr, nullptr));
