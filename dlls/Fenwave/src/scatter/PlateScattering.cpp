@@ -402,9 +402,9 @@ bool addMovingPlate(const CommandContext& context, const AntennaSystem& system, 
     collectSources(system, frame.elementSources, sources);
     FacetLight light;
     for (int row = 0; row < frame.rows; ++row) {
-        if (context.stopRequested())
-            return false;
         for (int column = 0; column < frame.columns; ++column) {
+            if (context.stopRequested())
+                return false;
             const Vec3 centre = frame.centre(row, column);
             const Departure way = departureTo(centre, p.position, frame.heading);
             const bool receiverSees = way.c > 0.0 || options.forced;
