@@ -64,19 +64,30 @@ void NetMessengerServerSession::readMore()
 {
     // The frame being read must fit from readBegin on; what precedes it is done with.
     const std::size_t frameRest = awaitingPayload ? headerPayloadLen : HeaderBytes;
-    if (readEnd == readBuffer.size() || readBuffer.size() - readBegin < frameRest)
-    {
-        if (readBegin > 0 && readEnd > readBegin)
-            std::memmove(readBuffer.data(), readBuffer.data() + readBegin, readEnd - readBegin);
-        readEnd -= readBegin;
-        readBegin = 0;
-        if (readBuffer.size() < std::max(frameRest, MinReadBufferBytes))
-            readBuffer.resize(std::max(frameRest, MinReadBufferBytes));
-    }
-    socket.async_read_some(boost::asio::buffer(readBuffer.data() + readEnd, readBuffer.size() - readEnd),
+    if (readEnd == readCapacity || readCapacity - readBegin < frameRest)
+        moveUnreadToFront(std::max(frameRest, MinReadBufferBytes));
+    socket.async_read_some(boost::asio::buffer(readBuffer.get() + readEnd, readCapacity - readEnd),
                            [self = shared_from_this()](const boost::system::error_code& ec, std::size_t bytes) {
                                self->guarded("decoding NetMsg frames", [&] { self->onReceived(ec, bytes); });
                            });
+}
+
+void NetMessengerServerSession::moveUnreadToFront(std::size_t capacity)
+{
+    const std::size_t unread = readEnd - readBegin;
+    if (readCapacity < capacity)
+    {
+        // Left uninitialised: a large payload costs memory only as its bytes arrive.
+        auto larger = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+        if (unread > 0)
+            std::memcpy(larger.get(), readBuffer.get() + readBegin, unread);
+        readBuffer = std::move(larger);
+        readCapacity = capacity;
+    }
+    else if (readBegin > 0 && unread > 0)
+        std::memmove(readBuffer.get(), readBuffer.get() + readBegin, unread);
+    readBegin = 0;
+    readEnd = unread;
 }
 
 void NetMessengerServerSession::onReceived(const boost::system::error_code& ec, std::size_t bytes)
@@ -131,7 +142,7 @@ bool NetMessengerServerSession::decodeReceived()
 
 bool NetMessengerServerSession::onRecvHeader()
 {
-    NetMessengerStreamBuffer header(readBuffer.data() + readBegin, HeaderBytes, false);
+    NetMessengerStreamBuffer header(readBuffer.get() + readBegin, HeaderBytes, false);
     header >> headerNetMsgID >> headerPayloadLen;
     readBegin += HeaderBytes;
     if (!ManagerSerializableNetMsgMap::isRegistered(headerNetMsgID))
@@ -158,7 +169,7 @@ bool NetMessengerServerSession::onRecvHeader()
 void NetMessengerServerSession::onRecvBody(std::vector<std::unique_ptr<NetMsg>>& decoded)
 {
     // Decoded where it was received, without a copy.
-    NetMessengerStreamBuffer payload(readBuffer.data() + readBegin, headerPayloadLen, false);
+    NetMessengerStreamBuffer payload(readBuffer.get() + readBegin, headerPayloadLen, false);
     readBegin += headerPayloadLen;
     awaitingPayload = false;
     std::unique_ptr<NetMsg> msg = ManagerSerializableNetMsgMap::createInstance(headerNetMsgID, payload);

@@ -42,6 +42,8 @@ public:
 
 private:
     void readMore();
+    // Puts the unread bytes at the start of a buffer of at least capacity bytes.
+    void moveUnreadToFront(std::size_t capacity);
     void onReceived(const boost::system::error_code& ec, std::size_t bytes);
     // Decodes every complete frame received so far; false once the connection is being closed.
     bool decodeReceived();
@@ -60,7 +62,8 @@ private:
     boost::asio::ip::tcp::socket socket;
     // Received bytes not yet decoded lie in [readBegin, readEnd). Grows to the largest frame
     // seen and keeps that storage.
-    std::vector<unsigned char> readBuffer;
+    std::unique_ptr<unsigned char[]> readBuffer;
+    std::size_t readCapacity = 0;
     std::size_t readBegin = 0;
     std::size_t readEnd = 0;
     // The header of the current frame is decoded and its payload is awaited.
