@@ -269,7 +269,7 @@ TEST(Varlo, CatalogFramesOverTcpReadShortPayloadsAsZeroAndDropRefusedOnesOnly)
     EXPECT_LT(trailing, o.find(last));
 }
 
-TEST(Varlo, EditorLinkListensAndAShutdownMessageEndsTheProgramNormally)
+TEST(Varlo, EditorLinkListensMakesCubesAndAShutdownMessageEndsTheProgramNormally)
 {
     const std::uint16_t port = Kelm::test::freeLoopbackPort();
     const std::string where = "127.0.0.1:" + std::to_string(port);
@@ -284,7 +284,36 @@ TEST(Varlo, EditorLinkListensAndAShutdownMessageEndsTheProgramNormally)
     EXPECT_NE(varlo.output.find("NetMessengerServerListener is listening for NetMsgs on UDP: " + where + "...\n"),
               std::string::npos);
 
-    Kelm::test::EditorClient editor(Kelm::test::EditorClient::Transport::TCP, port);
+    // Two cubes asked for over TCP are answered with increasing ids, a third by UDP is not.
+    using Kelm::test::EditorClient;
+    EditorClient editor(EditorClient::Transport::TCP, port);
+    EditorClient datagrams(EditorClient::Transport::UDP, port);
+    Kelm::test::Bytes position;
+    for (const float v : {10.0f, 20.0f, 5.0f})
+        Kelm::test::appendFloat(position, v);
+    const Kelm::test::Bytes createWO = Kelm::test::frame(0xA9CC57BF, position);
+    ASSERT_TRUE(editor.send(Kelm::test::concat({createWO, createWO})));
+    const Kelm::test::Bytes replies = editor.receive(24, std::chrono::seconds(20));
+    ASSERT_EQ(replies.size(), 24u) << varlo.output;
+    const auto idAt = [&replies](std::size_t at) {
+        return std::uint32_t(replies[at]) << 24 | std::uint32_t(replies[at + 1]) << 16 |
+               std::uint32_t(replies[at + 2]) << 8 | replies[at + 3];
+    };
+    EXPECT_EQ(Kelm::test::hex(Kelm::test::Bytes(replies.begin(), replies.begin() + 8)), "B7 A0 92 79 00 00 00 04 ");
+    EXPECT_EQ(Kelm::test::hex(Kelm::test::Bytes(replies.begin() + 12, replies.begin() + 20)),
+              "B7 A0 92 79 00 00 00 04 ");
+    EXPECT_LT(idAt(8), idAt(20));
+    ASSERT_TRUE(datagrams.send(createWO));
+    const auto threeCubes = [](const std::string& o) {
+        const std::string cube = "Payload\n10,20,5.\n";
+        std::size_t n = 0;
+        for (auto at = o.find(cube); at != std::string::npos; at = o.find(cube, at + 1))
+            ++n;
+        return n == 3;
+    };
+    ASSERT_TRUE(varlo.readUntil(threeCubes, std::chrono::seconds(20))) << varlo.output;
+    EXPECT_TRUE(editor.receive(1, std::chrono::milliseconds(50)).empty());
+
     ASSERT_TRUE(editor.send(Kelm::test::frame(0xAC315EDC))); // NetMsgShutdownInstance, no payload
     EXPECT_EQ(varlo.waitForExit(std::chrono::seconds(20)), 0) << varlo.output;
     const std::string& o = varlo.output;

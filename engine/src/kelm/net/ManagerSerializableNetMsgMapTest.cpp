@@ -117,6 +117,7 @@ TEST(NetMsgRegistry, RegistersTheCatalogThenTheEngineFromOneList)
                   registrationLine("NetMsgCounterpoise", computeNetMsgID("NetMsgCounterpoise")) +
                   registrationLine("NetMsgMagVar", computeNetMsgID("NetMsgMagVar")) +
                   registrationLine("NetMsg", 0x9FDF6189) +
+                  registrationLine("NetMsgCreateWO", 0xA9CC57BF) +
                   registrationLine("NetMsgShutdownInstance", 0xAC315EDC) +
                   registrationLine("NetMsgCreateWOReply", 0xB7A09279) +
                   "ManagerSerializableNetMsgMap - Already Registered 'NetMsgGeneric' '1'\n"

@@ -139,7 +139,8 @@ int main()
     static DiscardingBuffer discard; // outlives the managers that print at exit
     std::cout.rdbuf(&discard);
     Kelm::registerNetMsgClasses();
-    Kelm::ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgBenchTick::ClassName), &NetMsgBenchTick::New);
+    Kelm::ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgBenchTick::ClassName),
+                                                           &NetMsgBenchTick::New);
     const std::uint16_t port = Kelm::test::freeLoopbackPort();
     Kelm::ManagerEnvironmentConfiguration::setVariableValue("NetServerListenPort", std::to_string(port));
     auto server = Kelm::NetMessengerServer::New();

@@ -243,7 +243,10 @@ class NetMsgLinkProbe : public NetMsg
 {
 public:
     static constexpr std::string_view ClassName = "NetMsgLinkProbe";
-    static std::unique_ptr<NetMsg> New(NetMessengerStreamBuffer& buf) { return newNetMsgFromStream<NetMsgLinkProbe>(buf); }
+    static std::unique_ptr<NetMsg> New(NetMessengerStreamBuffer& buf)
+    {
+        return newNetMsgFromStream<NetMsgLinkProbe>(buf);
+    }
     std::string getClassName() const override { return std::string(ClassName); }
     bool fromStream(NetMessengerStreamBuffer& buf) override
     {
@@ -304,7 +307,8 @@ protected:
     {
         ::testing::internal::CaptureStdout();
         registerNetMsgClasses();
-        ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkProbe::ClassName), &NetMsgLinkProbe::New);
+        ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkProbe::ClassName),
+                                                         &NetMsgLinkProbe::New);
         ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkTripleReply::ClassName),
                                                          &NetMsgLinkTripleReply::New);
         ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkThrowingReader::ClassName),
@@ -613,7 +617,8 @@ TEST_F(EditorLink, UnusableDatagramsAreDroppedAndTheNextIsReceived)
     } cases[] = {
         {"empty", {}, shortLine},
         {"1 byte", {0x11}, shortLine + "   The datagram of 1 bytes is shorter than a NetMsg header, dropped...\n"},
-        {"4 bytes", {0, 0, 0, 1}, shortLine + "   The datagram of 4 bytes is shorter than a NetMsg header, dropped...\n"},
+        {"4 bytes", {0, 0, 0, 1},
+         shortLine + "   The datagram of 4 bytes is shorter than a NetMsg header, dropped...\n"},
         {"7 bytes", {0, 0, 0, 1, 0, 0, 0}, shortLine + "   The datagram of 7 bytes is shorter"},
         {"unknown type code", test::frame(UnknownID, {1, 2}),
          "received byte data is: Buffer Data, one byte at a time... (max buf len: 10, cur buf len: 8,)\n"

@@ -1,6 +1,7 @@
 #include "net/NetMsgRegistrationList.h"
 
 #include "net/NetMsg.h"
+#include "net/NetMsgCreateWO.h"
 #include "net/NetMsgCreateWOReply.h"
 #include "net/NetMsgGeneric.h"
 #include "net/NetMsgShutdownInstance.h"
@@ -23,6 +24,7 @@ constexpr NetMsgRegistration registrationOf()
 // "Already Registered" line the editor's operators are used to.
 constexpr std::array EngineRegistrations{
     registrationOf<NetMsg>(),
+    registrationOf<NetMsgCreateWO>(),
     registrationOf<NetMsgShutdownInstance>(),
     registrationOf<NetMsgCreateWOReply>(),
     registrationOf<NetMsgGeneric>(),
