@@ -1,6 +1,7 @@
 #include "net/NetMsgCreateWO.h"
 
 #include "core/EngineViewTestSupport.h"
+#include "model/ModelParserVRMLShape.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "net/NetMessengerStreamBuffer.h"
 #include "net/NetMsgRegistrationList.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,36 @@ TEST_F(NetMsgCreateWOTest, TextFormGivesThePositionToThreeDecimals)
     EXPECT_EQ(NetMsgCreateWO(Vector(10, -0.25f, 5.0004f)).toString(),
               "NetMsg:\n   Specific Subclass is: 'NetMsgCreateWO', NetMsgID is 2848741311\n"
               "   Payload: (10.000, -0.250, 5.000)...\n");
+}
+
+// The shipped cube is a shape of the engine's VRML subset: edge 4 about the origin, every triangle
+// turned outwards, its texture beside it.
+TEST(ShippedCubeModel, ReadsAsACubeOfEdgeFourWithItsTextureBesideIt)
+{
+    const std::string path = test::engineDataPath() + NetMsgCreateWO::CubeModelFile;
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    ModelParserVRMLShape shape(path);
+    ASSERT_TRUE(shape.readShape(in, Vector(1, 1, 1))) << shape.getError();
+    EXPECT_TRUE(shape.checkCorners());
+    EXPECT_TRUE(shape.hasKeywordsOnSeparateLines());
+    ASSERT_EQ(shape.getPoints().size(), 8u);
+    for (const Vector& p : shape.getPoints())
+        EXPECT_TRUE(std::abs(p.x) == 2 && std::abs(p.y) == 2 && std::abs(p.z) == 2) << p.toString();
+    const std::vector<std::int32_t>& corners = shape.getCornerIndices();
+    ASSERT_EQ(corners.size(), 12u * 3u);
+    for (std::size_t i = 0; i < corners.size(); i += 3)
+    {
+        const Vector a = shape.getPoints()[corners[i]];
+        const Vector b = shape.getPoints()[corners[i + 1]];
+        const Vector c = shape.getPoints()[corners[i + 2]];
+        const Vector normal = (b - a).crossProduct(c - a);
+        // A face of the cube has area 16, so each triangle's normal has length 2 * 8.
+        EXPECT_EQ(normal.dotProduct(normal), 16.0f * 16.0f) << i / 3;
+        EXPECT_GT(normal.dotProduct(a + b + c), 0) << "triangle " << i / 3 << " faces inwards";
+    }
+    ASSERT_EQ(shape.getTextureNames().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(shape.getTextureNames()[0])) << shape.getTextureNames()[0];
 }
 
 std::vector<WO*> createdByEditor(const WorldContainer& world)
