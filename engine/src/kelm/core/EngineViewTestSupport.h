@@ -4,6 +4,10 @@
 
 #include "core/GLView.h"
 #include "core/KelmGLTestSupport.h"
+#include "core/KelmTestSupport.h"
+#include "core/ManagerEnvironmentConfiguration.h"
+#include "core/ManagerWindowing.h"
+#include "gl/ManagerOpenGLState.h"
 #include "math/VectorT.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "scene/WorldList.h"
@@ -13,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kelm::test
@@ -73,6 +78,36 @@ public:
 
 private:
     explicit EngineTestView(const std::vector<std::string>& args) : GLView(args, "kelm.conf") {}
+};
+
+// A windowless engine start (window size 1280 x 720, the state manager's defaults) whose
+// configuration and windowing are shut down again with the object, as a view's shutdown would.
+class WindowlessEngine
+{
+public:
+    explicit WindowlessEngine(std::initializer_list<std::pair<std::string, std::string>> keys = {})
+    {
+        (void)captured([&] {
+            ManagerEnvironmentConfiguration::setDefaults();
+            ManagerEnvironmentConfiguration::setVariableValue("createwindow", "0");
+            for (const auto& [key, value] : keys)
+                ManagerEnvironmentConfiguration::setVariableValue(key, value);
+            ManagerWindowing::init();
+        });
+        output = captured([] { ManagerOpenGLState::init(); });
+    }
+    ~WindowlessEngine()
+    {
+        (void)captured([] {
+            ManagerWindowing::shutdown_impl();
+            ManagerEnvironmentConfiguration::shutdown();
+        });
+    }
+    WindowlessEngine(const WindowlessEngine&) = delete;
+    WindowlessEngine& operator=(const WindowlessEngine&) = delete;
+
+    // What the state manager's start printed.
+    std::string output;
 };
 
 // Deletes the view with its shutdown lines kept out of the test's output.

@@ -86,6 +86,8 @@ public:
     WO* getLastSelectedWO() const { return lastSelection.selectedWO; }
     std::optional<Vector> getLastSelectedPoint() const { return lastSelection.worldPoint; }
     int getCurrentFPS() const { return currentFPS; }
+    // Cameras then query on every button press, not only while left Ctrl is held.
+    bool isSelectOnMouseDown() const { return selectOnMouseDown; }
     const std::vector<std::string>& getArgs() const { return args; }
     // Hooks see every event in registration order; one returning true keeps it from handleEvent.
     void addSDLEventCallback(std::function<bool(const SDL_Event&)> hook);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -120,6 +121,18 @@ inline std::string captured(const std::function<void()>& action)
     ::testing::internal::CaptureStdout();
     action();
     return ::testing::internal::GetCapturedStdout();
+}
+
+// Fails at the first piece that is missing from the text or stands before the previous one.
+inline void expectInOrder(const std::string& text, std::initializer_list<std::string> pieces)
+{
+    std::size_t at = 0;
+    for (const std::string& piece : pieces)
+    {
+        const auto found = text.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: '" << piece << "'\n" << text;
+        at = found + piece.size();
+    }
 }
 
 // The frame counts of the complete "Frames Per Second: N Main Loop Time: M" lines of a log.

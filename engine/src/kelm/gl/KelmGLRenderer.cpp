@@ -32,6 +32,11 @@ void KelmGLRenderer::renderMono(Camera* cam, WorldContainer* wList)
 {
     if (cam != nullptr)
     {
+        // The camera steers itself once per drawn frame, then its matrices follow its pose.
+        cam->update();
+        cam->updateFrustum();
+        cam->updateProjectionMatrix();
+        cam->updateViewMatrix();
         const CameraViewport& vp = cam->getCameraViewport();
         glViewport(vp.x, vp.y, static_cast<GLsizei>(vp.width), static_cast<GLsizei>(vp.height));
     }

@@ -457,7 +457,11 @@ void ManagerOpenGLState::setFrustumCulling(bool enabled) { get().frustumCullingE
 bool ManagerOpenGLState::isDebugRenderMode() { return get().debugRenderMode; }
 void ManagerOpenGLState::setDebugRenderMode(bool enabled) { get().debugRenderMode = enabled; }
 bool ManagerOpenGLState::isRenderingSelectionColors() { return get().renderSelectionColors; }
-bool ManagerOpenGLState::isFBOSupported() { return __glewCheckFramebufferStatusEXT != nullptr; }
+// GLEW keeps its pointers after the context is gone; without a window there is nothing to draw into.
+bool ManagerOpenGLState::isFBOSupported()
+{
+    return ManagerWindowing::windowExists() && __glewCheckFramebufferStatusEXT != nullptr;
+}
 bool ManagerOpenGLState::isUsingVBOs() { return ManagerModelMultiplicity::isUsingVBOs(); }
 
 } // namespace Kelm

@@ -26,18 +26,7 @@ namespace
 
 using Config = ManagerEnvironmentConfiguration;
 using test::captured;
-
-// Fails at the first piece that is missing or out of order.
-void expectInOrder(const std::string& text, std::initializer_list<std::string> pieces)
-{
-    std::size_t at = 0;
-    for (const std::string& piece : pieces)
-    {
-        const auto found = text.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: '" << piece << "'\n" << text;
-        at = found + piece.size();
-    }
-}
+using test::expectInOrder;
 
 std::string glString(GLenum name) { return reinterpret_cast<const char*>(glGetString(name)); }
 
@@ -135,12 +124,8 @@ protected:
 
 TEST(OpenGLState, WithoutAWindowNothingIsReadAndTheReportSaysSo)
 {
-    Config::setDefaults();
-    Config::setVariableValue("createwindow", "0");
-    const std::string out = captured([] {
-        ManagerWindowing::init();
-        ManagerOpenGLState::init();
-    });
+    const test::WindowlessEngine engine;
+    const std::string& out = engine.output;
     EXPECT_NE(out.find(" ManagerOpenGLState:: ManagerOpenGLState()...\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Unsupported functions stubified."), std::string::npos) << out;
     EXPECT_EQ(ManagerOpenGLState::getGLMajorVersion(), -1);
@@ -154,14 +139,11 @@ TEST(OpenGLState, WithoutAWindowNothingIsReadAndTheReportSaysSo)
     EXPECT_TRUE(ManagerOpenGLState::isFrustumCullingEnabled());
     EXPECT_FALSE(ManagerOpenGLState::isDebugRenderMode());
     EXPECT_FALSE(ManagerOpenGLState::isRenderingSelectionColors());
-    ManagerWindowing::shutdown_impl();
 }
 
 TEST(OpenGLState, SettersLastUntilTheNextEngineStart)
 {
-    Config::setDefaults();
-    Config::setVariableValue("createwindow", "0");
-    (void)captured([] { ManagerOpenGLState::init(); });
+    const test::WindowlessEngine engine;
     ManagerOpenGLState::setNearPlane(2.0f);
     ManagerOpenGLState::setFarPlane(5000.0f);
     ManagerOpenGLState::setFrustumCulling(false);

@@ -36,6 +36,11 @@ public:
     float getPlaneCoef(unsigned i) const;
     Vector getPlaneNormal(unsigned i) const;
 
+    float getNearPlaneWidth() const { return nearPlaneWidth; }
+    float getNearPlaneHeight() const { return nearPlaneHeight; }
+    float getNearPlaneDistance() const { return nearPlaneDistance; }
+    float getFarPlaneDistance() const { return farPlaneDistance; }
+
     // Conservative: tests the box's axis-aligned bounds, so a box near an edge may pass though outside.
     bool isOBBInside(const KelmGeometryOBB& box) const;
 
