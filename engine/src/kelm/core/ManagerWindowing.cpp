@@ -1,5 +1,6 @@
 #include "core/ManagerWindowing.h"
 
+#include "gl/KelmFrameBufferObject.h"
 #include "gl/KelmOpenGLErrors.h"
 #include "core/KelmSDLUtils.h"
 #include "core/KelmUtils.h"
@@ -314,8 +315,19 @@ int ManagerWindowing::getWindowWidth() { return get().width; }
 int ManagerWindowing::getWindowHeight() { return get().height; }
 
 // Off-screen targets are not there yet, so the window is always the target.
-int ManagerWindowing::getRenderTargetWidth() { return get().width; }
-int ManagerWindowing::getRenderTargetHeight() { return get().height; }
+int ManagerWindowing::getRenderTargetWidth()
+{
+    int w = 0;
+    int h = 0;
+    return KelmFrameBufferObject::getCurrentlyBoundFBOSize(&w, &h) ? w : get().width;
+}
+
+int ManagerWindowing::getRenderTargetHeight()
+{
+    int w = 0;
+    int h = 0;
+    return KelmFrameBufferObject::getCurrentlyBoundFBOSize(&w, &h) ? h : get().height;
+}
 
 bool ManagerWindowing::resize(int newWidth, int newHeight)
 {

@@ -1,0 +1,10 @@
+#include "gl/KelmFBOState.h"
+
+namespace Kelm
+{
+
+KelmFBOState::KelmFBOState(int w, int h, GLuint fb) : width(w), height(h), framebuffer(fb) {}
+
+KelmFBOState::~KelmFBOState() = default;
+
+} // namespace Kelm
