@@ -32,6 +32,10 @@ public:
     // True when the value was new for the key.
     bool addValue(const std::string& key, const std::string& value);
 
+    const std::map<std::string, std::string>& getValues() const { return values; }
+    const std::string& getSeparator() const { return separator; }
+    const std::string& getPath() const { return path; }
+
 private:
     KeyValueConfigFile(std::string path, std::map<std::string, std::string> values);
 

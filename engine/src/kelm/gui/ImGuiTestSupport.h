@@ -141,6 +141,18 @@ public:
         return ImVec2(window->Pos.x + window->Size.x * 0.5f,
                       window->DC.CursorStartPos.y + float(row) * lineHeight + GImGui->FontSize * 0.5f);
     }
+    // The centre of the line-th line of framed items (buttons, fields) from the window's top.
+    static ImVec2 framedLineCentre(const ImGuiWindow* window, int line)
+    {
+        return ImVec2(window->DC.CursorStartPos.x + 4,
+                      window->DC.CursorStartPos.y + float(line) * ImGui::GetFrameHeightWithSpacing() +
+                          ImGui::GetFrameHeight() / 2);
+    }
+    // The window of the innermost open popup.
+    static ImGuiWindow* topPopup()
+    {
+        return GImGui->OpenPopupStack.empty() ? nullptr : GImGui->OpenPopupStack.back().Window;
+    }
     // The item the mouse is over after a frame with the mouse at that place; 0 for none.
     ImGuiID hoveredAt(ImVec2 position)
     {
