@@ -5,6 +5,7 @@
 #include "model/IndexedGeometryAxes.h"
 #include "gl/KelmGLRenderer.h"
 #include "gl/KelmOpenGLErrors.h"
+#include "gl/ManagerFrameCapture.h"
 #include "core/KelmSDLUtils.h"
 #include "core/ManagerDeviceInput.h"
 #include "core/ManagerEnvironmentConfiguration.h"
@@ -22,7 +23,10 @@
 #include <fmt/color.h>
 #include <fmt/core.h>
 
+#include <filesystem>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 
 namespace Kelm
 {
@@ -46,6 +50,22 @@ void printBanner()
                                             "  /________\\M   \n"
                                             "      ||        \n");
     fmt::print(cyan, " > Engine Build: {:s} at {:s}\n\n", __DATE__, __TIME__);
+}
+
+// The next free numbered file, reported by its full path.
+void writeScreenshot()
+{
+    const auto result = ManagerFrameCapture::captureFrameToFile("", true, nullptr);
+    std::ostringstream line;
+    if (result.success)
+    {
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::weakly_canonical(result.path, error);
+        line << "Successfully Wrote: " << std::quoted(error ? result.path : canonical.string()) << "\n";
+    }
+    else
+        line << "FAILED to write: " << std::quoted(result.path) << "\n";
+    std::cout << line.str();
 }
 
 } // namespace
@@ -410,13 +430,31 @@ void GLView::onKeyDown(const SDL_KeyboardEvent& key)
 {
     switch (key.keysym.sym)
     {
+    case SDLK_F1: printCameraPose(); break;
+    case SDLK_F2:
+        std::cout << "Toggled Bounding Boxes for all Models...\n";
+        worldLst->toggleModelBoundingBoxDisplay();
+        break;
+    case SDLK_F3:
+        std::cout << "Toggled Bounding Boxes for all ModelMeshes...\n";
+        worldLst->toggleModelMeshBoundingBoxDisplay();
+        break;
     case SDLK_F6: ManagerOpenGLState::setDebugRenderMode(!ManagerOpenGLState::isDebugRenderMode()); break;
     case SDLK_F7: std::cout << ManagerTex::toString() << "\n"; break;
+    case SDLK_F11: writeScreenshot(); break;
     case SDLK_F12: std::cout << "Pressed F12...\n"; break;
     default: break;
     }
     if (actor != nullptr)
         actor->onKeyDown(key);
+}
+
+void GLView::printCameraPose() const
+{
+    const Mat4 pose = cam->getPose();
+    fmt::print("Cam Pos: {:s}  Look At Dir: {:s}\nCamera Pose:\n{:s}\n", cam->getPosition().toStringWithPrecision(6),
+               cam->getLookDirection().toStringWithPrecision(6), pose.toString(6));
+    fmt::print("Copy/Paste to set a camera's pose:\n{:s}\n", pose.toStringAsCpp());
 }
 
 void GLView::onKeyUp(const SDL_KeyboardEvent& key)
@@ -463,6 +501,8 @@ void GLView::performSelectionQuery(int x, int y, Camera* camera)
 {
     lastSelection = SelectionQueryResult();
     renderer->pickAt(camera, worldLst, lastSelection, x, y);
+    if (lastSelection.selectedWO != nullptr)
+        std::cout << lastSelection.toString() << "\n";
 }
 
 } // namespace Kelm

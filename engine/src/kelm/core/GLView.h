@@ -122,6 +122,8 @@ protected:
 
 private:
     void resetMouseOnWindowCrossing();
+    // The camera's position, look direction and pose, also as code that sets the pose.
+    void printCameraPose() const;
     template <typename Event>
     void routeMouseEvent(void (HandlerMouseState::*toHandler)(const Event&), void (WO::*toWO)(const Event&),
                          const Event& e);
