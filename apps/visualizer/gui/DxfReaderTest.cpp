@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <unistd.h>
 
 using Kelm::DxfDrawing;
 using Kelm::DxfReader;
@@ -33,9 +34,16 @@ std::string drawing(std::initializer_list<const char*> entityLines, const char* 
 #define LW_HEADER(layer) "  0", "LWPOLYLINE", "100", "AcDbEntity", "  8", layer, "100", "AcDbPolyline"
 #define VERTEX3(x, y, z) "  0", "VERTEX", "100", "AcDb3dPolylineVertex", " 10", x, " 20", y, " 30", z
 
+// A file of the running test's own, so that tests run side by side do not share it.
+std::string scratchPath(const char* suffix)
+{
+    return testing::TempDir() + "dxf_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           std::to_string(::getpid()) + suffix;
+}
+
 DxfDrawing read(const std::string& text)
 {
-    const std::string path = testing::TempDir() + "dxf_reader_test.dxf";
+    const std::string path = scratchPath(".dxf");
     std::ofstream(path, std::ios::binary) << text;
     DxfDrawing result;
     testing::internal::CaptureStdout();
@@ -111,7 +119,7 @@ TEST(DxfReaderTest, ReadingAgainReplacesTheDrawingAndFlatHeightsTakeOneHue)
 {
     const std::string text = drawing({LW_HEADER("A"), " 90", "1", " 38", "4", " 10", "1", " 20", "1"});
     DxfDrawing d = read(text);
-    const std::string path = testing::TempDir() + "dxf_reader_again.dxf";
+    const std::string path = scratchPath("_again.dxf");
     std::ofstream(path, std::ios::binary) << text;
     testing::internal::CaptureStdout();
     DxfReader::readDxfFile(path, d);
