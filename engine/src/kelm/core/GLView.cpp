@@ -1,6 +1,14 @@
 #include "core/GLView.h"
 
 #include "camera/Camera.h"
+#include "camera/CameraChaseActorAbsNormal.h"
+#include "camera/CameraChaseActorHelicopter.h"
+#include "camera/CameraChaseActorRelNormal.h"
+#include "camera/CameraChaseActorSmoothLockedOffsetGlobal.h"
+#include "camera/CameraChaseActorSmoothWGS84.h"
+#include "camera/CameraChaseActorSmoothWatchActorRelNormal.h"
+#include "camera/CameraChaseActorStationary.h"
+#include "camera/CameraLockedRelative.h"
 #include "camera/CameraStandardEZNav.h"
 #include "model/IndexedGeometryAxes.h"
 #include "gl/KelmGLRenderer.h"
@@ -353,15 +361,47 @@ std::function<Camera*()> GLView::getCamera_functor()
 
 void GLView::addSDLEventCallback(std::function<bool(const SDL_Event&)> hook) { eventHooks.push_back(std::move(hook)); }
 
+Camera* GLView::newCameraOfMode(int mode, HandlerMouseState* mouse)
+{
+    switch (mode)
+    {
+    case 1: return new CameraChaseActorHelicopter(this, mouse);
+    case 2: return new CameraChaseActorStationary(this, mouse);
+    case 3: return new CameraChaseActorAbsNormal(this, mouse);
+    case 4: return new CameraChaseActorSmooth(this, mouse);
+    case 5: return new CameraChaseActorRelNormal(this, mouse);
+    case 6: return new CameraChaseActorSmoothWatchActor(this, mouse);
+    case 7: return new CameraChaseActorSmoothWatchActorRelNormal(this, mouse);
+    case 8: return new CameraChaseActorSmoothLockedOffsetGlobal(this, mouse);
+    case 9: return new CameraLockedGlobal(this, mouse, Vector(0, 0, -1));
+    case 10: return new CameraLockedRelative(this, mouse, Vector(0, 0, -1));
+    case 11: return new CameraStandardEZNav(this, mouse);
+    case 12: return new CameraChaseActorSmoothWGS84(this, mouse);
+    default: std::cout << "Camera Is In Standard Look.\n"; return new CameraStandardEZNav(this, mouse);
+    }
+}
+
 void GLView::setCameraMode(int mode)
 {
     cameraMode = mode;
-    if (mode != 11)
-        std::cout << "Camera Is In Standard Look.\n";
+    Vector look(1, 0, 0);
+    Vector normal(0, 0, 1);
+    Vector position;
+    HandlerMouseState* mouse = &mouseHandler;
     if (cam != nullptr)
+    {
+        look = cam->getLookDirection();
+        normal = cam->getNormalDirection();
+        position = cam->getPosition();
+        mouse = cam->getMouseHandler();
         cam->detachCameraFromWO();
-    delete cam;
-    cam = new CameraStandardEZNav(this, &mouseHandler);
+        delete cam;
+        cam = nullptr;
+    }
+    cam = newCameraOfMode(mode, mouse);
+    cam->setPosition(position);
+    cam->setCameraNormalDirection(normal);
+    cam->setCameraLookDirection(look);
     cam->startCameraBehavior();
     cam->setLabel("Camera");
 }
@@ -455,6 +495,8 @@ void GLView::printCameraPose() const
     fmt::print("Cam Pos: {:s}  Look At Dir: {:s}\nCamera Pose:\n{:s}\n", cam->getPosition().toStringWithPrecision(6),
                cam->getLookDirection().toStringWithPrecision(6), pose.toString(6));
     fmt::print("Copy/Paste to set a camera's pose:\n{:s}\n", pose.toStringAsCpp());
+    if (SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_LSHIFT] != 0)
+        std::cout << cam->toString() << "\n";
 }
 
 void GLView::onKeyUp(const SDL_KeyboardEvent& key)

@@ -122,6 +122,8 @@ protected:
 
 private:
     void resetMouseOnWindowCrossing();
+    // The camera kind of a camera mode; modes without a kind of their own get the default camera.
+    Camera* newCameraOfMode(int mode, HandlerMouseState* mouse);
     // The camera's position, look direction and pose, also as code that sets the pose.
     void printCameraPose() const;
     template <typename Event>

@@ -3,6 +3,7 @@
 #include "core/EngineViewTestSupport.h"
 #include "core/GLView.h"
 #include "core/KelmTestSupport.h"
+#include "core/KeyboardTestSupport.h"
 #include "core/ManagerWindowing.h"
 #include "core/ScreenshotTestSupport.h"
 #include "gl/KelmGLRenderer.h"
@@ -130,10 +131,17 @@ TEST_F(GLViewKeys, F1PrintsTheCameraPoseAndTheCodeThatSetsIt)
         table += row + "\n";
         code += "\"" + row + "\\n\"" + (row == rows[3] ? ");" : "\n");
     }
-    EXPECT_EQ(captured([&] { view->onKeyDown(keyDown(SDLK_F1)); }),
-              "Cam Pos: (1.000000, 2.000000, 3.000000)  Look At Dir: (0.000000, 1.000000, 0.000000)\n"
-              "Camera Pose:\n" +
-                  table + "\nCopy/Paste to set a camera's pose:\n" + code + "\n");
+    const std::string poseBlocks =
+        "Cam Pos: (1.000000, 2.000000, 3.000000)  Look At Dir: (0.000000, 1.000000, 0.000000)\n"
+        "Camera Pose:\n" +
+        table + "\nCopy/Paste to set a camera's pose:\n" + code + "\n";
+    EXPECT_EQ(captured([&] { view->onKeyDown(keyDown(SDLK_F1)); }), poseBlocks);
+
+    // Left Shift adds the camera's information text.
+    const test::HeldKeys shift({SDL_SCANCODE_LSHIFT});
+    const std::string withShift = captured([&] { view->onKeyDown(keyDown(SDLK_F1)); });
+    EXPECT_EQ(withShift, poseBlocks + cam->toString() + "\n");
+    EXPECT_NE(withShift.find("Camera Info:\n", poseBlocks.size()), std::string::npos);
 }
 
 TEST_F(GLViewKeys, F2AndF3ToggleModelAndMeshBoundingBoxes)
@@ -149,9 +157,19 @@ TEST_F(GLViewKeys, F2AndF3ToggleModelAndMeshBoundingBoxes)
 
 TEST_F(GLViewKeys, QueryThatPicksNothingPrintsNothingAndOneThatPicksPrintsTheReport)
 {
+    // A Ctrl-click on empty space: the camera asks for a query at the press position.
     view->picker->point = Vector(5, 5, 5);
-    EXPECT_EQ(captured([&] { view->performSelectionQuery(4, 9, view->getCamera()); }), "");
+    SDL_MouseButtonEvent click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button = SDL_BUTTON_LEFT;
+    click.x = 31;
+    click.y = 17;
+    {
+        const test::HeldKeys ctrl({SDL_SCANCODE_LCTRL});
+        EXPECT_EQ(captured([&] { view->onMouseDown(click); }), "");
+    }
     EXPECT_EQ(view->getLastSelectedWO(), nullptr);
+    EXPECT_EQ(view->getLastSelectedPoint(), Vector(5, 5, 5));
 
     WO* wo = WO::New();
     view->getWorldContainer()->push_back(wo);

@@ -183,7 +183,8 @@ std::optional<std::string> ManagerFrameCapture::writeBMP(const std::string& path
         return failure();
     const auto packedRow = static_cast<std::size_t>(frame.width) * 3;
     const auto pad = static_cast<std::size_t>(frame.width % 4); // brings 3 x width up to a multiple of 4
-    const std::vector<char> headers = bmpHeaders(frame.width, frame.height, static_cast<std::uint32_t>(packedRow + pad));
+    const std::vector<char> headers =
+        bmpHeaders(frame.width, frame.height, static_cast<std::uint32_t>(packedRow + pad));
     out.write(headers.data(), static_cast<std::streamsize>(headers.size()));
     const std::array<char, 3> zeros{};
     const char* row = reinterpret_cast<const char*>(frame.pixels.get());

@@ -1,0 +1,8 @@
+#include "camera/CameraChaseSurfaceReference.h"
+
+namespace Kelm
+{
+
+CameraChaseSurfaceReference::~CameraChaseSurfaceReference() = default;
+
+} // namespace Kelm
