@@ -3,6 +3,7 @@
 #include "deck/TextScanner.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace fenwave {
 
@@ -28,7 +29,16 @@ bool DeckInterpreter::run()
     context_.stopRequest = &state_.stopRequested;
     commands_.beginRun(context_.scratchDirectory);
     countScatterers();
-    const bool success = runCommands();
+    bool success = false;
+    // Nothing thrown by a command leaves the run: it ends in error, with its
+    // stores released and the host program alive.
+    try {
+        success = runCommands();
+    } catch (const std::exception& e) {
+        context_.listing.print("ERROR! The run failed: %s.\n", e.what());
+    } catch (...) {
+        context_.listing.print("ERROR! The run failed.\n");
+    }
     commands_.endRun();
     return success;
 }

@@ -253,6 +253,97 @@ TEST_F(IlsRunTest, GridOfFixedPointsGivesEachPointItsOwnRecord)
     EXPECT_NE(forward.fieldFile.substr(20 + 24, 144), std::string(144, '\0'));
 }
 
+// Finite inputs whose fields are not: the run ends in error at the point,
+// and neither the listing nor the field file holds a NaN or an infinity.
+TEST_F(IlsRunTest, FieldsBeyondDoublesEndTheRunAtTheirPoint)
+{
+    const std::string orbit = "FP\nC F F F\n0 0 0\n0 20 10 2000 100\n150\nEN\n";
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* error;
+    } cases[] = {
+        {"element at 1e308 ft", "SY\nL S F G\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 1e308 1 0 0.5 0\nD 0\n" + orbit,
+         "ERROR! Flight point 1: a field is not a finite number.\n"},
+        {"pattern value of 1e308", "SY\nL S F F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 10 1e10 0 0.5 0\n"
+                                   "-2 0 M\n-180 180\n1e308 1e308\n" + orbit,
+         "ERROR! Flight point 1: a field is not a finite number.\n"},
+        {"profile point at 1e308 m", std::string(kRaisedElement) + userProfile("2\n0 0 0 1 0 0\n1e308 0 0 1 0 0\n") +
+                                         "EN\n",
+         "ERROR! Flight point 2: a value is not a finite number.\n"},
+    };
+    for (const auto& c : cases) {
+        std::string deck = c.deck;
+        if (const std::size_t units = deck.find("U F F F"); units != std::string::npos)
+            deck.replace(units, 7, "U M F F");
+        const RunResult r = run(deck);
+        EXPECT_EQ(r.state, kFailed) << c.name;
+        EXPECT_TRUE(r.listing.ends_with(c.error)) << c.name << ": " << r.listing;
+        EXPECT_FALSE(holdsNanOrInfinity(r.listing)) << c.name;
+        EXPECT_TRUE(allFinite(r.fieldFile)) << c.name;
+    }
+}
+
+TEST_F(IlsRunTest, ProfileOrTrackThatIsAStreamEndsTheRunInError)
+{
+    const std::string orbit = "FP\nC F F F\n0 0 0\n0 20 10 2000 100\n150\n";
+    for (const std::string& deck : {std::string(kRaisedElement) + "FP\nU F F F\n0 0 0\n/dev/zero\nEN\n",
+                                    std::string(kRaisedElement) + orbit + "SG 1   /dev/zero\nEN\n"}) {
+        const RunResult r = run(deck);
+        EXPECT_EQ(r.state, kFailed);
+        EXPECT_EQ(r.listing, "ERROR! File /dev/zero is not a regular file.\n");
+    }
+}
+
+MachineRoom smallMachine(const std::string&)
+{
+    return {std::uint64_t{1} << 30, std::uint64_t{1} << 30};
+}
+
+MachineRoom hugeDisk(const std::string&)
+{
+    return {0, std::uint64_t{1} << 50};
+}
+
+// An orbit from -2147483648 degrees in steps of 10: 214748366 points, whose
+// stores and field file take about a hundred gigabytes.
+const char* const kHugeOrbitDeck = "SY\nL S F F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 10 1 0 0.5 0\nD 0\n"
+                                   "FP\nC F F F\n0 0 0\n-2147483648 0 10 2000 100\n150\nEN\n";
+
+std::vector<std::string> scratchFiles(const test::ScratchFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("scratch")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(IlsRunTest, ProfileBeyondTheMachineIsRefusedBeforeAnythingIsWritten)
+{
+    model.stores.measureRoom = smallMachine;
+    const RunResult r = run(kHugeOrbitDeck, "huge");
+    EXPECT_EQ(r.state, kFailed);
+    EXPECT_EQ(r.listing, "ERROR! The stores of 214748366 flight points do not fit in the free memory (1024 MB) and "
+                         "scratch disk (1024 MB).\n");
+    EXPECT_EQ(r.fieldFile, "");
+    EXPECT_EQ(scratchFiles(folder), (std::vector<std::string>{"huge.fld", "huge.out"}));
+}
+
+TEST_F(IlsRunTest, StopEndsTheWritingOfHugeStores)
+{
+    model.stores.measureRoom = hugeDisk;
+    test::writeWholeFile(folder.file("huge.dat"), kHugeOrbitDeck);
+    ASSERT_EQ(control.start("huge", folder.path().c_str(), folder.path().c_str()), 0);
+    while (!std::filesystem::exists(folder.file("scratch/fields.tmp")) && state.state.load() == kRunning)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(control.stop(), kRunning);
+    control.join();
+    EXPECT_EQ(state.state.load(), kStopped);
+    EXPECT_EQ(test::readWholeFile(folder.file("scratch/huge.out")), "Calculation interrupted.\n");
+    EXPECT_EQ(scratchFiles(folder), (std::vector<std::string>{"huge.fld", "huge.out"}));
+}
+
 // Facets and wire segments of a carrier at 2147483647 MHz are far smaller
 // than a foot: such a command would run for ages.
 struct LongCommand {

@@ -1,14 +1,13 @@
 #include "fields/FlightProfile.h"
 
 #include "fields/ArrayCommands.h"
+#include "deck/TextFile.h"
 #include "deck/TextScanner.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace fenwave {
 
@@ -19,24 +18,53 @@ void PointStores::releaseAll()
     track.release();
 }
 
-bool allocPointStores(const std::string& scratchDirectory, int count, PointStores& stores)
+namespace {
+
+// The field file's head and two field records with the position per point,
+// and the least a table row takes: three positions and one array's two
+// magnitudes, "%10.2f %10.2f %10.2f %10.4e %10.4e" and the line end.
+constexpr std::uint64_t kFieldFileHead = 20;
+constexpr std::uint64_t kFieldFilePerPoint = 312;
+constexpr std::uint64_t kTableRowAtLeast = 55;
+
+// Takes `bytes` from the memory left when they fit.
+bool takeMemory(std::uint64_t& memoryLeft, std::uint64_t bytes, bool forceFile)
 {
-    const auto n = static_cast<std::size_t>(count);
-    stores.flight.prepare(n, scratchDirectory + "flight.tmp", stores.forceScratchFiles, false);
+    if (forceFile || bytes > memoryLeft)
+        return false;
+    memoryLeft -= bytes;
+    return true;
+}
+
+} // namespace
+
+StoreSetUp allocPointStores(const std::string& scratchDirectory, int count, PointStores& stores,
+                            const std::atomic<bool>* stop, MachineRoom* measured)
+{
+    const std::uint64_t n = static_cast<std::uint64_t>(std::max(count, 0));
+    const MachineRoom room = stores.measureRoom(scratchDirectory);
+    if (measured != nullptr)
+        *measured = room;
+    std::uint64_t memoryLeft = room.memory;
+    const std::uint64_t flightBytes = PointStore<FlightPoint>::recordBytes(n);
+    const std::uint64_t fieldBytes = PointStore<FieldRecord>::recordBytes(n);
+    const bool flightInMemory = takeMemory(memoryLeft, flightBytes, stores.forceScratchFiles);
+    const bool fieldInMemory = takeMemory(memoryLeft, fieldBytes, stores.forceScratchFiles);
+    // A file-backed field store is rewritten into a second file by every pass.
+    const std::uint64_t disk = kFieldFileHead + n * (kFieldFilePerPoint + kTableRowAtLeast) +
+                               (flightInMemory ? 0 : flightBytes) + (fieldInMemory ? 0 : 2 * fieldBytes);
+    if (disk > room.disk)
+        return StoreSetUp::NoRoom;
+
+    const auto size = static_cast<std::size_t>(n);
+    stores.flight.prepare(size, scratchDirectory + "flight.tmp", !flightInMemory, false);
     stores.secondFieldFile = scratchDirectory + "fields1.tmp";
-    return stores.field.prepare(n, scratchDirectory + "fields.tmp", stores.forceScratchFiles, true);
+    if (stores.field.prepare(size, scratchDirectory + "fields.tmp", !fieldInMemory, true, stop))
+        return StoreSetUp::Ready;
+    return stop != nullptr && stop->load() ? StoreSetUp::Stopped : StoreSetUp::CannotWrite;
 }
 
 namespace {
-
-bool readWholeFile(const std::string& name, std::string& text)
-{
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
 
 struct ProfileUnits {
     double distance = 1.0;
@@ -231,17 +259,35 @@ int refuseSinglePoint(CommandContext& context, int count)
     return 0;
 }
 
+// Every flight point, and the path to it, in finite numbers.
+int refuseNonFinite(CommandContext& context, int index, const FlightPoint& p, double pathTime)
+{
+    const double values[] = {p.position.x, p.position.y, p.position.z, p.velocity.x, p.velocity.y, p.velocity.z,
+                             pathTime};
+    for (const double v : values) {
+        if (!std::isfinite(v)) {
+            context.listing.print("ERROR! Flight point %d: a value is not a finite number.\n", index + 1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int writePoints(CommandContext& context, PointStores& stores, int count,
                 const std::function<int(int, FlightPoint&, double&)>& makePoint, double& pathTime)
 {
     StoreCursor<FlightPoint> writer(stores.flight, StoreCursor<FlightPoint>::Mode::Write);
-    if (!writer.ok()) {
+    const auto failWrite = [&context, &stores] {
         context.listing.print("ERROR! Cannot write scratch file %s\n", stores.flight.path().c_str());
         return 1;
-    }
+    };
+    if (!writer.ok())
+        return failWrite();
     pathTime = 0.0;
     FlightPoint previous;
     for (int i = 0; i < count; ++i) {
+        if (context.stopRequested())
+            return kCommandInterrupted;
         FlightPoint p;
         double speed = 0.0;
         if (makePoint(i, p, speed) != 0)
@@ -250,34 +296,46 @@ int writePoints(CommandContext& context, PointStores& stores, int count,
         // previous point stood, or belong to a profile of fixed points.
         if (i > 0 && speed != 0.0)
             pathTime += (p.position - previous.position).length() / std::abs(speed);
-        if (!writer.put(p)) {
-            context.listing.print("ERROR! Cannot write scratch file %s\n", stores.flight.path().c_str());
+        if (refuseNonFinite(context, i, p, pathTime) != 0)
             return 1;
-        }
+        if (!writer.put(p))
+            return failWrite();
         previous = p;
     }
-    if (!writer.close()) {
-        context.listing.print("ERROR! Cannot write scratch file %s\n", stores.flight.path().c_str());
-        return 1;
-    }
-    return 0;
+    return writer.close() ? 0 : failWrite();
 }
 
 int prepareStores(CommandContext& context, PointStores& stores, int count)
 {
-    if (allocPointStores(context.scratchDirectory, count, stores))
+    MachineRoom room;
+    switch (allocPointStores(context.scratchDirectory, count, stores, context.stopRequest, &room)) {
+    case StoreSetUp::Ready:
         return 0;
+    case StoreSetUp::Stopped:
+        return kCommandInterrupted;
+    case StoreSetUp::NoRoom:
+        context.listing.print("ERROR! The stores of %d flight points do not fit in the free memory (%llu MB) and "
+                              "scratch disk (%llu MB).\n",
+                              count, megabytes(room.memory), megabytes(room.disk));
+        return 1;
+    case StoreSetUp::CannotWrite:
+        break;
+    }
     context.listing.print("ERROR! Cannot write scratch file %s\n", stores.field.path().c_str());
     return 1;
 }
 
-void finishRun(FlightRun& run, int count, double pathTime, double speed, bool fixedPoints)
+int finishRun(CommandContext& context, FlightRun& run, int count, double pathTime, double speed, bool fixedPoints)
 {
     run.pointCount = count;
     run.fixedPoints = fixedPoints;
     // Fixed points have neither a time between them nor a receiver filter.
     run.sampleTime = count > 1 && !fixedPoints ? pathTime / (count - 1) : 0.0;
     run.timeConstant = count > 0 && !fixedPoints ? std::abs(84.39 / speed) : 0.0;
+    if (std::isfinite(run.timeConstant))
+        return 0;
+    context.listing.print("ERROR! Flight speed %g gives no finite filter time constant.\n", speed);
+    return 1;
 }
 
 int unexpectedEndOfProfile(CommandContext& context)
@@ -287,12 +345,21 @@ int unexpectedEndOfProfile(CommandContext& context)
     return 1;
 }
 
+int couldNotOpen(CommandContext& context, const std::string& name, TextFile::Opened opened)
+{
+    if (opened == TextFile::Opened::NotRegular)
+        context.listing.print("ERROR! File %s is not a regular file.\n", name.c_str());
+    else
+        context.listing.print("ERROR! Could not open file %s\n", name.c_str());
+    return 1;
+}
+
 // One point of a user profile in feet and ft/s; false when the file ends first.
-bool scanUserPoint(TextScanner& scanner, const ProfileUnits& units, const ProfileLines& lines, FlightPoint& p)
+bool readUserPoint(NumberReader& reader, const ProfileUnits& units, const ProfileLines& lines, FlightPoint& p)
 {
     double pos[3];
     double vel[3];
-    if (scanner.numbers(pos, 3) < 3 || scanner.numbers(vel, 3) < 3)
+    if (!reader.numbers(pos, 3) || !reader.numbers(vel, 3))
         return false;
     const double df = units.distance;
     const double vf = units.velocity;
@@ -309,15 +376,18 @@ struct ProfileSurvey {
     int movesWithoutSpeed = 0;
 };
 
-int surveyUserProfile(CommandContext& context, std::string_view points, int count, const ProfileUnits& units,
+int surveyUserProfile(CommandContext& context, NumberReader& reader, int count, const ProfileUnits& units,
                       const ProfileLines& lines, ProfileSurvey& survey)
 {
-    TextScanner scanner(points);
     FlightPoint previous;
     for (int i = 0; i < count; ++i) {
+        if (context.stopRequested())
+            return kCommandInterrupted;
         FlightPoint p;
-        if (!scanUserPoint(scanner, units, lines, p))
+        if (!readUserPoint(reader, units, lines, p))
             return unexpectedEndOfProfile(context);
+        if (refuseNonFinite(context, i, p, 0.0) != 0)
+            return 1;
         const bool still = p.velocity.length() == 0.0;
         survey.allStill = survey.allStill && still;
         if (i > 0 && still && survey.movesWithoutSpeed == 0 && (p.position - previous.position).length() != 0.0)
@@ -335,45 +405,47 @@ int surveyUserProfile(CommandContext& context, std::string_view points, int coun
 int readUserProfile(CommandContext& context, const std::string& name, const ProfileUnits& units,
                     const ProfileLines& lines, FlightRun& run, PointStores& stores)
 {
-    std::string text;
-    if (!readWholeFile(name, text)) {
-        context.listing.print("ERROR! Could not open file %s\n", name.c_str());
-        return 1;
-    }
-    const std::size_t firstEnd = std::min(text.find('\n'), text.size());
+    TextFile file;
+    if (const TextFile::Opened opened = file.open(name); opened != TextFile::Opened::Yes)
+        return couldNotOpen(context, name, opened);
+    const DeckLine first = file.nextOrEmpty();
     int count = 0;
-    if (!TextScanner(std::string_view(text).substr(0, firstEnd)).integer(count)) {
-        context.listing.requiresInputs("FP User", 1, 4, text.substr(0, std::min(firstEnd + 1, text.size())));
+    if (!TextScanner(first.text).integer(count)) {
+        context.listing.requiresInputs("FP User", 1, 4, first.asRead());
         return 1;
     }
     if (count < 0)
         return refuseSinglePoint(context, count);
     // Six numbers a point, each at least one character: a count that the rest
     // of the file cannot hold is refused before it is read.
-    if (static_cast<std::size_t>(count) > (text.size() - firstEnd) / 6)
+    const std::uint64_t pointsStart = file.position();
+    if (static_cast<std::uint64_t>(count) > (file.size() - std::min(pointsStart, file.size())) / 6)
         return unexpectedEndOfProfile(context);
-    const std::string_view points = std::string_view(text).substr(firstEnd);
+    NumberReader reader(file);
     ProfileSurvey survey;
-    if (surveyUserProfile(context, points, count, units, lines, survey) != 0)
-        return 1;
+    if (const int rc = surveyUserProfile(context, reader, count, units, lines, survey); rc != 0)
+        return rc;
     const bool fixedPoints = count > 0 && survey.allStill;
-    if ((!fixedPoints && refuseSinglePoint(context, count) != 0) || prepareStores(context, stores, count) != 0)
+    if (!fixedPoints && refuseSinglePoint(context, count) != 0)
         return 1;
+    if (const int rc = prepareStores(context, stores, count); rc != 0)
+        return rc;
 
-    TextScanner scanner(points);
+    if (!file.seek(pointsStart))
+        return unexpectedEndOfProfile(context);
+    reader.restart();
     double speedSum = 0.0;
     const auto makePoint = [&](int, FlightPoint& p, double& speed) {
-        if (!scanUserPoint(scanner, units, lines, p))
+        if (!readUserPoint(reader, units, lines, p))
             return unexpectedEndOfProfile(context);
         speed = p.velocity.length();
         speedSum += speed;
         return 0;
     };
     double pathTime = 0.0;
-    if (writePoints(context, stores, count, makePoint, pathTime) != 0)
-        return 1;
-    finishRun(run, count, pathTime, count > 0 ? speedSum / count : 0.0, fixedPoints);
-    return 0;
+    if (const int rc = writePoints(context, stores, count, makePoint, pathTime); rc != 0)
+        return rc;
+    return finishRun(context, run, count, pathTime, count > 0 ? speedSum / count : 0.0, fixedPoints);
 }
 
 } // namespace
@@ -438,19 +510,19 @@ int readFlightProfile(CommandContext& context, const SystemSettings& settings, F
     }
 
     int count = 0;
-    if (setUpGeometry(context, settings, units, lines, geometry, count) != 0 ||
-        refuseSinglePoint(context, count) != 0 || prepareStores(context, stores, count) != 0)
+    if (setUpGeometry(context, settings, units, lines, geometry, count) != 0 || refuseSinglePoint(context, count) != 0)
         return 1;
+    if (const int rc = prepareStores(context, stores, count); rc != 0)
+        return rc;
     const auto makePoint = [&geometry](int i, FlightPoint& p, double& speed) {
         p = geometry.point(i);
         speed = geometry.v;
         return 0;
     };
     double pathTime = 0.0;
-    if (writePoints(context, stores, count, makePoint, pathTime) != 0)
-        return 1;
-    finishRun(run, count, pathTime, geometry.v, false);
-    return 0;
+    if (const int rc = writePoints(context, stores, count, makePoint, pathTime); rc != 0)
+        return rc;
+    return finishRun(context, run, count, pathTime, geometry.v, false);
 }
 
 namespace {
@@ -464,7 +536,9 @@ struct TrackPoint {
 
 class TrackFile {
 public:
-    TrackFile(CommandContext& context, const std::string& text) : context_(context), deck_(Deck::fromText(text)) {}
+    explicit TrackFile(CommandContext& context) : context_(context) {}
+
+    TextFile& file() { return file_; }
 
     bool integer(int& value)
     {
@@ -475,16 +549,21 @@ public:
         return false;
     }
 
-    void skip(int lines)
+    // False when the stop request came first.
+    bool skip(int lines)
     {
+        DeckLine line;
         for (int i = 0; i < lines; ++i) {
+            if (context_.stopRequested())
+                return false;
             // Past the end every line reads empty: count the rest at once.
-            if (deck_.nextLine() == nullptr) {
+            if (!file_.next(line)) {
                 lineNumber_ += lines - i;
-                return;
+                return true;
             }
             ++lineNumber_;
         }
+        return true;
     }
 
     bool point(TrackPoint& p)
@@ -507,13 +586,27 @@ private:
     DeckLine next()
     {
         ++lineNumber_;
-        return nextDataLine(deck_);
+        return file_.nextOrEmpty();
     }
 
     CommandContext& context_;
-    Deck deck_;
+    TextFile file_;
     long long lineNumber_ = 0;
 };
+
+// Every record of a segment in finite numbers.
+int refuseNonFinite(CommandContext& context, const TrackPoint& start, const TrackRecord& record)
+{
+    const double values[] = {record.position.x, record.position.y, record.position.z,
+                             record.velocity.x, record.velocity.y, record.velocity.z, record.heading};
+    for (const double v : values) {
+        if (!std::isfinite(v)) {
+            context.listing.print("ERROR! Track point on line %lld: a value is not a finite number.\n", start.line);
+            return 1;
+        }
+    }
+    return 0;
+}
 
 int fillTrack(CommandContext& context, TrackFile& file, int trackPoints, const FlightRun& run, PointStores& stores)
 {
@@ -529,6 +622,14 @@ int fillTrack(CommandContext& context, TrackFile& file, int trackPoints, const F
     TrackPoint p;
     if (!file.point(p))
         return 1;
+    // Writes records of the segment from `start` while records remain to be filled.
+    const auto put = [&](const TrackPoint& start, const TrackRecord& record) {
+        if (context.stopRequested())
+            return kCommandInterrupted;
+        if (refuseNonFinite(context, start, record) != 0)
+            return 1;
+        return writer.put(record) ? 0 : failWrite();
+    };
     for (int q = 1; q < trackPoints && filled < total; ++q) {
         TrackPoint next;
         if (!file.point(next))
@@ -550,17 +651,33 @@ int fillTrack(CommandContext& context, TrackFile& file, int trackPoints, const F
             k = perRecord > 0.0 ? std::max(1.0, std::trunc(length / perRecord + 0.5)) : HUGE_VAL;
             velocity = delta * (p.speed / length);
         }
-        for (double j = 0.0; j < k && filled < total; j += 1.0, ++filled) {
-            const TrackRecord record{p.position + delta * (j / k), velocity, p.heading};
-            if (!writer.put(record))
-                return failWrite();
-        }
+        for (double j = 0.0; j < k && filled < total; j += 1.0, ++filled)
+            if (const int rc = put(p, TrackRecord{p.position + delta * (j / k), velocity, p.heading}); rc != 0)
+                return rc;
         p = next;
     }
     for (; filled < total; ++filled)
-        if (!writer.put(TrackRecord{p.position, Vec3{}, p.heading}))
-            return failWrite();
+        if (const int rc = put(p, TrackRecord{p.position, Vec3{}, p.heading}); rc != 0)
+            return rc;
     return writer.close() ? 0 : failWrite();
+}
+
+// Memory for the track records while the machine has it free, else the
+// scratch file, given free disk for it.
+int prepareTrackStore(CommandContext& context, const FlightRun& run, PointStores& stores)
+{
+    const std::uint64_t bytes = PointStore<TrackRecord>::recordBytes(static_cast<std::uint64_t>(run.pointCount));
+    const MachineRoom room = stores.measureRoom(context.scratchDirectory);
+    const bool inMemory = !stores.forceScratchFiles && bytes <= room.memory;
+    if (!inMemory && bytes > room.disk) {
+        context.listing.print("ERROR! The track of %d flight points does not fit in the free memory (%llu MB) and "
+                              "scratch disk (%llu MB).\n",
+                              run.pointCount, megabytes(room.memory), megabytes(room.disk));
+        return 1;
+    }
+    stores.track.prepare(static_cast<std::size_t>(run.pointCount), context.scratchDirectory + "dynscat.tmp", !inMemory,
+                         false);
+    return 0;
 }
 
 } // namespace
@@ -573,27 +690,26 @@ int readTrack(CommandContext& context, const std::string& fileName, const System
         return 1;
     }
     const std::string name = trimBlanks(fileName);
-    std::string text;
-    if (!readWholeFile(name, text)) {
-        context.listing.print("ERROR! Could not open file %s\n", name.c_str());
+    TrackFile file(context);
+    if (const TextFile::Opened opened = file.file().open(name); opened != TextFile::Opened::Yes)
+        return couldNotOpen(context, name, opened);
+    stores.track.release();
+    if (prepareTrackStore(context, run, stores) != 0)
         return 1;
-    }
-    stores.track.prepare(static_cast<std::size_t>(run.pointCount), context.scratchDirectory + "dynscat.tmp",
-                         stores.forceScratchFiles, false);
-    TrackFile file(context, text);
     int headerLines = 0;
     int trackPoints = 0;
     if (!file.integer(headerLines))
         return 1;
-    file.skip(headerLines);
+    if (!file.skip(headerLines))
+        return kCommandInterrupted;
     if (!file.integer(trackPoints))
         return 1;
     if (trackPoints < 1) {
         context.listing.print("ERROR! Track file %s has no track points.\n", name.c_str());
         return 1;
     }
-    if (fillTrack(context, file, trackPoints, run, stores) != 0)
-        return 1;
+    if (const int rc = fillTrack(context, file, trackPoints, run, stores); rc != 0)
+        return rc;
     scanPlateCentre(context.deck, settings, run);
     return 0;
 }

@@ -3,6 +3,7 @@
 // track of a moving scatterer and the point stores that hold them.
 #include "fields/AntennaSystem.h"
 #include "deck/CommandSet.h"
+#include "fields/MachineRoom.h"
 #include "fields/PointStore.h"
 
 namespace fenwave {
@@ -24,12 +25,27 @@ struct PointStores {
     PointStore<TrackRecord> track;
     std::string secondFieldFile;   // "fields1.tmp" of the scatterer passes
     bool forceScratchFiles = false;
+    // What the machine has free when stores are laid down (tests stand in a smaller machine).
+    MachineRoom (*measureRoom)(const std::string& scratchDirectory) = measureMachineRoom;
 
     void releaseAll();
 };
 
-// Memory (or scratch files) for `count` flight points and zeroed field records.
-bool allocPointStores(const std::string& scratchDirectory, int count, PointStores& stores);
+enum class StoreSetUp { Ready, NoRoom, CannotWrite, Stopped };
+
+// The flight store and the zeroed field store of `count` points: in memory
+// while the machine has it free, else in scratch files. NoRoom, before
+// anything is written, when the free disk cannot take those files together
+// with the field file and table that the run is to write; `room` receives
+// what the machine had free.
+StoreSetUp allocPointStores(const std::string& scratchDirectory, int count, PointStores& stores,
+                            const std::atomic<bool>* stop = nullptr, MachineRoom* room = nullptr);
+
+// Whole megabytes, for the messages that name what the machine had free.
+inline unsigned long long megabytes(std::uint64_t bytes)
+{
+    return static_cast<unsigned long long>(bytes >> 20);
+}
 
 int readFlightProfile(CommandContext& context, const SystemSettings& settings, FlightRun& run, PointStores& stores);
 int readTrack(CommandContext& context, const std::string& fileName, const SystemSettings& settings, FlightRun& run,

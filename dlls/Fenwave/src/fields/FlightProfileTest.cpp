@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace fenwave {
@@ -16,7 +19,17 @@ protected:
     int read(const std::string& deck)
     {
         test::CommandHarness harness(deck, "FP", folder.path() + "/");
+        harness.context().stopRequest = &stop;
         const int rc = readFlightProfile(harness.context(), settings, run, stores);
+        listing = harness.listing();
+        return rc;
+    }
+
+    int trackFile(const std::string& name, const std::string& deckAfter = "")
+    {
+        test::CommandHarness harness(deckAfter, "SG", folder.path() + "/");
+        harness.context().stopRequest = &stop;
+        const int rc = readTrack(harness.context(), "  " + name + " \t", settings, run, stores);
         listing = harness.listing();
         return rc;
     }
@@ -24,10 +37,17 @@ protected:
     int track(const std::string& fileText, const std::string& deckAfter = "")
     {
         test::writeWholeFile(folder.file("path.trk"), fileText);
-        test::CommandHarness harness(deckAfter, "SG", folder.path() + "/");
-        const int rc = readTrack(harness.context(), "  " + folder.file("path.trk") + " \t", settings, run, stores);
-        listing = harness.listing();
-        return rc;
+        return trackFile(folder.file("path.trk"), deckAfter);
+    }
+
+    // The names in the folder, sorted.
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     template <class Record>
@@ -49,6 +69,7 @@ protected:
     FlightRun run;
     PointStores stores;
     std::string listing;
+    std::atomic<bool> stop{false};
 };
 
 void expectNear(const Vec3& got, const Vec3& expected, double tolerance = 1e-9)
@@ -257,6 +278,93 @@ TEST_F(FlightProfileTest, MovingProfileWithPointsWithoutSpeed)
     EXPECT_FALSE(std::filesystem::exists(folder.file("fields.tmp")));
 }
 
+TEST_F(FlightProfileTest, ProfileThatIsNotARegularFileIsRefused)
+{
+    for (const std::string& name : {folder.path(), std::string("/dev/zero"), std::string("/dev/null")}) {
+        EXPECT_NE(read("U F F F\n0 0 0\n" + name + "\n"), 0) << name;
+        EXPECT_EQ(listing, "ERROR! File " + name + " is not a regular file.\n");
+    }
+    EXPECT_NE(read("U F F F\n0 0 0\n" + folder.file("missing") + std::string("\0.prf\n", 6)), 0);
+    EXPECT_EQ(listing, "ERROR! Could not open file " + folder.file("missing") + "\n");
+}
+
+// A file far larger than memory whose first lines hold all that its count needs.
+bool sparseTail(const std::string& path, const std::string& head)
+{
+    test::writeWholeFile(path, head);
+    std::error_code failed;
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 40, failed);
+    return !failed;
+}
+
+TEST_F(FlightProfileTest, FilesAreReadOnlyAsFarAsTheirCountsNeed)
+{
+    if (!sparseTail(folder.file("big.prf"), "2\n0 0 0 1 0 0\n10 0 0 1 0 0\n"))
+        GTEST_SKIP() << "no sparse files here";
+    ASSERT_EQ(read("U F F F\n0 0 0\n" + folder.file("big.prf") + "\n"), 0) << listing;
+    EXPECT_EQ(points().size(), 2u);
+    run.sampleTime = 1.0;
+    ASSERT_TRUE(sparseTail(folder.file("big.trk"), "0\n1\n5 0 0 0 0\n"));
+    ASSERT_EQ(trackFile(folder.file("big.trk")), 0) << listing;
+    EXPECT_EQ(trackRecords().size(), 2u);
+}
+
+// What a machine with the given free memory and scratch disk can hold.
+template <std::uint64_t Memory, std::uint64_t Disk>
+MachineRoom machineWith(const std::string&)
+{
+    return {Memory, Disk};
+}
+
+constexpr std::uint64_t kMegabyte = 1 << 20;
+// An orbit from -2147483648 degrees to 0 in steps of 10: 214748366 points.
+const char* const kHugeOrbit = "C F F F\n0 0 0\n-2147483648 0 10 1000 300\n100\n";
+
+TEST_F(FlightProfileTest, StoresBeyondTheMachineAreRefusedBeforeAnythingIsWritten)
+{
+    stores.measureRoom = machineWith<kMegabyte, 2 * kMegabyte>;
+    EXPECT_NE(read(kHugeOrbit), 0);
+    EXPECT_EQ(listing, "ERROR! The stores of 214748366 flight points do not fit in the free memory (1 MB) and "
+                       "scratch disk (2 MB).\n");
+    EXPECT_EQ(files(), std::vector<std::string>{});
+
+    // Ten points: 480 bytes of flight points and 1440 of field records fit in
+    // 2000 bytes of memory; 1900 bytes leave the field records to a scratch
+    // file and its second copy. The disk takes the field file of
+    // 20 + 312 * 10 bytes and table rows of at least 55 bytes each.
+    const char* const tenPoints = "C F F F\n0 0 0\n0 90 10 1000 300\n100\n";
+    constexpr std::uint64_t output = 20 + 312 * 10 + 55 * 10;
+    const struct {
+        MachineRoom (*room)(const std::string&);
+        bool flightInMemory;
+        bool fieldInMemory;
+        bool accepted;
+    } cases[] = {{machineWith<2000, output>, true, true, true},
+                 {machineWith<2000, output - 1>, true, true, false},
+                 {machineWith<1900, output + 2 * 1440>, true, false, true},
+                 {machineWith<1900, output + 2 * 1440 - 1>, true, false, false},
+                 {machineWith<0, output + 480 + 2 * 1440>, false, false, true}};
+    for (const auto& c : cases) {
+        stores.measureRoom = c.room;
+        ASSERT_EQ(read(tenPoints) == 0, c.accepted) << listing;
+        if (!c.accepted)
+            continue;
+        EXPECT_EQ(stores.flight.inMemory(), c.flightInMemory);
+        EXPECT_EQ(stores.field.inMemory(), c.fieldInMemory);
+        EXPECT_EQ(points().size(), 10u);
+    }
+}
+
+TEST_F(FlightProfileTest, StopEndsTheWritingOfTheStoresAndLeavesNoFile)
+{
+    stores.measureRoom = machineWith<0, std::uint64_t{1} << 50>;
+    stop = true;
+    EXPECT_EQ(read(kHugeOrbit), kCommandInterrupted);
+    EXPECT_EQ(listing, "");
+    stores.releaseAll();
+    EXPECT_EQ(files(), std::vector<std::string>{});
+}
+
 struct FpErrorCase {
     const char* name;
     const char* deck;
@@ -299,6 +407,12 @@ const FpErrorCase fpErrors[] = {
      "ERROR! Elevation angle of flight pattern B must not be 0.\n"},
     {"OnePoint", "C F F F\n0 0 0\n45 45 10 1000 300\n100\n",
      "ERROR! A flight profile of one point has no sample time.\n"},
+    {"RadiusBeyondDoubles", "C N F F\n0 0 0\n0 90 10 1e308 300\n100\n",
+     "ERROR! Flight point 1: a value is not a finite number.\n"},
+    {"PathBeyondDoubles", "C F F F\n0 0 0\n0 180 180 1e308 300\n100\n",
+     "ERROR! Flight point 2: a value is not a finite number.\n"},
+    {"TimeConstantBeyondDoubles", "C F F F\n0 0 0\n0 1e-300 1e-300 1 300\n1e-310\n",
+     "ERROR! Flight speed 1e-310 gives no finite filter time constant.\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Refusals, FlightProfileErrorTest, ::testing::ValuesIn(fpErrors),
@@ -438,6 +552,36 @@ TEST_F(TrackTest, PlateCentreSpansThePlatesUpToTheNextTrack)
     ASSERT_EQ(track("0\n1\n0 0 0 0 1\n", "EN\n"), 0);
     EXPECT_EQ(run.plateCentreX, 0.0);
     EXPECT_EQ(run.plateCentreY, 0.0);
+}
+
+TEST_F(TrackTest, TrackBeyondDoublesIsRefusedAtItsLine)
+{
+    EXPECT_NE(track("0\n2\n-1e308 0 0 0 5\n1e308 0 0 0 5\n"), 0);
+    EXPECT_EQ(listing, "ERROR! Track point on line 3: a value is not a finite number.\n");
+}
+
+TEST_F(TrackTest, TrackThatIsNotARegularFileIsRefused)
+{
+    for (const std::string& name : {folder.path(), std::string("/dev/zero")}) {
+        EXPECT_NE(trackFile(name), 0) << name;
+        EXPECT_EQ(listing, "ERROR! File " + name + " is not a regular file.\n");
+    }
+}
+
+TEST_F(TrackTest, TrackStoreBeyondTheMachineIsRefusedAndItsWritingStops)
+{
+    run.pointCount = 214748366;
+    stores.measureRoom = machineWith<kMegabyte, kMegabyte>;
+    EXPECT_NE(track("0\n1\n0 0 0 0 0\n"), 0);
+    EXPECT_EQ(listing, "ERROR! The track of 214748366 flight points does not fit in the free memory (1 MB) and "
+                       "scratch disk (1 MB).\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"path.trk"});
+
+    stores.measureRoom = machineWith<0, std::uint64_t{1} << 50>;
+    stop = true;
+    EXPECT_EQ(track("0\n2\n0 0 0 0 5\n100 0 0 0 0\n"), kCommandInterrupted);
+    stores.releaseAll();
+    EXPECT_EQ(files(), std::vector<std::string>{"path.trk"});
 }
 
 TEST_F(TrackTest, NewProfileDropsTheTrack)

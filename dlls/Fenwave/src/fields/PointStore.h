@@ -1,6 +1,9 @@
 #pragma once
 // One record per flight point, held in memory or, when memory cannot be
 // had, in a scratch file that is written and read strictly in order.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -18,8 +21,10 @@ public:
 
     // Zeroed memory for `count` records; the scratch file `path` when memory
     // cannot be had or `forceFile` is set. With `zeroFile` the file is made
-    // at once with `count` zeroed records. False when that file cannot be written.
-    bool prepare(std::size_t count, const std::string& path, bool forceFile, bool zeroFile)
+    // at once with `count` zeroed records. False when that file cannot be
+    // written, or when `stop` is set while it is being written.
+    bool prepare(std::size_t count, const std::string& path, bool forceFile, bool zeroFile,
+                 const std::atomic<bool>* stop = nullptr)
     {
         release();
         count_ = count;
@@ -31,12 +36,17 @@ public:
         if (file == nullptr)
             return false;
         fileMade_ = true;
-        const Record zero{};
+        const std::vector<Record> zeros(std::min<std::size_t>(count, 4096));
         bool ok = true;
-        for (std::size_t i = 0; i < count && ok; ++i)
-            ok = std::fwrite(&zero, sizeof zero, 1, file) == 1;
+        for (std::size_t done = 0; done < count && ok; done += zeros.size()) {
+            const std::size_t n = std::min(zeros.size(), count - done);
+            ok = (stop == nullptr || !stop->load(std::memory_order_relaxed)) &&
+                 std::fwrite(zeros.data(), sizeof(Record), n, file) == n;
+        }
         return std::fclose(file) == 0 && ok;
     }
+
+    static constexpr std::uint64_t recordBytes(std::uint64_t count) { return count * sizeof(Record); }
 
     // Frees the memory and deletes the scratch file.
     void release()

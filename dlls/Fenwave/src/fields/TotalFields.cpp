@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -61,6 +62,21 @@ void computeTablePoint(const AntennaSystem& system, TablePoint& point)
         point.magnitudes[2 * j] = std::abs(scatteredPair.csb + csb);
         point.magnitudes[2 * j + 1] = std::abs(scatteredPair.sbo + sbo);
     }
+}
+
+bool allFinite(const double* values, std::size_t count)
+{
+    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
+}
+
+// What the point's row and records would hold, in finite numbers only.
+bool tablePointFinite(const TablePoint& point, int captureFlag)
+{
+    const Vec3& p = point.flight.position;
+    const double position[] = {p.x, p.y, p.z};
+    return allFinite(position, 3) && allFinite(point.scattered.data(), point.scattered.size()) &&
+           allFinite(point.incident.data(), point.incident.size()) &&
+           allFinite(point.magnitudes.data(), 2 * static_cast<std::size_t>(captureFlag + 1));
 }
 
 // A stopped table leaves the field file as empty as a run that never reached EN.
@@ -123,6 +139,10 @@ int totalFields(CommandContext& context, const AntennaSystem& system, const Flig
         });
         for (int i = 0; i < count; ++i) {
             const TablePoint& point = block[i];
+            if (!tablePointFinite(point, settings.captureFlag)) {
+                listing.print("ERROR! Flight point %d: a field is not a finite number.\n", first + i + 1);
+                return 1;
+            }
             const Vec3& p = point.flight.position;
             written = written && writeValue(out, p) && writeValue(out, point.scattered);
             listing.print("%10.2f %10.2f %10.2f", p.x, p.y, p.z);

@@ -30,7 +30,7 @@ TEST(TotalFieldsTest, StopEmptiesTheFieldFile)
     FlightRun run;
     run.pointCount = 3;
     PointStores stores;
-    ASSERT_TRUE(allocPointStores("", run.pointCount, stores));
+    ASSERT_EQ(allocPointStores("", run.pointCount, stores), StoreSetUp::Ready);
 
     EXPECT_EQ(totalFields(context, system, run, stores), kCommandInterrupted);
     EXPECT_EQ(context.fieldFile, nullptr);

@@ -11,17 +11,22 @@ ParameterLines::Status ParameterLines::next(std::size_t maxChars)
         return Status::kEndOfFile;
     ++fileLine_;
     bool ended = false;
-    for (; c != EOF; c = std::fgetc(file_)) {
+    bool nul = false;
+    // One character beyond the limit, and the "\r" of a Windows line end.
+    for (; c != EOF && text_.size() <= maxChars + 1; c = std::fgetc(file_)) {
         if (c == '\n') {
             ended = true;
             break;
         }
+        nul = nul || c == '\0';
         text_.push_back(static_cast<char>(c));
     }
-    if (!text_.empty() && text_.back() == '\r')
+    if (!text_.empty() && text_.back() == '\r' && (ended || c == EOF))
         text_.pop_back();
     asRead_ = ended ? text_ + "\n" : text_;
-    return text_.size() > maxChars ? Status::kTooLong : Status::kLine;
+    if (text_.size() > maxChars)
+        return Status::kTooLong;
+    return nul ? Status::kHoldsNul : Status::kLine;
 }
 
 } // namespace fenwave::post

@@ -9,11 +9,13 @@ namespace fenwave::post {
 
 class ParameterLines {
 public:
-    enum class Status { kLine, kEndOfFile, kTooLong };
+    enum class Status { kLine, kEndOfFile, kTooLong, kHoldsNul };
 
     explicit ParameterLines(std::FILE* file) : file_(file) {}
 
-    // Reads the next line; a line longer than `maxChars` characters is refused.
+    // Reads the next line; a line longer than `maxChars` characters is
+    // refused without reading it to its end, and so is one holding a NUL
+    // byte, which would cut a path made from it short.
     Status next(std::size_t maxChars);
 
     const std::string& text() const { return text_; }

@@ -90,11 +90,17 @@ void deriveSignals(SignalLine& line, double depth)
 
 bool ParameterReader::readLine(std::size_t maxChars)
 {
-    if (lines_.next(maxChars) != ParameterLines::Status::kTooLong)
+    switch (lines_.next(maxChars)) {
+    case ParameterLines::Status::kTooLong:
+        log_.print("ERROR! Line %d of the parameter file is longer than %d characters.\n", lines_.fileLine(),
+                   static_cast<int>(maxChars));
+        return false;
+    case ParameterLines::Status::kHoldsNul:
+        log_.print("ERROR! Line %d of the parameter file holds a NUL byte.\n", lines_.fileLine());
+        return false;
+    default:
         return true;
-    log_.print("ERROR! Line %d of the parameter file is longer than %d characters.\n", lines_.fileLine(),
-               static_cast<int>(maxChars));
-    return false;
+    }
 }
 
 int ParameterReader::readparams(PostParameters& params)

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace fenwave::post {
 namespace {
@@ -108,6 +111,35 @@ TEST_F(PostProcessorTest, ExactFieldFileNameComesBeforeACaseMatch)
     fixture::writeBytes(folder.file("run.fld"), fixture::fieldFileBytes(2, 1.0, 2.0, points));
     ASSERT_EQ(run(), kPostDone) << log();
     EXPECT_NE(table().find("     150.000"), std::string::npos);
+}
+
+// A NUL byte would cut a path short: a prefix "run.fld\0" made the table
+// overwrite the run's field file.
+TEST_F(PostProcessorTest, LineHoldingANulByteIsRefusedAndNothingIsWritten)
+{
+    const std::string nul(1, '\0');
+    const struct {
+        std::string ParameterFile::*line;
+        std::string text;
+        int number;
+    } cases[] = {{&ParameterFile::prefix, folder.path() + "/run.fld" + nul, 1},
+                 {&ParameterFile::outputName, "tab" + nul + "le", 3},
+                 {&ParameterFile::flightLine, "0 0" + nul + " 0", 5}};
+    for (const auto& c : cases) {
+        ParameterFile file = parameters;
+        file.*c.line = c.text;
+        writeInputs();
+        writeWholeFile(folder.file("ZOZADIV.TMP"), file.text());
+        const std::string fieldFile = readWholeFile(folder.file("run.fld"));
+        EXPECT_EQ(run(), kParameterError);
+        EXPECT_EQ(log(), "ERROR! Line " + std::to_string(c.number) + " of the parameter file holds a NUL byte.\n");
+        EXPECT_EQ(readWholeFile(folder.file("run.fld")), fieldFile);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"ZOZADIV.LOG", "ZOZADIV.TMP", "run.fld"}));
+    }
 }
 
 struct FailureCase {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <system_error>
 
 namespace fenwave {
@@ -130,21 +131,38 @@ int RunControl::progress(int* percent)
     return seen;
 }
 
+bool RunControl::interpret(RunFiles& files, Listing& listing, std::FILE*& fieldFile)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> deckFile(files.deck, std::fclose);
+    Deck deck = Deck::read(deckFile.get());
+    deckFile.reset();
+    // Made on this thread, whose CPU affinity the caller's thread passed on.
+    WorkerPool workers(threads_ > 0 ? threads_ : machineThreadCount());
+    CommandContext context{deck, listing, fieldFile, files.scratchDirectory, std::string()};
+    context.workers = &workers;
+    DeckInterpreter interpreter(context, commands_, state_);
+    const bool success = interpreter.run();
+    fieldFile = context.fieldFile;   // closed by EN
+    return success;
+}
+
 void RunControl::work(RunFiles files)
 {
     bool success = false;
     {
-        Deck deck = Deck::read(files.deck);
-        std::fclose(files.deck);
         Listing listing(files.listing);
-        // Made on this thread, whose CPU affinity the caller's thread passed on.
-        WorkerPool workers(threads_ > 0 ? threads_ : machineThreadCount());
-        CommandContext context{deck, listing, files.field, files.scratchDirectory, std::string()};
-        context.workers = &workers;
-        DeckInterpreter interpreter(context, commands_, state_);
-        success = interpreter.run();
-        if (context.fieldFile != nullptr)
-            std::fclose(context.fieldFile);
+        std::FILE* fieldFile = files.field;
+        // Nothing thrown leaves the worker thread: the run ends in error and
+        // the host program lives on.
+        try {
+            success = interpret(files, listing, fieldFile);
+        } catch (const std::exception& e) {
+            listing.print("ERROR! The run failed: %s.\n", e.what());
+        } catch (...) {
+            listing.print("ERROR! The run failed.\n");
+        }
+        if (fieldFile != nullptr)
+            std::fclose(fieldFile);
     }
     state_.percent.store(100);
     state_.state.store(success ? kFinished : (state_.stopRequested.load() ? kStopped : kFailed));

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -104,6 +106,42 @@ TEST_F(RunControlTest, LongDirectoryAndRunNames)
     control.join();
     EXPECT_EQ(test::readWholeFile(dir + "/scratch/" + name + ".out"),
               "ERROR! SY command is not available in this library.\n");
+}
+
+// Commands that throw where a real command could run out of memory.
+class ThrowingCommands : public CommandSet {
+public:
+    void endRun() override { ++endedRuns; }
+    int readSystem(CommandContext& context) override
+    {
+        if (context.deck.position() == 1)
+            throw std::runtime_error("no room for the system");
+        return 0;
+    }
+    int readArray(CommandContext&, int) override { throw std::bad_alloc(); }
+    int endedRuns = 0;
+};
+
+TEST(RunControlThrowTest, AnythingThrownEndsTheRunInErrorAndReleasesTheStores)
+{
+    test::ScratchFolder folder("run_control");
+    RunState state;
+    ThrowingCommands commands;
+    RunControl control(state, commands);
+    const struct {
+        const char* deck;
+        const char* listing;
+    } cases[] = {{"SY\nEN\n", "ERROR! The run failed: no room for the system.\n"},
+                 {"CM\nSY\nCO\n", "ERROR! The run failed: std::bad_alloc.\n"}};
+    int runs = 0;
+    for (const auto& c : cases) {
+        test::writeWholeFile(folder.file("throws.dat"), c.deck);
+        ASSERT_EQ(control.start("throws", folder.path().c_str(), folder.path().c_str()), 0);
+        control.join();
+        EXPECT_EQ(state.state.load(), kFailed);
+        EXPECT_EQ(test::readWholeFile(folder.file("scratch/throws.out")), c.listing);
+        EXPECT_EQ(commands.endedRuns, ++runs);
+    }
 }
 
 } // namespace

@@ -63,7 +63,7 @@ public:
     void setPoints(const std::vector<FlightPoint>& points)
     {
         model.run.pointCount = static_cast<int>(points.size());
-        ASSERT_TRUE(allocPointStores("", model.run.pointCount, model.stores));
+        ASSERT_EQ(allocPointStores("", model.run.pointCount, model.stores), StoreSetUp::Ready);
         for (std::size_t i = 0; i < points.size(); ++i)
             model.stores.flight.records()[i] = points[i];
     }

@@ -64,8 +64,7 @@ private:
     explicit SceneTestView(const std::vector<std::string>& args) : GLView(args, "kelm.conf") {}
 };
 
-// The least GUI object: what world containers and child containers tell apart by its type. It
-// makes no ImGui context and draws nothing.
+// The least GUI object: what world containers and child containers tell apart by its type.
 class TestGUI : public WOImGuiAbstract
 {
 public:
@@ -75,11 +74,6 @@ public:
         gui->onCreate();
         return gui;
     }
-    void drawImGui() override {}
-    void onResize(int, int) override {}
-
-protected:
-    void onCreate() override { WO::onCreate(); }
 };
 
 } // namespace Kelm::test

@@ -129,7 +129,9 @@ std::unique_ptr<NetMsg> ManagerSerializableNetMsgMap::convertGeneric(std::unique
     const std::string name = static_cast<NetMsgGeneric&>(*generic).takeGenericClassName();
     generic.reset();
     const auto known = classNames.find(name);
-    const auto factory = known == classNames.end() ? factories.end() : factories.find(known->second);
+    // A generic frame is converted once: one that names itself is no message.
+    const bool convertible = known != classNames.end() && known->second != NetMsgGenericID;
+    const auto factory = convertible ? factories.find(known->second) : factories.end();
     if (factory == factories.end())
     {
         std::cout << "Invalid NetMsgGeneric key '" << name << "'. The first param of a\n"

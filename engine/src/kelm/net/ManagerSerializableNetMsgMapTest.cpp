@@ -186,27 +186,21 @@ TEST_F(NetMsgRegistryCreation, GenericFrameBecomesTheClassItNames)
     EXPECT_EQ(static_cast<NetMsgCreateWOReply&>(*msg).getWOID(), 7u);
 }
 
-TEST_F(NetMsgRegistryCreation, GenericFrameNamingAnUnknownClassGivesNull)
+// A generic frame that names itself is refused like one naming no class: it
+// would otherwise arrive as a generic message that no handler can take.
+TEST_F(NetMsgRegistryCreation, GenericFrameNamingAnUnknownClassOrItselfGivesNull)
 {
-    NetMessengerStreamBuffer frame(true, 64);
-    frame << std::uint32_t{1} << std::uint32_t{1} << std::string("NetMsgNobody") << std::uint32_t{7};
-    frame.finalizeHeader();
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(createFromFrame(frame), nullptr);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Invalid NetMsgGeneric key 'NetMsgNobody'. The first param of a\n"
-              " generic message must be a c string equal to a valid NetMsg subclass...\n");
-}
-
-TEST_F(NetMsgRegistryCreation, GenericFrameIsConvertedOnlyOnce)
-{
-    NetMessengerStreamBuffer frame(true, 64);
-    frame << std::uint32_t{1} << std::uint32_t{1} << std::string("NetMsgGeneric") << std::string("NetMsg");
-    frame.finalizeHeader();
-    const auto msg = createFromFrame(frame);
-    ASSERT_NE(msg, nullptr);
-    ASSERT_EQ(msg->getClassName(), "NetMsgGeneric");
-    EXPECT_EQ(static_cast<NetMsgGeneric&>(*msg).getGenericClassName(), "NetMsg");
+    for (const std::string name : {"NetMsgNobody", "NetMsgGeneric"})
+    {
+        NetMessengerStreamBuffer frame(true, 64);
+        frame << std::uint32_t{1} << std::uint32_t{1} << name << std::string("NetMsg");
+        frame.finalizeHeader();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(createFromFrame(frame), nullptr) << name;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "Invalid NetMsgGeneric key '" + name + "'. The first param of a\n"
+                  " generic message must be a c string equal to a valid NetMsg subclass...\n");
+    }
 }
 
 TEST(NetMsgRegistryDeathTest, TwoNamesWithOneTypeCodeStopTheProgram)
