@@ -139,6 +139,8 @@ void ManagerWindowing::init_impl()
         if (!createContextAndLoadGL())
             return;
         printContextReport(major, minor);
+        if (!loadGLEntryPoints())
+            return;
         fmt::print("OpenGL Context successfully created...\n");
         reportSDLError();
         fmt::print("Making OpenGL Context the current Context...\n");
@@ -272,7 +274,12 @@ void ManagerWindowing::printContextReport(int requestedMajor, int requestedMinor
 
     SDL_GL_SetSwapInterval(configInt("vsync", 1));
     reportSDLError();
+}
 
+// Without the entry points every later GL call would go through a null pointer: a failure leaves
+// the program windowless.
+bool ManagerWindowing::loadGLEntryPoints()
+{
     if (Config::isGLContextProfileCore())
         glewExperimental = GL_TRUE;
     const GLenum glewStatus = glewInit();
@@ -284,10 +291,11 @@ void ManagerWindowing::printContextReport(int requestedMajor, int requestedMinor
                    reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
         std::fflush(stdout);
         waitForOneCharacter();
+        return false;
     }
     printOpenGLErrors(glErrorLocation());
-    if (glewStatus == GLEW_OK)
-        fmt::print("Init of GLEW was successful...\n");
+    fmt::print("Init of GLEW was successful...\n");
+    return true;
 }
 
 void ManagerWindowing::shutdown_impl()

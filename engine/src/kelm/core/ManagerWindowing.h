@@ -47,6 +47,7 @@ private:
     void requestContextVersion(int major, int minor);
     bool createContextAndLoadGL();
     void printContextReport(int requestedMajor, int requestedMinor);
+    bool loadGLEntryPoints();
 
     SDL_Window* window = nullptr;
     void* context = nullptr;

@@ -3,11 +3,39 @@
 #include "gl/ManagerOpenGLState.h"
 #include "core/ManagerWindowing.h"
 
+#include <GL/glew.h>
+#include <GL/glx.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+
+// The extension loader asks the driver for its entry points by name, through this function; defined
+// in the test program, it can hand out a glGetString that knows no version, so that loading fails
+// the way it does on a broken driver.
+namespace
+{
+bool driverHidesItsVersion = false;
+
+const GLubyte* GLAPIENTRY versionlessGetString(GLenum name)
+{
+    static const auto driverGetString = reinterpret_cast<const GLubyte*(GLAPIENTRY*)(GLenum)>(dlsym(RTLD_NEXT, "glGetString"));
+    return name == GL_VERSION || driverGetString == nullptr ? nullptr : driverGetString(name);
+}
+} // namespace
+
+extern "C" __GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name)
+{
+    static const auto driverGetProcAddress =
+        reinterpret_cast<__GLXextFuncPtr (*)(const GLubyte*)>(dlsym(RTLD_NEXT, "glXGetProcAddressARB"));
+    if (driverHidesItsVersion && std::strcmp(reinterpret_cast<const char*>(name), "glGetString") == 0)
+        return reinterpret_cast<__GLXextFuncPtr>(&versionlessGetString);
+    return driverGetProcAddress == nullptr ? nullptr : driverGetProcAddress(name);
+}
 
 namespace Kelm
 {
@@ -123,6 +151,39 @@ TEST_F(Windowing, WindowedStartWithCoreContextTakesTheShaderPath)
     (void)captured([] { ManagerOpenGLState::init(); });
     EXPECT_TRUE(ManagerOpenGLState::isGL32OrGreater());
     EXPECT_TRUE(ManagerOpenGLState::isCoreProfile());
+}
+
+// Fresh process: the loader looks its version query up once.
+TEST_F(Windowing, FailedExtensionLoaderLeavesTheProgramWindowless)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    const auto child = test::runInFreshProcess([] {
+        [[maybe_unused]] FILE* noInput = std::freopen("/dev/null", "r", stdin);
+        test::keepMesaDriverLoaded();
+        Config::setDefaults();
+        Config::setVariableValue("SDL_GL_MULTISAMPLESAMPLES", "0");
+        driverHidesItsVersion = true;
+        ManagerWindowing::init();
+        driverHidesItsVersion = false;
+        std::cout << "windowExists=" << ManagerWindowing::windowExists() << "\n";
+        ManagerOpenGLState::init();
+        ManagerWindowing::drawLoadingScreen();
+        ManagerWindowing::shutdown_impl();
+        return 0;
+    });
+    EXPECT_EQ(child.exitStatus, 0) << child.output;
+    test::expectInOrder(child.output, {
+                                          "Creating OpenGL Context...\n",
+                                          "\n\nWARNING: GLEW did not successfully initialize: Any OpenGL extensions "
+                                          "calls will crash your program! Press Enter to continue execution.\n",
+                                          "\n\nGLEW reported error is 'Missing GL version'...\n",
+                                          "windowExists=0\n",
+                                          " ManagerOpenGLState:: ManagerOpenGLState()...\n",
+                                          "Kelm::ManagerWindowing::windowExists is false\n",
+                                      });
+    EXPECT_EQ(child.output.find("OpenGL Context successfully created"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output.find("Unsupported functions stubified."), std::string::npos) << child.output;
 }
 
 } // namespace
