@@ -5,6 +5,7 @@
 #include "core/VectorTestSupport.h"
 #include "core/KeyboardTestSupport.h"
 #include "model/Model.h"
+#include "scene/SelectionQueryResult.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -265,6 +266,120 @@ TEST_F(EZNavOrbit, CameraOnTheAnchorStillLooksSomewhere)
         EXPECT_TRUE(std::isfinite(cam->getNormalDirection()[i]));
     }
     expectVectorNear(cam->getLookDirection(), {-1, 0, 0});
+}
+
+// Remembers being picked.
+class PickProbe : public WO
+{
+public:
+    static PickProbe* New()
+    {
+        auto* probe = new PickProbe();
+        probe->onCreate();
+        return probe;
+    }
+    void onMouseSelect(const SDL_MouseButtonEvent& e) override
+    {
+        ++selections;
+        WO::onMouseSelect(e);
+    }
+    int selections = 0;
+};
+
+// A windowless view whose selection query finds a probe at (10, 0, 0), seen through the view's
+// own routing of mouse events to its default camera.
+class EZNavPicking : public test::InScratchWorkDirectory
+{
+protected:
+    EZNavPicking() : InScratchWorkDirectory("kelm_eznav_pick") {}
+    void SetUp() override
+    {
+        InScratchWorkDirectory::SetUp();
+        view = test::EngineTestView::New({"{createwindow=0}"}, &startUp);
+        probe.reset(PickProbe::New());
+        probe->setPosition(Vector(10, 0, 0));
+        view->pickHook = [this](SelectionQueryResult& result) {
+            result.selectedWO = probe.get();
+            result.worldPoint = Vector(10, 0, 0);
+        };
+    }
+    void TearDown() override
+    {
+        if (view)
+            test::deleteQuietly(view);
+        probe.reset();
+        InScratchWorkDirectory::TearDown();
+    }
+    std::string press(Uint8 button)
+    {
+        SDL_MouseButtonEvent e{};
+        e.button = button;
+        e.x = 40;
+        e.y = 30;
+        return captured([&] { view->onMouseDown(e); });
+    }
+    std::string release(Uint8 button)
+    {
+        SDL_MouseButtonEvent e{};
+        e.button = button;
+        return captured([&] { view->onMouseUp(e); });
+    }
+    void move(int xrel, int yrel)
+    {
+        SDL_MouseMotionEvent e{};
+        e.xrel = xrel;
+        e.yrel = yrel;
+        (void)captured([&] { view->onMouseMove(e); });
+    }
+    CameraStandardEZNav& camera() { return dynamic_cast<CameraStandardEZNav&>(*view->getCamera()); }
+
+    std::string startUp;
+    std::unique_ptr<test::EngineTestView> view;
+    std::unique_ptr<PickProbe> probe;
+};
+
+TEST_F(EZNavPicking, CtrlClickSelectsTheObjectUnderTheMouse)
+{
+    (void)press(SDL_BUTTON_LEFT);
+    (void)release(SDL_BUTTON_LEFT);
+    EXPECT_EQ(probe->selections, 0);
+    {
+        const HeldKeys ctrl{SDL_SCANCODE_LCTRL};
+        (void)press(SDL_BUTTON_LEFT);
+    }
+    EXPECT_EQ(probe->selections, 1);
+    EXPECT_FALSE(camera().isLockedWRTparent());
+}
+
+TEST_F(EZNavPicking, AltClickOrbitsThePickedPointUntilTheButtonIsReleased)
+{
+    {
+        const HeldKeys alt{SDL_SCANCODE_LALT};
+        (void)press(SDL_BUTTON_LEFT);
+    }
+    CameraStandardEZNav& cam = camera();
+    ASSERT_TRUE(cam.isLockedWRTparent());
+    EXPECT_EQ(cam.getParentWO(), probe.get());
+    EXPECT_FLOAT_EQ(cam.getOrbitDistance(), 10.0f);
+    EXPECT_FLOAT_EQ(std::abs(cam.getYaw()), 3.1415927f);
+    EXPECT_FLOAT_EQ(cam.getJointZoomFactor(), 1.0f);
+
+    move(0, 50);
+    EXPECT_FLOAT_EQ(cam.getJointZoomFactor(), 1.5f);
+    cam.update();
+    expectVectorNear(cam.getPosition(), {-5, 0, 0});
+    expectVectorNear(cam.getLookDirection(), {1, 0, 0});
+
+    (void)release(SDL_BUTTON_LEFT);
+    EXPECT_FALSE(cam.isLockedWRTparent());
+    EXPECT_EQ(cam.getParentWO(), nullptr);
+    expectVectorNear(cam.getPosition(), {-5, 0, 0});
+
+    // Nothing under the mouse: the camera stays free.
+    view->pickHook = [](SelectionQueryResult&) {};
+    const HeldKeys alt{SDL_SCANCODE_LALT};
+    EXPECT_NE(press(SDL_BUTTON_LEFT).find("User did NOT click on a WO... Cannot attach camera...\n"), std::string::npos);
+    EXPECT_FALSE(cam.isLockedWRTparent());
 }
 
 // The running program: events go through the view's main loop to its default camera.

@@ -9,11 +9,13 @@
 #include "core/ManagerWindowing.h"
 #include "gl/ManagerOpenGLState.h"
 #include "math/VectorT.h"
+#include "scene/SelectionQueryResult.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "scene/WorldList.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +60,20 @@ public:
             onFrame(*this);
     }
 
+    // With a hook set, a selection query reports what the hook fills in instead of asking the renderer.
+    void performSelectionQuery(int x, int y, Camera* camera) override
+    {
+        if (!pickHook)
+        {
+            GLView::performSelectionQuery(x, y, camera);
+            return;
+        }
+        lastSelection = SelectionQueryResult();
+        lastSelection.pixelX = static_cast<std::uint32_t>(x);
+        lastSelection.pixelY = static_cast<std::uint32_t>(y);
+        pickHook(lastSelection);
+    }
+
     // Runs the main loop for the given number of frames and returns what it printed; the loop of a
     // view ends for good after that, so this runs once per view.
     std::string runFrames(int count)
@@ -75,6 +91,7 @@ public:
 
     int frames = 0;
     std::function<void(EngineTestView&)> onFrame;
+    std::function<void(SelectionQueryResult&)> pickHook;
 
 private:
     explicit EngineTestView(const std::vector<std::string>& args) : GLView(args, "kelm.conf") {}

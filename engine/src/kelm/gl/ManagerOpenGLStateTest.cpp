@@ -297,6 +297,40 @@ TEST_F(OpenGLStateWindow, MissingEntryPointsAreStubbedBehindTheNamesEveryCallerU
              __glewFramebufferRenderbuffer) = saved;
 }
 
+TEST_F(OpenGLStateWindow, AppliedStateRestoresBlendAndDepthAndOnCompatibilityTheFixedFunctionSwitches)
+{
+    start({});
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_FOG);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_3D);
+    const float bright[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, bright);
+    ManagerOpenGLState::applyGLState();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    // No lights and no global ambient: no lighting.
+    for (const GLenum off : {GL_FOG, GL_LIGHTING, GL_COLOR_MATERIAL, GL_TEXTURE_2D, GL_TEXTURE_3D})
+        EXPECT_FALSE(glIsEnabled(off)) << off;
+    std::array<float, 4> ambient{};
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
+    EXPECT_EQ(ambient, (std::array<float, 4>{0.2f, 0.2f, 0.2f, 1.0f}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // A core context has none of those switches: only blend and depth are touched, without an error.
+    start({{"glContextProfile", "core"}}, "3.3");
+    ASSERT_TRUE(ManagerOpenGLState::isCoreProfile());
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    ManagerOpenGLState::applyGLState();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 std::string insertDebugMessage(GLuint id)
 {
     return captured([id] {
