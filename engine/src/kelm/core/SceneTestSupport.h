@@ -64,7 +64,8 @@ private:
     explicit SceneTestView(const std::vector<std::string>& args) : GLView(args, "kelm.conf") {}
 };
 
-// The least GUI object: what world containers and child containers tell apart by its type.
+// The least GUI object: what world containers and child containers tell apart by its type. It
+// makes no ImGui context and draws nothing.
 class TestGUI : public WOImGuiAbstract
 {
 public:
@@ -74,6 +75,11 @@ public:
         gui->onCreate();
         return gui;
     }
+    void drawImGui() override {}
+    void onResize(int, int) override {}
+
+protected:
+    void onCreate() override { WO::onCreate(); }
 };
 
 } // namespace Kelm::test

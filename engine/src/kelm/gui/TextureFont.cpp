@@ -88,6 +88,8 @@ TextureFont::LoadResult TextureFont::loadGlyph(wchar_t codepoint)
         if (bitmap.pitch < 0)
             top -= static_cast<std::ptrdiff_t>(bitmap.pitch) * (static_cast<int>(bitmap.rows) - 1);
         atlas->setRegion(bitmapRegion, top, static_cast<std::size_t>(std::abs(bitmap.pitch)));
+        if (onGlyphPlaced)
+            onGlyphPlaced(bitmapRegion);
         const auto width = static_cast<float>(atlas->getWidth());
         const auto height = static_cast<float>(atlas->getHeight());
         glyph.s0 = static_cast<float>(bitmapRegion.x) / width;

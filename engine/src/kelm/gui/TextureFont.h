@@ -1,8 +1,10 @@
 #pragma once
 
+#include "gui/GlyphAtlas.h"
 #include "gui/TextureGlyph.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,8 +13,6 @@
 
 namespace Kelm
 {
-
-class GlyphAtlas;
 
 // Glyphs of one font file at one size, rasterised by FreeType on first use into a glyph atlas.
 // The size is the font's em in pixels (points at 72 dpi); outlines are not hinted, so advances keep
@@ -47,6 +47,8 @@ public:
 
     GlyphAtlas& getAtlas() const { return *atlas; }
     void setAtlas(GlyphAtlas& newAtlas) { atlas = &newAtlas; }
+    // Called with the atlas region of each glyph bitmap placed from now on.
+    void setOnGlyphPlaced(std::function<void(const GlyphAtlas::Region&)> callback) { onGlyphPlaced = std::move(callback); }
 
 private:
     struct FreeType;
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<FreeType> freeType;
     std::map<wchar_t, TextureGlyph> glyphs;
     std::set<wchar_t> withoutGlyph;
+    std::function<void(const GlyphAtlas::Region&)> onGlyphPlaced;
 };
 
 } // namespace Kelm
