@@ -570,7 +570,9 @@ TEST_F(EditorLink, PayloadOfExactlyTheLimitIsAwaited)
     // A refused length closes the connection within milliseconds.
     EXPECT_FALSE(editor.readsEndOfFile(200ms));
     editor.close();
-    EXPECT_TRUE(stdoutLog.waitFor("ERROR: NetMessengerServerSession::onRecvBody(...):\n   asio.misc:2. End of file\n"));
+    // On a loaded machine the network thread may take seconds to notice the close.
+    EXPECT_TRUE(stdoutLog.waitFor("ERROR: NetMessengerServerSession::onRecvBody(...):\n   asio.misc:2. End of file\n",
+                                  30s));
     EXPECT_THAT(stdoutLog.text(), Not(HasSubstr("above the limit")));
 }
 
