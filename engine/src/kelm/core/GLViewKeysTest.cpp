@@ -348,6 +348,9 @@ TEST_F(GLViewScreenshots, F11WritesTheNextFreeNumberedFileWithTheWindowsPixelsOn
         fs::current_path("gone");
         fs::remove(here / "gone");
         EXPECT_EQ(pressF11(*view), "FAILED to write: \"00000.bmp\"\n");
+        // Nor in a directory that refuses new files to every user, root included.
+        fs::current_path("/proc");
+        EXPECT_EQ(pressF11(*view), "FAILED to write: \"00000.bmp\"\n");
         fs::current_path(here);
         pump(*view, 2);
         EXPECT_EQ(pressF11(*view), "Successfully Wrote: " + quoted(here / "00005.bmp") + "\n");
