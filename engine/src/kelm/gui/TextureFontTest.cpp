@@ -1,10 +1,8 @@
 #include "gui/TextureFont.h"
 
 #include "core/KelmGLTestSupport.h"
+#include "gui/FreeTypeTestSupport.h"
 #include "gui/GlyphAtlas.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <gtest/gtest.h>
 
@@ -22,27 +20,7 @@ const std::wstring glyphSet =
 
 std::string courier() { return test::engineDataPath() + "fonts/cour.ttf"; }
 
-// FreeType opened apart from the font under test.
-class FreeTypeFace
-{
-public:
-    FreeTypeFace(const std::string& path, int pixels)
-    {
-        EXPECT_EQ(FT_Init_FreeType(&library), 0);
-        EXPECT_EQ(FT_New_Face(library, path.c_str(), 0, &face), 0) << path;
-        EXPECT_EQ(FT_Set_Char_Size(face, pixels * 64, 0, 72, 72), 0);
-    }
-    ~FreeTypeFace()
-    {
-        FT_Done_Face(face);
-        FT_Done_FreeType(library);
-    }
-    FT_Face get() const { return face; }
-
-private:
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-};
+using test::FreeTypeFace;
 
 TEST(TextureFont, UnreadableFilesGiveNoFont)
 {

@@ -45,6 +45,16 @@ test::Rgb overBlack(const ImVec4& colour)
             int(colour.z * colour.w * 255 + 0.5f)};
 }
 
+// The first and last columns with a bright pixel in a rectangle; (-1, -1) without one.
+std::pair<int, int> brightColumns(const test::Screenshot& shot, int x0, int y0, int x1, int y1)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int x = std::max(x0, 0); x < std::min(x1, shot.width); ++x)
+        if (brightPixels(shot, x, y0, x + 1, y1) > 0)
+            span = {span.first < 0 ? x : span.first, x};
+    return span;
+}
+
 bool near(const test::Rgb& a, const test::Rgb& b, int tolerance = 2)
 {
     for (int c = 0; c < 3; ++c)
@@ -141,6 +151,14 @@ TEST_F(GUIOverlay, MenuWithItsFrameRateLineOverTheRootsBlackOnBothPaths)
             << title[0] << "," << title[1] << "," << title[2];
         const int titleHeight = int(ImGui::GetFontSize() + style.FramePadding.y * 2);
         EXPECT_GT(brightPixels(*shot, m.x0, m.y0, m.x1, m.y0 + titleHeight), 20);
+        // Right of the collapse arrow, the letters cover the ink of "Menu" in the GUI's font.
+        const ImFont* font = ImGui::GetFont();
+        const float textLeft = float(m.x0) + style.FramePadding.x + ImGui::GetFontSize() + style.ItemInnerSpacing.x;
+        const float inkLeft = textLeft + font->FindGlyph('M')->X0;
+        const float inkRight = textLeft + ImGui::CalcTextSize("Men").x + font->FindGlyph('u')->X1;
+        const auto [first, last] = brightColumns(*shot, int(textLeft) - 1, m.y0, m.x1, m.y0 + titleHeight);
+        EXPECT_NEAR(first, inkLeft, 2.5); // faint anti-aliased edges are not counted
+        EXPECT_NEAR(last + 1, inkRight, 2.5);
         // The window's own background below the last line.
         EXPECT_TRUE(near(shot->at(m.x0 + 3, m.y1 - 3), overBlack(style.Colors[ImGuiCol_WindowBg])));
         // The frame-rate line is the window's last line of text, under the widget's.
