@@ -218,12 +218,16 @@ TEST(Varlo, CatalogFramesOverTcpReadShortPayloadsAsZeroAndDropRefusedOnesOnly)
                std::to_string(code) + "\n";
     };
 
+    // The reader's refusal and the session's bad-header line are two writes on the network
+    // thread: the frames go out once the main thread has printed its start-up lines, and
+    // without the frame-rate line, so that no line of the main thread falls between them.
     const std::uint16_t port = Kelm::test::freeLoopbackPort();
-    VarloProcess varlo({"{createwindow=0}", "{NetServerListenPort=" + std::to_string(port) + "}"});
+    VarloProcess varlo({"{createwindow=0}", "{showfps=0}", "{NetServerListenPort=" + std::to_string(port) + "}"});
     ASSERT_TRUE(varlo.readUntil(
-        [](const std::string& o) { return o.find("Asynchronous NetMessenger Server Running...\n") != std::string::npos; },
+        [](const std::string& o) { return o.find("Successfully returning from GLView::init()...\n") != std::string::npos; },
         std::chrono::seconds(20)))
         << varlo.output;
+    ASSERT_NE(varlo.output.find("Asynchronous NetMessenger Server Running...\n"), std::string::npos) << varlo.output;
 
     Bytes withTrailingBytes;
     appendFloat(withTrailingBytes, 12.5f);
