@@ -190,6 +190,11 @@ std::optional<Tex> ManagerTex::loadTexAsync_impl(const std::string& path, GLuint
 ManagerTex::Completion ManagerTex::decodeTask(std::shared_ptr<TexDataShared> data, GLuint resizeWidth,
                                               GLuint resizeHeight)
 {
+    // SDL keeps its error text per thread and frees it only for threads it started itself.
+    struct FreeSDLThreadData
+    {
+        ~FreeSDLThreadData() { SDL_TLSCleanup(); }
+    } freeOnReturn;
     std::unique_lock lock(decodeMutex);
     SDL_ClearError();
     SDL_Surface* decoded = IMG_Load(data->fileName.c_str());
