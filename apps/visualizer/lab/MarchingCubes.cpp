@@ -70,27 +70,39 @@ void MarchingCubes::sampleSlice(float* values, std::int32_t k)
 void MarchingCubes::polygonizeSlab(const float* lower, const float* upper, std::int32_t k)
 {
     MarchingCubesCell cell;
+    const auto& edgeTable = MarchingCubesCell::edgeTable();
     const float z0 = coordinate(k, cellSize, minimum.z);
     const float z1 = coordinate(k + 1, cellSize, minimum.z);
     for (std::int32_t i = 0; i + 1 < nx; ++i)
     {
-        const float x0 = coordinate(i, cellSize, minimum.x);
-        const float x1 = coordinate(i + 1, cellSize, minimum.x);
+        const float* lowerRow = lower + static_cast<std::size_t>(i) * ny;
+        const float* upperRow = upper + static_cast<std::size_t>(i) * ny;
         for (std::int32_t j = 0; j + 1 < ny; ++j)
         {
+            // Corner c of the lower face sits at row offset places[c]; the upper face repeats it.
+            const std::array<std::size_t, 4> places{static_cast<std::size_t>(j), ny + static_cast<std::size_t>(j),
+                                                    ny + static_cast<std::size_t>(j) + 1,
+                                                    static_cast<std::size_t>(j) + 1};
+            int caseIndex = 0;
+            for (int c = 0; c < 4; ++c)
+            {
+                cell.values[c] = lowerRow[places[c]];
+                cell.values[c + 4] = upperRow[places[c]];
+                caseIndex |= (cell.values[c] < 0 ? 1 << c : 0) | (cell.values[c + 4] < 0 ? 1 << (c + 4) : 0);
+            }
+            // Most cells lie wholly on one side: their corners are never built.
+            if (edgeTable[caseIndex] == 0)
+                continue;
+            const float x0 = coordinate(i, cellSize, minimum.x);
+            const float x1 = coordinate(i + 1, cellSize, minimum.x);
             const float y0 = coordinate(j, cellSize, minimum.y);
             const float y1 = coordinate(j + 1, cellSize, minimum.y);
-            const std::size_t p00 = static_cast<std::size_t>(i) * ny + j;
-            const std::size_t p10 = static_cast<std::size_t>(i + 1) * ny + j;
-            const std::array<std::size_t, 4> places{p00, p10, p10 + 1, p00 + 1};
             for (int c = 0; c < 4; ++c)
             {
                 const float x = (c == 1 || c == 2) ? x1 : x0;
                 const float y = (c >= 2) ? y1 : y0;
                 cell.corners[c] = Vector(x, y, z0);
                 cell.corners[c + 4] = Vector(x, y, z1);
-                cell.values[c] = lower[places[c]];
-                cell.values[c + 4] = upper[places[c]];
             }
             int vertexCount = 0;
             const int triangleCount = cell.polygonize(cellTriangles, vertexCount, cellVertices);

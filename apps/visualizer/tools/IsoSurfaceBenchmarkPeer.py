@@ -1,0 +1,40 @@
+#!/usr/bin/python3
+"""The peer of iso_surface_bench: scikit-image's marching cubes on the same grid.
+
+Usage: IsoSurfaceBenchmarkPeer.py <grid.raw> <n> <level>
+The grid holds n^3 little-endian float32 values, x slowest and z fastest.
+Prints one line: "<vertices> <triangles> <best milliseconds> <watertight 0|1>".
+"""
+import sys
+import time
+
+import numpy as np
+from skimage import measure
+
+
+def watertight(vertices, faces):
+    # Weld equal positions, drop faces that collapse, then every edge must join exactly two faces.
+    _, inverse = np.unique(vertices, axis=0, return_inverse=True)
+    welded = inverse.reshape(-1)[faces]
+    keep = (welded[:, 0] != welded[:, 1]) & (welded[:, 1] != welded[:, 2]) & (welded[:, 0] != welded[:, 2])
+    welded = welded[keep]
+    edges = np.concatenate([welded[:, [0, 1]], welded[:, [1, 2]], welded[:, [2, 0]]])
+    edges.sort(axis=1)
+    _, counts = np.unique(edges, axis=0, return_counts=True)
+    return bool(np.all(counts == 2))
+
+
+def main():
+    path, n, level = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+    volume = np.fromfile(path, dtype="<f4").reshape(n, n, n)
+    best = None
+    for _ in range(3):
+        start = time.perf_counter()
+        vertices, faces, _, _ = measure.marching_cubes(volume, level)
+        elapsed = (time.perf_counter() - start) * 1000.0
+        best = elapsed if best is None else min(best, elapsed)
+    print(f"{len(vertices)} {len(faces)} {best:.1f} {int(watertight(vertices, faces))}")
+
+
+if __name__ == "__main__":
+    main()
