@@ -4,7 +4,10 @@
 #include "core/KelmTestSupport.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ScratchDirectory.h"
+#include "gl/ManagerTex.h"
 #include "gui/ImGuiTestSupport.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,80 @@ TEST(MarkdownImage, SizeKeepsTheTexturesAspectAndTheWindowsWidth)
         EXPECT_FLOAT_EQ(w, c.expectedWidth) << c.textureWidth << " " << c.available;
         EXPECT_FLOAT_EQ(h, c.expectedHeight) << c.textureWidth << " " << c.available;
     }
+}
+
+// A 600 x 300 picture in the local multimedia folder, shown through the image callback in a
+// window 1000 wide, before and after its texture has loaded.
+TEST(MarkdownImage, TheCallbackFindsTheUnquotedFileAndSizesItByItsTexture)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    test::GLTestWindow window("2.1");
+    ASSERT_TRUE(window.ok()) << window.startupOutput;
+    testing::ScratchDirectory scratch("kelm_markdown_image");
+    SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 600, 300, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(SDL_SaveBMP(wide, scratch.path("wide.bmp").c_str()), 0);
+    SDL_FreeSurface(wide);
+    Config::setVariableValue("localmultimediapath", scratch.path(""));
+    (void)test::captured([] { ManagerTex::init(); });
+
+    const auto show = [](const std::string& alt, const std::string& link) {
+        const MarkdownLinkCallbackData data{alt.data(), static_cast<int>(alt.size()), link.data(),
+                                            static_cast<int>(link.size()), nullptr, true};
+        return markdownImageCallback(data);
+    };
+    test::HeadlessImGui gui;
+    std::vector<MarkdownImageData> images;
+    gui.draw = [&] {
+        ImGui::SetNextWindowSize(ImVec2(1000, 700));
+        ImGui::Begin("Document");
+        (void)test::captured([&] {
+            images = {show("logo", "\"wide.bmp\""), show("logo width=\"300\"", "wide.bmp"),
+                      show("gone", "nowhere.bmp")};
+        });
+        ImGui::End();
+    };
+    const auto expectSize = [&](std::size_t i, float w, float h) {
+        EXPECT_EQ(images.at(i).size.x, w) << i;
+        EXPECT_EQ(images.at(i).size.y, h) << i;
+    };
+
+    gui.frame();
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_TRUE(images[0].isValid);
+    EXPECT_TRUE(images[1].isValid);
+    EXPECT_FALSE(images[2].isValid);
+    // Still loading, 0 by 0: square.
+    expectSize(0, 400, 400);
+    expectSize(1, 300, 300);
+
+    // The cache entry that both links name.
+    const auto picture = ManagerTex::loadTexAsync(scratch.path("wide.bmp"), 0, 0, false, GL_RGBA, GL_RGBA,
+                                                  GL_UNSIGNED_BYTE);
+    ASSERT_TRUE(picture.has_value());
+    for (int wait = 0; wait < 500 && !picture->getTexDataShared()->isLoaded; ++wait)
+    {
+        (void)test::captured([] { (void)ManagerTex::completeAsyncLoads(); });
+        SDL_Delay(10);
+    }
+    ASSERT_TRUE(picture->getTexDataShared()->isLoaded);
+    gui.frame();
+    expectSize(0, 400, 400.0f / 2);
+    expectSize(1, 300, 300.0f / 2);
+    const MarkdownImageData& image = images[0];
+    EXPECT_TRUE(image.useLinkCallback);
+    EXPECT_EQ(image.textureId,
+              reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(picture->getTexDataShared()->getGLTex())));
+    EXPECT_NE(image.textureId, nullptr);
+    EXPECT_EQ(images[1].textureId, image.textureId);
+    EXPECT_EQ(image.uv0.x, 0.0f);
+    EXPECT_EQ(image.uv0.y, 1.0f);
+    EXPECT_EQ(image.uv1.x, 1.0f);
+    EXPECT_EQ(image.uv1.y, 0.0f);
+    EXPECT_EQ(image.tintColor.w, 1.0f);
+    EXPECT_EQ(image.borderColor.w, 0.0f);
+    (void)test::captured([] { ManagerTex::shutdown(); });
 }
 
 // A stand-in for the desktop opener that records its arguments, one per line, and exits with 3.
