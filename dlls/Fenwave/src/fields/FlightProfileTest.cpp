@@ -3,11 +3,13 @@
 #include "run/FenwaveTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -363,6 +365,31 @@ TEST_F(FlightProfileTest, StopEndsTheWritingOfTheStoresAndLeavesNoFile)
     EXPECT_EQ(listing, "");
     stores.releaseAll();
     EXPECT_EQ(files(), std::vector<std::string>{});
+}
+
+// Bytes of this process held in memory now.
+std::uint64_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    std::uint64_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Stores of five million points in memory: 240 MB of flight points and
+// 720 MB of field records. Laying them down costs no memory until points are
+// written, so a stop that comes first is not kept waiting while they fill.
+TEST_F(FlightProfileTest, StoresInMemoryCostNothingUntilTheirPointsAreWritten)
+{
+    stores.measureRoom = machineWith<std::uint64_t{2} << 30, std::uint64_t{1} << 50>;
+    stop = true;
+    const std::uint64_t before = residentBytes();
+    EXPECT_EQ(read("C F F F\n0 0 0\n0 49999990 10 1000 300\n100\n"), kCommandInterrupted);
+    ASSERT_EQ(stores.flight.size(), 5000000u);
+    EXPECT_TRUE(stores.flight.inMemory());
+    EXPECT_TRUE(stores.field.inMemory());
+    EXPECT_LT(residentBytes() - std::min(before, residentBytes()), std::uint64_t{100} << 20);
 }
 
 struct FpErrorCase {

@@ -5,14 +5,19 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <new>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace fenwave {
 
 template <class Record>
 class PointStore {
+    static_assert(std::is_trivially_copyable_v<Record> && std::is_trivially_destructible_v<Record>,
+                  "records are plain bytes, in memory as on disk");
+
 public:
     PointStore() = default;
     ~PointStore() { release(); }
@@ -51,7 +56,7 @@ public:
     // Frees the memory and deletes the scratch file.
     void release()
     {
-        std::vector<Record>().swap(memory_);
+        memory_.reset();
         if (!inMemory_ || fileMade_)
             std::remove(path_.c_str());
         inMemory_ = true;
@@ -62,25 +67,25 @@ public:
 
     bool inMemory() const { return inMemory_; }
     std::size_t size() const { return count_; }
-    Record* records() { return memory_.data(); }
+    Record* records() { return memory_.get(); }
     const std::string& path() const { return path_; }
     void noteFileMade() { fileMade_ = true; }
 
 private:
+    // Large blocks come from the kernel as zero pages that cost memory only
+    // once written: a huge store is laid down at once, and a stop that comes
+    // while its points are written is not kept waiting for it to fill.
     bool allocate(std::size_t count)
     {
-        try {
-            memory_.assign(count, Record{});
-            return true;
-        } catch (const std::bad_alloc&) {
-            std::vector<Record>().swap(memory_);
-            return false;
-        } catch (const std::length_error&) {
-            return false;
-        }
+        memory_.reset(count == 0 ? nullptr : static_cast<Record*>(std::calloc(count, sizeof(Record))));
+        return count == 0 || memory_ != nullptr;
     }
 
-    std::vector<Record> memory_;
+    struct FreeRecords {
+        void operator()(Record* records) const { std::free(records); }
+    };
+
+    std::unique_ptr<Record[], FreeRecords> memory_;
     std::string path_;
     std::size_t count_ = 0;
     bool inMemory_ = true;
