@@ -108,6 +108,9 @@ public:
     const KelmGeometryFrustum& getCameraFrustum() const { return frustum; }
     HandlerMouseState* getMouseHandler() const { return mouseHandler; }
     GLView* getGLView() const { return glView; }
+    // Models drawn through a camera with this switch on keep depth writes on (the shadow-map light camera).
+    bool isForcingDepthWrites() const { return forceDepthWrites; }
+    void setForceDepthWrites(bool on) { forceDepthWrites = on; }
 
     void updateFrustum();
     void updateProjectionMatrix();
@@ -153,6 +156,7 @@ protected:
     float orthoRight = 10.0f;
     float orthoTop = 10.0f;
     float orthoBottom = -10.0f;
+    bool forceDepthWrites = false;
 };
 
 // "Camera::PROJ_MATRIX_PROJ_TYPE::pmptPERSPECTIVE" and the like.

@@ -1,3 +1,4 @@
+#include "core/EngineViewTestSupport.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
 #include "core/ManagerWindowing.h"
@@ -21,18 +22,6 @@ namespace
 {
 
 using test::captured;
-
-// Until the shared helper lands.
-void expectPiecesInOrder(const std::string& text, std::initializer_list<std::string> pieces)
-{
-    std::size_t at = 0;
-    for (const std::string& piece : pieces)
-    {
-        const auto found = text.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: '" << piece << "'\n" << text;
-        at = found + piece.size();
-    }
-}
 
 struct Viewport
 {
@@ -209,7 +198,7 @@ TEST_P(FrameBuffersOnGL, SixteenSamplesBecomeTheHardwareLimitAndTheTwinResolvesO
     EXPECT_EQ(single->getSamples(), 4);
     EXPECT_FALSE(single->isUsingMSAA());
     EXPECT_EQ(single->getMSAAFramebuffer(), 0u);
-    expectPiecesInOrder(out, {"Hardware support on this machine allows up to 4x Anti-Aliasing...\n",
+    test::expectInOrder(out, {"Hardware support on this machine allows up to 4x Anti-Aliasing...\n",
                               "Generating Framebuffer handle...\n", "Binding Framebuffer handle...\n",
                               "Attaching Depth and/or Stencil buffer to bound Framebuffer...\n",
                               "Attached texture depth buffer...\n", "Checking Antialias Support...\n",
@@ -370,6 +359,15 @@ TEST_P(FrameBuffersOnGL, TexHandleSharesColourTextureZeroWithoutOwningIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FrameBuffersOnGL, ::testing::ValuesIn(test::glPaths));
+
+TEST(FrameBuffer, WithoutAWindowNoTargetIsMade)
+{
+    const test::WindowlessEngine engine;
+    KelmFrameBufferObject* fbo = nullptr;
+    const std::string out = captured([&] { fbo = KelmFrameBufferObject::New(8, 8, 1, true, false, false, false, 0); });
+    EXPECT_EQ(fbo, nullptr);
+    EXPECT_EQ(out, "Does not support frame buffer objects.\n");
+}
 
 TEST(FrameBufferDeathTest, TexOfATargetWithoutColourAborts)
 {

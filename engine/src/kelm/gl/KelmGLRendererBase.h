@@ -1,5 +1,13 @@
 #pragma once
 
+#include "gl/CameraTransformsBlock.h"
+#include "math/Mat4T.h"
+
+#include <GL/glew.h>
+
+#include <memory>
+#include <string>
+
 namespace Kelm
 {
 
@@ -7,7 +15,8 @@ class Camera;
 class WorldContainer;
 struct SelectionQueryResult;
 
-// The frame passes every renderer provides.
+// The frame passes every renderer provides: camera set-up, the shadow-map pass, selection, and the one-shot
+// capture and screenshot requests that the next frame carries out.
 class KelmGLRendererBase
 {
 public:
@@ -18,15 +27,54 @@ public:
 
     // Draws one frame with the camera and presents it.
     virtual void render(Camera* cam, WorldContainer* wList) = 0;
+    virtual void initShadowMap();
+    virtual void renderShadowMap(Camera* cam, WorldContainer* wList);
+    virtual void shutdownShadowMap();
+    virtual void renderStereoQuadBuffer(Camera* cam, WorldContainer* wList) = 0;
     virtual void renderMono(Camera* cam, WorldContainer* wList) = 0;
     virtual void renderScene(Camera* cam, WorldContainer* wList, bool clear) = 0;
+    // Makes the camera's matrices current: the block on the shader path, the matrix stacks below it.
+    virtual void setupCamera(Camera* cam, bool update);
     // Fills the result with what lies under pixel (x, y); the object stays null when nothing does.
     virtual void pickAt(Camera* cam, WorldContainer* wList, SelectionQueryResult& result, int x, int y) = 0;
+    virtual bool isCaptureRequested() const;
+    virtual void setCaptureRequested(bool requested);
+    virtual bool isScreenshotRequested() const;
+    // An empty path lets the capture manager take the next free numbered file.
+    virtual void requestScreenshot(bool requested, const std::string& path);
+    virtual void setScreenshotRequested(bool requested);
     virtual void onWindowResized(int width, int height);
     virtual void init();
 
+    CameraTransformsBlock* getCameraTransforms() const { return cameraTransforms.get(); }
+    const std::string& getScreenshotPath() const { return screenshotPath; }
+    bool isUsingShadows() const { return useShadows; }
+    bool isShadowMapInitialized() const { return shadowMapInitialized; }
+    int getShadowMapSize() const { return shadowMapSize; }
+    GLuint getShadowDepthTexture() const { return shadowDepthTexture; }
+    GLuint getShadowFramebuffer() const { return shadowFramebuffer; }
+    const Camera* getShadowCamera() const { return shadowCamera.get(); }
+
+    // 0.5 (x, y, z) + 0.5: clip coordinates of the light to texture coordinates and depth.
+    static Mat4 shadowBiasMatrix();
+
 protected:
-    KelmGLRendererBase() = default;
+    KelmGLRendererBase();
+
+    // Carries out the pending capture and screenshot of the frame just drawn.
+    void takePendingCaptures();
+
+    std::unique_ptr<CameraTransformsBlock> cameraTransforms;
+    std::string screenshotPath;
+    bool captureRequested = false;
+    bool screenshotRequested = false;
+    GLuint shadowDepthTexture = 0;
+    GLuint shadowFramebuffer = 0;
+    int shadowMapSize = 8192;
+    std::unique_ptr<Camera> shadowCamera;
+    bool shadowMapInitialized = false;
+    // No operation of the engine turns this on; derived renderers and tests may.
+    bool useShadows = false;
 };
 
 } // namespace Kelm

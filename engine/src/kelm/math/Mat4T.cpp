@@ -250,6 +250,16 @@ Mat4 orthographicMatrix(float left, float right, float bottom, float top, float 
                  -(farPlane + nearPlane) / (farPlane - nearPlane), 1});
 }
 
+Mat4 frustumMatrix(float left, float right, float bottom, float top, float nearPlane, float farPlane)
+{
+    const float width = right - left;
+    const float height = top - bottom;
+    const float depth = farPlane - nearPlane;
+    return Mat4({2 * nearPlane / width, 0, 0, 0, 0, 2 * nearPlane / height, 0, 0, (right + left) / width,
+                 (top + bottom) / height, -(farPlane + nearPlane) / depth, -1, 0, 0, -2 * farPlane * nearPlane / depth,
+                 0});
+}
+
 Mat4 perspectiveMatrix(float fovyDeg, float aspect, float nearPlane, float farPlane)
 {
     const double f = 1.0 / std::tan(static_cast<double>(fovyDeg) * 0.017453292519943295 * 0.5);

@@ -59,6 +59,8 @@ extern template class Mat4T<float>;
 // The OpenGL utility view matrix.
 Mat4 lookAtMatrix(const Vector& eye, const Vector& center, const Vector& up);
 Mat4 orthographicMatrix(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+// The glFrustum matrix: an off-axis perspective through the near-plane rectangle.
+Mat4 frustumMatrix(float left, float right, float bottom, float top, float nearPlane, float farPlane);
 // Vertical field of view in degrees.
 Mat4 perspectiveMatrix(float fovyDeg, float aspect, float nearPlane, float farPlane);
 // Fixed-function path only: multiplies the current GL matrix by the perspective matrix.

@@ -221,6 +221,10 @@ TEST(Mat4T, ProjectionMatrices)
 
     expectNear(Kelm::orthographicMatrix(-1, 3, -2, 2, 1, 5),
                Mat4({2.0f / 4, 0, 0, 0, 0, 2.0f / 4, 0, 0, 0, 0, -2.0f / 4, 0, -2.0f / 4, 0, -6.0f / 4, 1}));
+
+    // Off-axis: width 4, height 2, depth 4; (r + l) / w = 2 / 4, (t + b) / h = 0, -(f + n) / d = -6 / 4.
+    expectNear(Kelm::frustumMatrix(-1, 3, -1, 1, 1, 5),
+               Mat4({2.0f / 4, 0, 0, 0, 0, 2.0f / 2, 0, 0, 2.0f / 4, 0, -6.0f / 4, -1, 0, 0, -2 * 5.0f / 4, 0}));
 }
 
 TEST(Mat4T, LookAtMatrixMapsTheEyeToTheOriginLookingDownMinusZ)
@@ -327,6 +331,13 @@ TEST_F(Mat4TFixedFunction, ApplyPerspectiveGLMultipliesTheCurrentMatrix)
     glLoadMatrixf(start.data());
     Kelm::applyPerspectiveGL(60, 1.5f, 0.5f, 100);
     expectNear(currentModelView(), start * Kelm::perspectiveMatrix(60, 1.5f, 0.5f, 100), 1e-5f);
+}
+
+TEST_F(Mat4TFixedFunction, FrustumMatrixIsWhatGLFrustumMultipliesOn)
+{
+    glLoadIdentity();
+    glFrustum(-0.100005, 0.099995, -0.05, 0.05, 0.1, 1000);
+    expectNear(currentModelView(), Kelm::frustumMatrix(-0.100005f, 0.099995f, -0.05f, 0.05f, 0.1f, 1000), 1e-4f);
 }
 
 TEST_F(Mat4TFixedFunction, Ortho2DUsesNearMinusOneAndFarOne)

@@ -1,0 +1,278 @@
+#include "camera/Camera.h"
+#include "core/EngineViewTestSupport.h"
+#include "core/HandlerMouseState.h"
+#include "core/KelmGLTestSupport.h"
+#include "core/KelmTestSupport.h"
+#include "core/ManagerEnvironmentConfiguration.h"
+#include "core/ManagerWindowing.h"
+#include "core/VectorTestSupport.h"
+#include "gl/KelmFrameBufferObject.h"
+#include "gl/KelmGLRenderer.h"
+#include "gl/ManagerOpenGLState.h"
+#include "scene/WorldList.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kelm
+{
+namespace
+{
+
+using test::captured;
+using test::expectNear;
+
+void expectMatrixNear(const Mat4& actual, const Mat4& expected, float tolerance = 1e-5f)
+{
+    for (std::size_t i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i << "\n" << actual.toString(6);
+}
+
+// A frame's output carries no OpenGL complaint, and no error waits in the queue.
+void expectNoGLErrors(const std::string& frameOutput)
+{
+    EXPECT_EQ(frameOutput.find("OpenGL Debug Callback"), std::string::npos) << frameOutput;
+    EXPECT_EQ(frameOutput.find("GL ERROR"), std::string::npos) << frameOutput;
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+// A camera that stands where it is put.
+class StillCamera : public Camera
+{
+public:
+    explicit StillCamera(HandlerMouseState* mouse) : Camera(nullptr, mouse) {}
+    void update() override {}
+};
+
+// ---- Stereo frustum arithmetic ---------------------------------------------------------------------
+
+TEST(StereoFrustums, EyesShareTheZeroParallaxPlaneAndDifferBySeparation)
+{
+    struct Case
+    {
+        const char* name;
+        float plane, separation, nearPlane, hFov, vFov;
+        float a, b, top;
+    };
+    const Case cases[] = {
+        // tan(45 deg) = 1: W = 500, top = N; a = 0.1 (500 + 0.025) / 500, b = 0.1 (500 - 0.025) / 500.
+        {"S 0.05, P 500", 500, 0.05f, 0.1f, 90, 90, 0.100005f, 0.099995f, 0.1f},
+        // tan(v/2) = 0.5: top = 0.5; W = 20, a = (20 + 0.5) / 20, b = (20 - 0.5) / 20.
+        {"S 1, P 20", 20, 1, 1, 90, 2 * 26.565051f, 1.025f, 0.975f, 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto eyes = KelmGLRenderer::stereoFrustums(c.plane, c.separation, c.nearPlane, c.hFov, c.vFov);
+        EXPECT_NEAR(eyes.firstLeft, -c.a, 1e-6f);
+        EXPECT_NEAR(eyes.firstRight, c.b, 1e-6f);
+        EXPECT_NEAR(eyes.secondLeft, -c.b, 1e-6f);
+        EXPECT_NEAR(eyes.secondRight, c.a, 1e-6f);
+        EXPECT_NEAR(eyes.top, c.top, 1e-6f);
+        EXPECT_NEAR(eyes.bottom, -c.top, 1e-6f);
+    }
+}
+
+TEST(StereoFrustums, PlaneAndSeparationComeFromTheConfiguration)
+{
+    struct Case
+    {
+        const char* plane;
+        const char* separation;
+        float expectedPlane, expectedSeparation;
+    };
+    // A negative plane is half the far plane (1000).
+    const Case cases[] = {{"-1", ".05", 500, 0.05f}, {"20", "0.5", 20, 0.5f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.plane);
+        const test::WindowlessEngine engine({{"stereoplane", c.plane}, {"stereoseperation", c.separation}});
+        const std::unique_ptr<KelmGLRenderer> renderer(KelmGLRenderer::New());
+        EXPECT_FLOAT_EQ(renderer->getStereoPlane(), c.expectedPlane);
+        EXPECT_FLOAT_EQ(renderer->getStereoSeparation(), c.expectedSeparation);
+        EXPECT_EQ(renderer->getCameraTransforms(), nullptr);
+    }
+}
+
+// ---- Frames on a window -------------------------------------------------------------------------
+
+// The camera at (10, 0, 0) looks at the origin with +z up, 90 degrees each way, near 1, far 3.
+// View: s = f x up = (0, 1, 0), u = s x f = (0, 0, 1), f = (-1, 0, 0), translation (-s.e, -u.e, f.e).
+const Mat4 expectedView({0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -10, 1});
+// Projection: 1 / tan(45 deg) = 1, (f + n) / (n - f) = -2, 2 f n / (n - f) = -3.
+const Mat4 expectedProjection({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0});
+
+// Records where the camera stood and what the eye's matrices were after each eye's set-up.
+class RecordingRenderer : public KelmGLRenderer
+{
+public:
+    static RecordingRenderer* New()
+    {
+        auto* r = new RecordingRenderer();
+        r->init();
+        return r;
+    }
+    void setEyeFrustum(float left, float right, float bottom, float top, float nearPlane, float farPlane,
+                       bool rightEye, float separation, Camera* cam) override
+    {
+        KelmGLRenderer::setEyeFrustum(left, right, bottom, top, nearPlane, farPlane, rightEye, separation, cam);
+        eyePositions.push_back(cam->getPosition());
+        eyeBounds.push_back({left, right, bottom, top, nearPlane, farPlane});
+        if (afterEye)
+            afterEye();
+    }
+    std::vector<Vector> eyePositions;
+    std::vector<std::array<float, 6>> eyeBounds;
+    std::function<void()> afterEye;
+};
+
+class RendererOnGL : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void start(std::initializer_list<std::pair<std::string, std::string>> keys = {})
+    {
+        window = std::make_unique<test::GLTestWindow>(GetParam(), 64, 64, keys);
+        ASSERT_TRUE(window->ok()) << window->startupOutput;
+        mouse = std::make_unique<HandlerMouseState>();
+        cam = std::make_unique<StillCamera>(mouse.get());
+        cam->setPosition({10, 0, 0});
+        cam->setCameraLookDirection({-1, 0, 0});
+        cam->setCameraNormalDirection({0, 0, 1});
+        cam->setCameraAspectRatioWidthToHeight(1.0f);
+        cam->setCameraVerticalFOV(90.0f);
+        cam->setCameraNearClippingPlaneDistance(1.0f);
+        cam->setCameraFarClippingPlaneDistance(3.0f);
+        list = std::make_unique<WorldList>();
+        initOutput = captured([this] { renderer.reset(RecordingRenderer::New()); });
+    }
+    void SetUp() override
+    {
+        if (!test::haveDisplay())
+            GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    }
+    void TearDown() override
+    {
+        renderer.reset();
+        list.reset();
+        cam.reset();
+        window.reset();
+    }
+
+    bool onShaderPath() const { return std::string(GetParam()) != "2.1"; }
+
+    // The block's bytes as the GL buffer holds them.
+    std::vector<std::uint8_t> blockBytes() const
+    {
+        const CameraTransformsBlock* block = renderer->getCameraTransforms();
+        GLint size = 0;
+        glBindBuffer(GL_UNIFORM_BUFFER, block->getBuffer());
+        glGetBufferParameteriv(GL_UNIFORM_BUFFER, GL_BUFFER_SIZE, &size);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        glGetBufferSubData(GL_UNIFORM_BUFFER, 0, size, bytes.data());
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        return bytes;
+    }
+    static Mat4 matrixAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+    {
+        std::array<float, 16> m{};
+        std::memcpy(m.data(), bytes.data() + offset, sizeof m);
+        return Mat4(m);
+    }
+    static Mat4 fixedFunctionMatrix(GLenum which)
+    {
+        std::array<float, 16> m{};
+        glGetFloatv(which, m.data());
+        return Mat4(m);
+    }
+    // The projection and view the next draw would use, from the block or the matrix stacks.
+    std::pair<Mat4, Mat4> currentProjectionAndView() const
+    {
+        if (!onShaderPath())
+            return {fixedFunctionMatrix(GL_PROJECTION_MATRIX), fixedFunctionMatrix(GL_MODELVIEW_MATRIX)};
+        const auto bytes = blockBytes();
+        return {matrixAt(bytes, CameraTransformsBlock::projectionOffset), matrixAt(bytes, CameraTransformsBlock::viewOffset)};
+    }
+
+    std::unique_ptr<test::GLTestWindow> window;
+    std::unique_ptr<HandlerMouseState> mouse;
+    std::unique_ptr<StillCamera> cam;
+    std::unique_ptr<WorldList> list;
+    std::unique_ptr<RecordingRenderer> renderer;
+    std::string initOutput;
+};
+
+TEST_P(RendererOnGL, MonoFrameSetsTheCameraMatricesAndTheWholeViewport)
+{
+    start();
+    glViewport(0, 0, 1, 1);
+    expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
+    const auto [projection, view] = currentProjectionAndView();
+    expectMatrixNear(projection, expectedProjection);
+    expectMatrixNear(view, expectedView);
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 64, 64}));
+    EXPECT_EQ(renderer->getCameraTransforms() != nullptr, onShaderPath());
+    if (!onShaderPath())
+        return;
+    // No shadow pass ran: the shadow matrix stays zero and the mode 0.
+    const auto bytes = blockBytes();
+    ASSERT_GE(bytes.size(), CameraTransformsBlock::layoutSize);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 128, bytes.begin() + 196), std::vector<std::uint8_t>(68, 0));
+    EXPECT_FALSE(renderer->isShadowMapInitialized());
+    EXPECT_EQ(renderer->getShadowFramebuffer(), 0u);
+}
+
+TEST_P(RendererOnGL, StereoEyesStandEitherSideOfTheCameraWhichEndsWhereItStarted)
+{
+    for (const char* mode : {"splithorizontal", "splitvertical"})
+    {
+        SCOPED_TRACE(mode);
+        start({{"usestereo", "1"}, {"stereomode", mode}, {"stereoplane", "2"}, {"stereoseperation", "0.25"}});
+        EXPECT_NE(initOutput.find("Initialized Stereoscopic Frame Buffers...\n"), std::string::npos) << initOutput;
+        ASSERT_NE(renderer->getLeftEyeFramebuffer(), nullptr);
+        ASSERT_NE(renderer->getRightEyeFramebuffer(), nullptr);
+        EXPECT_EQ(renderer->getLeftEyeFramebuffer()->getWidth(), 64);
+        EXPECT_FALSE(renderer->getLeftEyeFramebuffer()->isUsingMSAA());
+
+        RecordingRenderer* recorder = renderer.get();
+        std::vector<std::pair<Mat4, Mat4>> eyeMatrices;
+        recorder->afterEye = [&] { eyeMatrices.push_back(currentProjectionAndView()); };
+        expectNoGLErrors(captured([&] { recorder->render(cam.get(), list.get()); }));
+
+        // Looking along -x with +z up, the camera's left is normal x look = (0, -1, 0).
+        ASSERT_EQ(recorder->eyePositions.size(), 2u);
+        expectNear(recorder->eyePositions[0], {10, 0.25f, 0});
+        expectNear(recorder->eyePositions[1], {10, -0.25f, 0});
+        expectNear(cam->getPosition(), {10, 0, 0});
+
+        // W = 2 tan(45 deg) = 2, top = 1; a = (2 + 0.125) / 2, b = (2 - 0.125) / 2.
+        const float a = 1.0625f;
+        const float b = 0.9375f;
+        const std::array<float, 6> firstEye = {-a, b, -1, 1, 1, 3};
+        const std::array<float, 6> secondEye = {-b, a, -1, 1, 1, 3};
+        EXPECT_EQ(recorder->eyeBounds, (std::vector{firstEye, secondEye}));
+
+        // Off-axis projections (r + l) / (r - l) = -0.0625 and +0.0625; views from each eye.
+        ASSERT_EQ(eyeMatrices.size(), 2u);
+        const float skew = (b - a) / (a + b);
+        expectMatrixNear(eyeMatrices[0].first, Mat4({1 / ((a + b) / 2), 0, 0, 0, 0, 1, 0, 0, skew, 0, -2, -1, 0, 0, -3, 0}));
+        expectMatrixNear(eyeMatrices[1].first, Mat4({1 / ((a + b) / 2), 0, 0, 0, 0, 1, 0, 0, -skew, 0, -2, -1, 0, 0, -3, 0}));
+        // The eye at (10, y, 0) seen along -x: translation (-s.e, -u.e, f.e) = (-y, 0, -10).
+        expectMatrixNear(eyeMatrices[0].second, Mat4({0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.25f, 0, -10, 1}));
+        expectMatrixNear(eyeMatrices[1].second, Mat4({0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0.25f, 0, -10, 1}));
+        TearDown();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RendererOnGL, ::testing::ValuesIn(test::glPaths));
+
+} // namespace
+} // namespace Kelm
