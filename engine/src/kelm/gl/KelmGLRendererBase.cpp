@@ -4,6 +4,7 @@
 #include "camera/CameraStandardEZNav.h"
 #include "core/ManagerWindowing.h"
 #include "gl/KelmOpenGLErrors.h"
+#include "gl/ManagerFrameCapture.h"
 #include "gl/ManagerOpenGLState.h"
 
 #include <fmt/core.h>
@@ -124,7 +125,20 @@ void KelmGLRendererBase::requestScreenshot(bool requested, const std::string& pa
 
 void KelmGLRendererBase::setScreenshotRequested(bool requested) { screenshotRequested = requested; }
 
-void KelmGLRendererBase::takePendingCaptures() {}
+void KelmGLRendererBase::takePendingCaptures()
+{
+    if (captureRequested)
+    {
+        ManagerFrameCapture::captureFrame();
+        captureRequested = false;
+    }
+    if (screenshotRequested)
+    {
+        ManagerFrameCapture::captureFrameToFile(screenshotPath, true, nullptr);
+        screenshotRequested = false;
+        screenshotPath.clear();
+    }
+}
 
 void KelmGLRendererBase::onWindowResized(int, int) {}
 

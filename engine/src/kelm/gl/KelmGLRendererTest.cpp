@@ -1,13 +1,16 @@
 #include "camera/Camera.h"
+#include "core/BmpTestSupport.h"
 #include "core/EngineViewTestSupport.h"
 #include "core/HandlerMouseState.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ManagerWindowing.h"
+#include "core/ScratchDirectory.h"
 #include "core/VectorTestSupport.h"
 #include "gl/KelmFrameBufferObject.h"
 #include "gl/KelmGLRenderer.h"
+#include "gl/ManagerFrameCapture.h"
 #include "gl/ManagerOpenGLState.h"
 #include "scene/WorldList.h"
 
@@ -16,6 +19,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -270,6 +274,45 @@ TEST_P(RendererOnGL, StereoEyesStandEitherSideOfTheCameraWhichEndsWhereItStarted
         expectMatrixNear(eyeMatrices[1].second, Mat4({0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0.25f, 0, -10, 1}));
         TearDown();
     }
+}
+
+TEST_P(RendererOnGL, PendingCaptureAndScreenshotTakeTheFrameJustDrawnOnce)
+{
+    start();
+    testing::ScratchDirectory scratch("kelm_renderer_shots");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path(""));
+    ManagerFrameCapture::shutdown();
+
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    renderer->setCaptureRequested(true);
+    renderer->requestScreenshot(true, "red.bmp");
+    expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
+    EXPECT_FALSE(renderer->isCaptureRequested());
+    EXPECT_FALSE(renderer->isScreenshotRequested());
+    EXPECT_EQ(renderer->getScreenshotPath(), "");
+    // The capture stays in memory; the screenshot's frame is dropped once written.
+    ASSERT_EQ(ManagerFrameCapture::getFrameCount(), 1u);
+    const CapturedFrame& frame = ManagerFrameCapture::getFrame(0);
+    ASSERT_EQ((std::array{frame.width, frame.height}), (std::array{64, 64}));
+    EXPECT_EQ((std::array{frame.pixels[0], frame.pixels[1], frame.pixels[2]}), (std::array<std::uint8_t, 3>{0, 0, 255}));
+    const auto red = test::readBmp("red.bmp");
+    ASSERT_TRUE(red.has_value());
+    EXPECT_EQ(red->rgbFromTop(32, 32), (std::array<int, 3>{255, 0, 0}));
+
+    // No path: the first free number; no request: nothing more is taken.
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    renderer->requestScreenshot(true, "");
+    captured([this] { renderer->render(cam.get(), list.get()); });
+    captured([this] { renderer->render(cam.get(), list.get()); });
+    const auto blue = test::readBmp("00000.bmp");
+    ASSERT_TRUE(blue.has_value());
+    EXPECT_EQ(blue->rgbFromTop(0, 63), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_FALSE(std::filesystem::exists("00001.bmp"));
+    EXPECT_EQ(ManagerFrameCapture::getFrameCount(), 1u);
+
+    ManagerFrameCapture::shutdown();
+    std::filesystem::current_path(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RendererOnGL, ::testing::ValuesIn(test::glPaths));
