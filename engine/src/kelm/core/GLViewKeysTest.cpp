@@ -262,13 +262,22 @@ protected:
     }
 
     // What pressing F11 prints, the key going through the event queue like a real one; then a frame.
+    // Window events the X server sends meanwhile (the pointer entering the resized window) print
+    // lines of their own, which are not the key's.
     static std::string pressF11(test::EngineTestView& view)
     {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_F11;
-        EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        const std::string printed = captured([&] { dispatchQueuedEvents(view); });
+        SDL_Event f11{};
+        f11.type = SDL_KEYDOWN;
+        f11.key.keysym.sym = SDLK_F11;
+        EXPECT_EQ(SDL_PushEvent(&f11), 1) << SDL_GetError();
+        std::string printed;
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0)
+        {
+            const std::string lines = captured([&] { (void)view.handleEvent(e); });
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11)
+                printed += lines;
+        }
         pump(view);
         return printed;
     }
