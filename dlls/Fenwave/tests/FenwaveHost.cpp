@@ -342,12 +342,14 @@ void threadsChangeNoByte(const Library& lib, const std::string& dir)
 
 // Unloading the library while a long plate is being computed stops the run
 // and waits for it: its listing ends with the interruption.
-void unloadDuringRun(const Library& lib, void* handle, const std::string& dir)
+void unloadDuringRun(const Library& lib, void* handle, const std::string& dir, const std::string& name,
+                     const std::string& carrier)
 {
-    writeFile(dir + "/long.dat", "SY\nL S F F\n110.1\nCO\n1 F M D\n0 0 0 0\nE1    0 0 8 1 0 0.5 0\nD 0\n"
-                                 "FP\nA F K F\n0 0 0\n5000 0 -1 0 3 2000 50\n140\n"
-                                 "SP\nF 0 0 1\n100 50 5100 50 0 300 0\nEN\n");
-    checkEqual(lib.start("long", dir.c_str(), dir.c_str(), false), 0, "start long plate");
+    writeFile(dir + "/" + name + ".dat",
+              "SY\nL S F F\n" + carrier + "\nCO\n1 F M D\n0 0 0 0\nE1    0 0 8 1 0 0.5 0\nD 0\n"
+              "FP\nA F K F\n0 0 0\n5000 0 -1 0 3 2000 50\n140\n"
+              "SP\nF 0 0 1\n100 50 5100 50 0 300 0\nEN\n");
+    checkEqual(lib.start(name.c_str(), dir.c_str(), dir.c_str(), false), 0, "start long plate at " + carrier + " MHz");
     int percent = 0;
     while (lib.progress(&percent) == 1 && percent < 25)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -356,9 +358,25 @@ void unloadDuringRun(const Library& lib, void* handle, const std::string& dir)
     checkEqual(dlclose(handle), 0, "unload during the run");
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-    std::printf("unloaded during a plate in %.1f ms\n", ms);
-    checkEqual(readFile(dir + "/scratch/long.out"), std::string("Calculation interrupted.\n"),
+    std::printf("unloaded during a plate at %s MHz in %.1f ms\n", carrier.c_str(), ms);
+    checkEqual(readFile(dir + "/scratch/" + name + ".out"), std::string("Calculation interrupted.\n"),
                "listing of the unloaded run");
+}
+
+// Loads the library and binds its four exports; false when that fails.
+bool load(const char* path, void*& handle, Library& lib)
+{
+    handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        std::fprintf(stderr, "dlopen failed: %s\n", dlerror());
+        return false;
+    }
+    lib.start = reinterpret_cast<StartFn>(dlsym(handle, "ILSCalc_Start"));
+    lib.stop = reinterpret_cast<StopFn>(dlsym(handle, "ILSCalc_Stop"));
+    lib.progress = reinterpret_cast<ProgressFn>(dlsym(handle, "ILSCalc_GetProgress"));
+    lib.post = reinterpret_cast<PostFn>(dlsym(handle, "ZOZAdiv"));
+    check(lib.start && lib.stop && lib.progress && lib.post, "all four exports found");
+    return lib.start && lib.stop && lib.progress;
 }
 
 } // namespace
@@ -369,18 +387,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <library> <work directory> [<outputs directory>]\n", argv[0]);
         return 2;
     }
-    void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        std::fprintf(stderr, "dlopen failed: %s\n", dlerror());
-        return 1;
-    }
+    void* handle = nullptr;
     Library lib;
-    lib.start = reinterpret_cast<StartFn>(dlsym(handle, "ILSCalc_Start"));
-    lib.stop = reinterpret_cast<StopFn>(dlsym(handle, "ILSCalc_Stop"));
-    lib.progress = reinterpret_cast<ProgressFn>(dlsym(handle, "ILSCalc_GetProgress"));
-    lib.post = reinterpret_cast<PostFn>(dlsym(handle, "ZOZAdiv"));
-    check(lib.start && lib.stop && lib.progress && lib.post, "all four exports found");
-    if (!(lib.start && lib.stop && lib.progress))
+    if (!load(argv[1], handle, lib))
         return 1;
 
     std::string pattern = std::string(argv[2]) + "/hostXXXXXX";
@@ -404,7 +413,10 @@ int main(int argc, char** argv)
     threadsChangeNoByte(lib, dir);
     if (argc == 4)
         copyOutputs(dir, argv[3]);
-    unloadDuringRun(lib, handle, dir);
+    unloadDuringRun(lib, handle, dir, "long", "110.1");
+    // Facets far smaller than a foot: the plate would run for ages.
+    if (load(argv[1], handle, lib))
+        unloadDuringRun(lib, handle, dir, "tiny", "2147483647");
 
     if (failures == 0 && std::getenv("FENWAVE_KEEP") == nullptr)
         std::filesystem::remove_all(dir);
