@@ -1,9 +1,79 @@
 #include "view/GLViewVuTovk.h"
 
+#include "camera/Camera.h"
+#include "core/ManagerEnvironmentConfiguration.h"
+#include "core/ManagerWindowing.h"
+#include "gl/ManagerOpenGLState.h"
+#include "gui/WOImGui.h"
+#include "model/Model.h"
+#include "scene/WO.h"
+#include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
+#include "scene/WORunway.h"
 #include "scene/WorldList.h"
+#include "view/WorldContainerVuTovk.h"
+
+#include <SDL.h>
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
 
 namespace Kelm
 {
+
+namespace
+{
+constexpr float halfPi = 1.5707964f;
+
+bool switchIsOn(const std::string& name) { return ManagerEnvironmentConfiguration::getVariableValue(name) == "1"; }
+
+void showAll(const WorldList& list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list.at(i)->showRecursively();
+}
+
+void hideAll(const WorldList& list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list.at(i)->hideRecursively();
+}
+
+void eraseFrom(std::initializer_list<WorldContainer*> lists, WO* wo)
+{
+    for (WorldContainer* list : lists)
+        list->erase(wo);
+}
+
+void pushOnto(std::initializer_list<WorldContainer*> lists, WO* wo)
+{
+    for (WorldContainer* list : lists)
+        list->push_back(wo);
+}
+
+std::string windowEventText(const SDL_WindowEvent& e)
+{
+    switch (e.event)
+    {
+    case SDL_WINDOWEVENT_SHOWN: return "SDL_WINDOWEVENT_SHOWN...\n";
+    case SDL_WINDOWEVENT_HIDDEN: return "SDL_WINDOWEVENT_HIDDEN...\n";
+    case SDL_WINDOWEVENT_EXPOSED: return "SDL_WINDOWEVENT_EXPOSED...\n";
+    case SDL_WINDOWEVENT_MOVED: return "SDL_WINDOWEVENT_MOVED...\n";
+    case SDL_WINDOWEVENT_RESIZED: return "SDL_WINDOWEVENT_RESIZED...\n";
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return "SDL_WINDOWEVENT_SIZE_CHANGED...\n";
+    case SDL_WINDOWEVENT_MINIMIZED: return "SDL_WINDOWEVENT_MINIMIZED...\n";
+    case SDL_WINDOWEVENT_MAXIMIZED: return fmt::format("SDL_WINDOWEVENT_MAXIMIZED... Window ID{}...\n", e.windowID);
+    case SDL_WINDOWEVENT_RESTORED: return "SDL_WINDOWEVENT_RESTORED...\n";
+    case SDL_WINDOWEVENT_ENTER: return "SDL_WINDOWEVENT_ENTER...\n";
+    case SDL_WINDOWEVENT_LEAVE: return "SDL_WINDOWEVENT_LEAVE...\n";
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return "SDL_WINDOWEVENT_FOCUS_GAINED...\n";
+    case SDL_WINDOWEVENT_FOCUS_LOST: return "SDL_WINDOWEVENT_FOCUS_LOST...\n";
+    case SDL_WINDOWEVENT_CLOSE: return "SDL_WINDOWEVENT_CLOSE...\n";
+    default: return {};
+    }
+}
+} // namespace
 
 GLViewVuTovk* GLViewVuTovk::New(const std::vector<std::string>& args)
 {
@@ -15,16 +85,30 @@ GLViewVuTovk* GLViewVuTovk::New(const std::vector<std::string>& args)
 
 GLViewVuTovk::GLViewVuTovk(const std::vector<std::string>& args) : GLView(args, "kelm.conf") {}
 
-// The application's lists hold objects of worldLst, which the base deletes.
+// The application's lists hold objects of worldLst, which the base deletes; objects taken out of
+// it and still waiting for their models are the view's own to delete.
 GLViewVuTovk::~GLViewVuTovk()
 {
-    for (WorldList* list : {locLst, gsLst, vorLst, dmePLst, dmeNLst, editorLst})
+    for (WorldList*& list : {std::ref(vorLst), std::ref(dmePLst), std::ref(dmeNLst), std::ref(locLst),
+                             std::ref(gsLst), std::ref(editorLst)})
+    {
         delete list;
+        list = nullptr;
+    }
+    for (WO* wo : pendingDeletions)
+        delete wo;
+}
+
+Mat4 GLViewVuTovk::rotatedAbout(const Vector& axis, float angle)
+{
+    Mat4 m;
+    Mat4::rotate(axis, angle, m);
+    return m;
 }
 
 void GLViewVuTovk::loadMap()
 {
-    worldLst = new WorldList();
+    worldLst = new WorldContainerVuTovk();
     actorLst = new WorldList();
     extraLst = new WorldList();
     locLst = new WorldList();
@@ -33,9 +117,329 @@ void GLViewVuTovk::loadMap()
     dmePLst = new WorldList();
     dmeNLst = new WorldList();
     editorLst = new WorldList();
+
+    ManagerOpenGLState::setFarPlane(100000);
+    ManagerOpenGLState::setNearPlane(2);
+    ManagerOpenGLState::setFrustumCulling(false);
+
+    mainCameraPosition = Vector(15, 15, 10);
+    if (cam != nullptr)
+    {
+        cam->setPosition(mainCameraPosition);
+        cam->setCameraNearClippingPlaneDistance(2);
+        cam->setCameraFarClippingPlaneDistance(100000);
+    }
+
+    if (switchIsOn("vutovk"))
+        loadMapFull();
+
+    varloMode = switchIsOn("varlo");
+    vugsMode = switchIsOn("vugs");
+
+    guiRoot = WOImGui::New();
+    worldLst->push_back(guiRoot);
 }
 
-void GLViewVuTovk::updateWorld() { GLView::updateWorld(); }
+// Of the airport scene the engine can make only these yet: the grounds and image plane as models
+// of files, and the motion operator of the camera flights.
+void GLViewVuTovk::loadMapFull()
+{
+    const std::string local = ManagerEnvironmentConfiguration::getLocalMultimediaPath();
+    const auto placeModel = [&](const std::string& file, const Vector& scale, const std::string& label) {
+        WO* wo = WO::New(local + file, scale, MESH_SHADING_TYPE::mstAUTO);
+        wo->setPosition(0, 0, 0);
+        wo->renderOrderClass = 1;
+        wo->setLabel(label);
+        return wo;
+    };
+    ground = placeModel("models/grassFloor400x400_pp.wrl", Vector(100, 100, 1), "Ground");
+    pushOnto({worldLst, editorLst, locLst, gsLst, vorLst, dmePLst, dmeNLst}, ground);
+    editorGround = placeModel("models/grassFloor400x400_pp.wrl", Vector(100, 100, 0), "Editor Ground");
+    editorGround->isVisible = false;
+    worldLst->push_back(editorGround);
+    imagePlane = placeModel("models/plane.obj", Vector(100, 100, 1), "Plane");
+    imagePlane->isVisible = false;
+    worldLst->push_back(imagePlane);
+
+    motionOperator = WOOperatorMotionSpecifierTimeConstrained::New(nullptr, nullptr, 5000);
+    worldLst->push_back(motionOperator);
+}
+
+bool GLViewVuTovk::sceneHas(const char* operation,
+                            std::initializer_list<std::pair<const void*, const char*>> objects)
+{
+    for (const auto& [object, name] : objects)
+        if (object == nullptr)
+        {
+            fmt::print("WARNING: {}: no {} in this scene\n", operation, name);
+            return false;
+        }
+    return true;
+}
+
+void GLViewVuTovk::removeLocArray(WO*& array, const char* operation, const char* name)
+{
+    if (!sceneHas(operation, {{array, name}}))
+        return;
+    eraseFrom({worldLst, locLst}, array);
+    pendingDeletions.push_back(array);
+    array = nullptr;
+}
+
+void GLViewVuTovk::addLocArray(WO* array, const char* operation, const char* name)
+{
+    if (sceneHas(operation, {{array, name}}))
+        pushOnto({worldLst, locLst}, array);
+}
+
+void GLViewVuTovk::removeLocCourseArray()
+{
+    removeLocArray(locCourseArray, "removeLocCourseArray", "localizer course array");
+}
+
+void GLViewVuTovk::removeLocClearanceArray()
+{
+    removeLocArray(locClearanceArray, "removeLocClearanceArray", "localizer clearance array");
+}
+
+void GLViewVuTovk::addLocCourseArray() { addLocArray(locCourseArray, "addLocCourseArray", "localizer course array"); }
+
+void GLViewVuTovk::addLocClearanceArray()
+{
+    addLocArray(locClearanceArray, "addLocClearanceArray", "localizer clearance array");
+}
+
+void GLViewVuTovk::removeRunway()
+{
+    if (!sceneHas("removeRunway", {{runway, "runway"}}))
+        return;
+    eraseFrom({worldLst, locLst, gsLst, dmePLst}, runway);
+    pendingDeletions.push_back(runway);
+}
+
+void GLViewVuTovk::addRunway()
+{
+    if (sceneHas("addRunway", {{runway, "runway"}}))
+        pushOnto({worldLst, gsLst, locLst, dmePLst}, runway);
+}
+
+void GLViewVuTovk::setModelType(const std::string& type)
+{
+    if (!sceneHas("setModelType", {{thresholdAxes, "threshold axes"}, {editorAxes, "editor axes"}}))
+        return;
+    fmt::print("Switching from: {} to type: {}\n", modelType, type);
+    thresholdAxes->setDisplayMatrix(Mat4());
+    editorAxes->setDisplayMatrix(Mat4());
+    for (const WorldList* list : {vorLst, locLst, gsLst, dmePLst, dmeNLst})
+        hideAll(*list);
+
+    bool turnFrame = false;
+    if (type == "localizer")
+    {
+        modelType = 0;
+        showAll(*locLst);
+    }
+    else if (type == "glideslope")
+    {
+        modelType = 1;
+        showAll(*gsLst);
+    }
+    else if (type == "vor")
+    {
+        modelType = 2;
+        showAll(*vorLst);
+        turnFrame = true;
+    }
+    else if (type == "dmep")
+    {
+        fmt::print("GLViewVuTovk::setModelType to DME P...\n");
+        modelType = 3;
+        showAll(*dmePLst);
+        turnFrame = true;
+    }
+    else if (type == "dmen")
+    {
+        fmt::print("GLViewVuTovk::setModelType to DME N...\n");
+        modelType = 4;
+        showAll(*dmeNLst);
+        turnFrame = true;
+    }
+    else
+    {
+        fmt::print("Error: Invalid Model Type.\n");
+        for (const WorldList* list : {vorLst, locLst, gsLst, dmePLst, dmeNLst})
+            showAll(*list);
+    }
+    if (turnFrame)
+    {
+        const Mat4 turned = rotatedAbout({0, 0, 1}, -halfPi);
+        thresholdAxes->setDisplayMatrix(turned);
+        editorAxes->setDisplayMatrix(turned);
+    }
+    setRibbonsVisible(true);
+}
+
+void GLViewVuTovk::showModelTypeObjects()
+{
+    const std::array<const WorldList*, 5> byType{locLst, gsLst, vorLst, dmePLst, dmeNLst};
+    if (modelType >= 0 && modelType < static_cast<int>(byType.size()))
+        showAll(*byType[static_cast<std::size_t>(modelType)]);
+}
+
+void GLViewVuTovk::setEditorScattererMode(const std::string& mode)
+{
+    if (!sceneHas("setEditorScattererMode", {{editorAxes, "editor axes"}}))
+        return;
+    fmt::print("Switching editor coordinate frame to: '{}'...\n", mode);
+    editorAxes->setDisplayMatrix(Mat4());
+    if (mode == "vor" || mode == "dmen")
+    {
+        editorAxes->setDisplayMatrix(rotatedAbout({0, 0, 1}, -halfPi));
+        fmt::print("Editor Y axis now points along global (1,0,0)...\n");
+    }
+    else
+        fmt::print("Editor X axis now points along global (1,0,0)...\n");
+}
+
+void GLViewVuTovk::setPlaneOrigin(const Vector& position, float angle)
+{
+    if (!sceneHas("setPlaneOrigin", {{imagePlane, "image plane"}}))
+        return;
+    const Mat4 r = Mat4::fromAxisAngle({0, 0, 1}, angle);
+    // r has no translation, so w = 1 adds nothing.
+    const Vector q(r.at(0, 0) * position.x + r.at(1, 0) * position.y + r.at(2, 0) * position.z,
+                   r.at(0, 1) * position.x + r.at(1, 1) * position.y + r.at(2, 1) * position.z,
+                   r.at(0, 2) * position.x + r.at(1, 2) * position.y + r.at(2, 2) * position.z);
+    imagePlane->setPosition(q);
+    imagePlane->getModel()->setDisplayMatrix(r);
+}
+
+void GLViewVuTovk::setPlaneScale(const Vector& scale)
+{
+    if (sceneHas("setPlaneScale", {{imagePlane, "image plane"}}))
+        imagePlane->getModel()->setScale(Vector(scale.x / 100, scale.y / 100, scale.z));
+}
+
+void GLViewVuTovk::hideWorld()
+{
+    for (std::size_t i = 0; i < worldLst->size(); ++i)
+        worldLst->at(i)->hideRecursively();
+}
+
+void GLViewVuTovk::setRibbonsVisible(bool visible)
+{
+    flightPathVisible = visible;
+    for (WO* ribbon : flightPathRibbons)
+        ribbon->isVisible = visible;
+}
+
+void GLViewVuTovk::setVisibleFlags(WO* wo, bool visible)
+{
+    if (wo != nullptr)
+        wo->isVisible = visible;
+}
+
+// A shown image plane stands in for both grounds.
+void GLViewVuTovk::showImagePlaneOrGrounds()
+{
+    ground->isVisible = !imagePlaneShown;
+    editorGround->isVisible = !imagePlaneShown;
+    imagePlane->isVisible = imagePlaneShown;
+}
+
+bool GLViewVuTovk::focusSceneIsPresent(const char* operation) const
+{
+    return sceneHas(operation,
+                    {{cam, "camera"}, {ground, "ground"}, {editorGround, "editor ground"}, {imagePlane, "image plane"}});
+}
+
+// A camera flight in progress would carry the camera away from the pose it is given.
+void GLViewVuTovk::swapCameraPose(Vector& savedPosition, Mat4& savedOrientation, const Vector& position,
+                                  const Mat4& orientation)
+{
+    if (motionOperator != nullptr && motionOperator->isMotionActive())
+        motionOperator->stopMotion();
+    savedPosition = cam->getPosition();
+    savedOrientation = cam->getDisplayMatrixCopy();
+    cam->setPosition(position);
+    cam->getModel()->setDisplayMatrix(orientation);
+}
+
+void GLViewVuTovk::onEditorGainFocus()
+{
+    if (editorFocus)
+        return;
+    if (!focusSceneIsPresent("onEditorGainFocus"))
+        return;
+    editorFocus = true;
+    swapCameraPose(mainCameraPosition, mainCameraOrientation, editorCameraPosition, editorCameraOrientation);
+
+    hideWorld();
+    showAll(*editorLst);
+    if (editableScatterer != nullptr)
+        editableScatterer->showRecursively();
+    for (WO* polyline : editableWirePolylines)
+        polyline->showRecursively();
+    setRibbonsVisible(false);
+
+    setVisibleFlags(runway, false);
+    showImagePlaneOrGrounds();
+}
+
+void GLViewVuTovk::onMainGainFocus()
+{
+    if (!editorFocus)
+        return;
+    if (!focusSceneIsPresent("onMainGainFocus"))
+        return;
+    editorFocus = false;
+    swapCameraPose(editorCameraPosition, editorCameraOrientation, mainCameraPosition, mainCameraOrientation);
+
+    hideWorld();
+    showModelTypeObjects();
+    if (flightPathVisible)
+        for (WO* ribbon : flightPathRibbons)
+            ribbon->showRecursively();
+    for (const auto* group : {&scatterers, &wireScatterers})
+        for (WO* scatterer : *group)
+            scatterer->showRecursively();
+
+    showImagePlaneOrGrounds();
+    setVisibleFlags(currentIsoSurface, true);
+}
+
+void GLViewVuTovk::toggleFlightPathVisibility() { setRibbonsVisible(!flightPathVisible); }
+
+void GLViewVuTovk::setExtractionParameters(double x, double y, double z, double headingDeg, int minX, int minY,
+                                           int maxX, int maxY, int stepX, int stepY, int cuts, int samples)
+{
+    extractX = Vector(static_cast<float>(minX), static_cast<float>(maxX), static_cast<float>(stepX));
+    extractY = Vector(static_cast<float>(minY), static_cast<float>(maxY), static_cast<float>(stepY));
+    referenceOrigin = Vector(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    referenceHeadingDeg = headingDeg;
+    extractCuts = cuts;
+    extractSamples = samples;
+}
+
+void GLViewVuTovk::updateWorld()
+{
+    GLView::updateWorld();
+    deleteLoadedPendingObjects();
+}
+
+// An object leaves the queue once its model's data has arrived, so no load completes into a
+// deleted object.
+void GLViewVuTovk::deleteLoadedPendingObjects()
+{
+    for (WO*& wo : pendingDeletions)
+        if (wo != nullptr && wo->getModel() != nullptr && wo->getModel()->getModelDataShared() != nullptr)
+        {
+            delete wo;
+            wo = nullptr;
+        }
+    if (std::all_of(pendingDeletions.begin(), pendingDeletions.end(), [](const WO* wo) { return wo == nullptr; }))
+        pendingDeletions.clear();
+}
 
 void GLViewVuTovk::onResizeWindow(int width, int height) { GLView::onResizeWindow(width, height); }
 
@@ -45,11 +449,54 @@ void GLViewVuTovk::onMouseUp(const SDL_MouseButtonEvent& e) { GLView::onMouseUp(
 
 void GLViewVuTovk::onMouseMove(const SDL_MouseMotionEvent& e) { GLView::onMouseMove(e); }
 
-void GLViewVuTovk::onKeyDown(const SDL_KeyboardEvent& key) { GLView::onKeyDown(key); }
+void GLViewVuTovk::onKeyDown(const SDL_KeyboardEvent& key)
+{
+    GLView::onKeyDown(key);
+    if (cam == nullptr)
+        return;
+    switch (key.keysym.sym)
+    {
+    case SDLK_3:
+        cam->setCameraLookDirection(Vector(0, 0, -1));
+        break;
+    case SDLK_4:
+        cam->setPosition(Vector(0.3048f * -13500, 0, 0.3048f * 1500));
+        cam->setCameraLookDirection(Vector(1, 0, 0));
+        cam->setCameraNormalDirection(Vector(0, 0, 1));
+        break;
+    default:
+        break;
+    }
+}
 
-void GLViewVuTovk::onKeyUp(const SDL_KeyboardEvent& key) { GLView::onKeyUp(key); }
+void GLViewVuTovk::onKeyUp(const SDL_KeyboardEvent& key)
+{
+    if (actor != nullptr)
+        actor->onKeyUp(key);
+}
 
-void GLViewVuTovk::onCreate() {}
+void GLViewVuTovk::onCreate()
+{
+    fmt::print("Entering onCreate\n");
+    ManagerWindowing::setWindowTitle(std::string("varlo ") + __DATE__ + ", " + __TIME__ + " EST");
+    fmt::print("Changing camera mode.\n");
+    setCameraMode(11);
+    if (cam != nullptr)
+    {
+        cam->setPosition(Vector(150, 125, 125));
+        cam->setCameraLookDirection(Vector(-0.85f, -0.35f, -0.4f).getNormalized());
+    }
+    fmt::print("Leaving onCreate\n");
+    fmt::print("Gonna init here...\n");
+    SDL_SetEventFilter(&GLViewVuTovk::windowEventFilter, nullptr);
+}
+
+int GLViewVuTovk::windowEventFilter(void*, SDL_Event* event)
+{
+    if (event->type == SDL_WINDOWEVENT)
+        fmt::print("{}", windowEventText(event->window));
+    return 1;
+}
 
 void GLViewVuTovk::onUnused() {}
 

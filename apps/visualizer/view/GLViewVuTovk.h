@@ -1,16 +1,28 @@
 #pragma once
 
 #include "core/GLView.h"
+#include "math/Mat4T.h"
+#include "math/VectorT.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
+
+union SDL_Event;
 
 namespace Kelm
 {
 
+class WO;
+class WOImGui;
+class WORunway;
+class WOOperatorMotionSpecifierTimeConstrained;
 class WorldList;
 
-// The visualizer's application view.
+// The visualizer's application view: builds the scene its switches ask for, keeps the objects of
+// the airport scene by name and in the lists shown per model type, and offers the setters the
+// editor's messages call. Message handlers reach the members directly.
 class GLViewVuTovk : public GLView
 {
 public:
@@ -29,18 +41,115 @@ public:
 
     virtual void onCreate();
 
-protected:
-    GLViewVuTovk(const std::vector<std::string>& args);
+    void addLocCourseArray();
+    void addLocClearanceArray();
+    void removeLocCourseArray();
+    void removeLocClearanceArray();
+    // The removed runway waits in pendingDeletions until its model has loaded.
+    void removeRunway();
+    void addRunway();
+    // "localizer", "glideslope", "vor", "dmep" or "dmen"; any other text keeps the type and shows
+    // every model type's objects.
+    void setModelType(const std::string& type);
+    void showModelTypeObjects();
+    void setEditorScattererMode(const std::string& mode);
+    // The plane stands at the position turned by angle (radians) about the vertical through the origin.
+    void setPlaneOrigin(const Vector& position, float angle);
+    void setPlaneScale(const Vector& scale);
+    // Each ignores a repeated call in the same focus.
+    void onEditorGainFocus();
+    void onMainGainFocus();
+    void toggleFlightPathVisibility();
+    void setExtractionParameters(double x, double y, double z, double headingDeg, int minX, int minY, int maxX,
+                                 int maxY, int stepX, int stepY, int cuts, int samples);
 
-private:
-    virtual void onUnused();
+    // Prints the window events SDL queues; passes every event on.
+    static int windowEventFilter(void* userData, SDL_Event* event);
 
+    // Objects of the airport scene; null when the scene does not hold them.
+    WO* light = nullptr;
+    WO* skyBox = nullptr;
+    WO* ground = nullptr;
+    WO* editorGround = nullptr;
+    WO* imagePlane = nullptr;
+    bool imagePlaneShown = false;
+    WO* thresholdAxes = nullptr;
+    WORunway* runway = nullptr;
+    WO* worldGrid = nullptr;
+    WO* editorGrid = nullptr;
+    WO* locCourseArray = nullptr;
+    WO* locClearanceArray = nullptr;
+    WO* gsArray = nullptr;
+    WO* vorAntenna = nullptr;
+    WO* dmeAntenna = nullptr;
+    std::vector<WO*> scatterers;
+    std::vector<WO*> wireScatterers;
+
+    bool editorFocus = false;
+    Vector mainCameraPosition{0, 0, 10};
+    Vector editorCameraPosition{0, 0, 10};
+    Mat4 mainCameraOrientation;
+    // Looking along (0, 0, -1) with up (1, 0, 0).
+    Mat4 editorCameraOrientation = rotatedAbout({0, 1, 0}, 1.5707964f);
+    WO* editorAxes = nullptr;
+    WO* editableScatterer = nullptr;
+    std::vector<WO*> editableWirePolylines;
+
+    // Objects shown per model type and in editor focus; they only refer to objects of the world list.
     WorldList* locLst = nullptr;
     WorldList* gsLst = nullptr;
     WorldList* vorLst = nullptr;
     WorldList* dmePLst = nullptr;
     WorldList* dmeNLst = nullptr;
     WorldList* editorLst = nullptr;
+
+    WOOperatorMotionSpecifierTimeConstrained* motionOperator = nullptr;
+    // 0 localizer, 1 glide slope, 2 VOR, 3 DME P, 4 DME N, 5 glide-slope mode.
+    int modelType = 0;
+    bool flightPathVisible = true;
+    std::vector<WO*> flightPathRibbons;
+    // 0 feet, any other value metres.
+    unsigned unit = 0;
+    WO* currentIsoSurface = nullptr;
+    // Removed objects whose models may still be loading; deleted once loaded.
+    std::vector<WO*> pendingDeletions;
+
+    Vector extractX;
+    Vector extractY;
+    Vector referenceOrigin;
+    double referenceHeadingDeg = 0;
+    int extractCuts = 0;
+    int extractSamples = 0;
+
+    WOImGui* guiRoot = nullptr;
+    bool varloMode = false;
+    bool vugsMode = false;
+    bool orthoWindowShown = false;
+
+protected:
+    GLViewVuTovk(const std::vector<std::string>& args);
+
+    // Builds the airport scene; only the objects whose kinds the engine has yet.
+    virtual void loadMapFull();
+
+private:
+    virtual void onUnused();
+
+    static Mat4 rotatedAbout(const Vector& axis, float angle);
+    // False, after "WARNING: <operation>: no <object> in this scene", when one is missing.
+    static bool sceneHas(const char* operation, std::initializer_list<std::pair<const void*, const char*>> objects);
+    void setVisibleFlags(WO* wo, bool visible);
+    // The array is queued for deletion: its models and textures may still be loading.
+    void removeLocArray(WO*& array, const char* operation, const char* name);
+    void addLocArray(WO* array, const char* operation, const char* name);
+    bool focusSceneIsPresent(const char* operation) const;
+    void showImagePlaneOrGrounds();
+    // Keeps the camera's pose in the saved pair and gives it the other.
+    void swapCameraPose(Vector& savedPosition, Mat4& savedOrientation, const Vector& position,
+                        const Mat4& orientation);
+    void setRibbonsVisible(bool visible);
+    void hideWorld();
+    void deleteLoadedPendingObjects();
 };
 
 } // namespace Kelm

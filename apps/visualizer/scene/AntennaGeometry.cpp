@@ -1,0 +1,32 @@
+#include "scene/AntennaGeometry.h"
+
+namespace Kelm
+{
+
+namespace
+{
+constexpr float degToRad = 0.017453292f;
+} // namespace
+
+kelmColor4f AntennaGeometry::colorOver256(const kelmColor4ub& c)
+{
+    return kelmColor4f(c.r / 256.0f, c.g / 256.0f, c.b / 256.0f, c.a / 256.0f);
+}
+
+Mat4 AntennaGeometry::glidePathOrientation(float arrayRotationDeg, float glidePathAngleDeg)
+{
+    Mat4 m;
+    Mat4::rotate(Vector(0, -1, 0), glidePathAngleDeg * degToRad, m);
+    Mat4::rotate(Vector(0, 0, 1), arrayRotationDeg * degToRad, m);
+    return m;
+}
+
+Vector AntennaGeometry::glidePathFarEnd(const Vector& nearEnd, float distance, float arrayRotationDeg,
+                                        float glidePathAngleDeg)
+{
+    const Mat4 m = glidePathOrientation(arrayRotationDeg, glidePathAngleDeg);
+    // Only the first column matters for (distance, 0, 0).
+    return nearEnd + Vector(m.at(0, 0), m.at(0, 1), m.at(0, 2)) * distance;
+}
+
+} // namespace Kelm

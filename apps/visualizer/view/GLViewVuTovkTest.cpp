@@ -1,0 +1,346 @@
+#include "camera/Camera.h"
+#include "gui/WOGUIRoot.h"
+#include "model/Model.h"
+#include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
+#include "view/VuTovkTestSupport.h"
+#include "view/ViewGridLayout.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using Kelm::GLViewVuTovk;
+using Kelm::Mat4;
+using Kelm::Vector;
+using Kelm::WO;
+using Kelm::test::buildStandInScene;
+using Kelm::test::newWindowlessVuTovk;
+
+namespace
+{
+
+// The look column of a display matrix turned by -90 degrees about z points along -y.
+bool turnedByMinusQuarterAboutZ(const Mat4& m)
+{
+    return std::abs(m.at(0, 0)) < 1e-6f && std::abs(m.at(0, 1) + 1) < 1e-6f && std::abs(m.at(1, 0) - 1) < 1e-6f;
+}
+
+std::string capture(const std::function<void()>& step)
+{
+    testing::internal::CaptureStdout();
+    step();
+    return testing::internal::GetCapturedStdout();
+}
+
+} // namespace
+
+TEST(VuTovkViewTest, OnlyTheSwitchValueOneBuildsTheScene)
+{
+    for (const std::string value : {"1 ", "01", "true", ""})
+    {
+        auto view = newWindowlessVuTovk({"{vutovk=" + value + "}", "{varlo=" + value + "}"});
+        EXPECT_EQ(view->getWorldContainer()->size(), 0u) << "'" << value << "'";
+        EXPECT_NE(view->guiRoot, nullptr) << "windowless, the GUI object waits outside the list for a root";
+        EXPECT_EQ(view->ground, nullptr);
+        EXPECT_EQ(view->motionOperator, nullptr);
+        EXPECT_FALSE(view->varloMode);
+    }
+    std::string printed;
+    auto plain = newWindowlessVuTovk({}, &printed);
+    EXPECT_EQ(plain->getWorldContainer()->size(), 0u) << "no switch: only the GUI root";
+    EXPECT_NE(plain->guiRoot, nullptr);
+    const auto at = [&](const char* line) { return printed.find(line); };
+    ASSERT_NE(at("Gonna init here...\n"), std::string::npos) << printed;
+    EXPECT_LT(at("Entering onCreate\n"), at("Changing camera mode.\n"));
+    EXPECT_LT(at("Changing camera mode.\n"), at("Leaving onCreate\n"));
+    EXPECT_LT(at("Leaving onCreate\n"), at("Gonna init here...\n"));
+
+    auto full = newWindowlessVuTovk({"{vutovk=1}", "{varlo=1}"});
+    EXPECT_TRUE(full->varloMode);
+    ASSERT_NE(full->ground, nullptr);
+    EXPECT_EQ(full->ground->getLabel(), "Ground");
+    EXPECT_FALSE(full->editorGround->isVisible);
+    EXPECT_FALSE(full->imagePlane->isVisible);
+    EXPECT_NE(full->motionOperator, nullptr);
+    EXPECT_EQ(full->motionOperator->getDurationMs(), 5000u);
+    EXPECT_EQ(full->vorLst->getIndexOfWO(full->ground), 0);
+}
+
+TEST(VuTovkViewTest, ModelTypeSwitchesListsAndFrames)
+{
+    auto view = newWindowlessVuTovk({});
+    GLViewVuTovk& v = *view;
+    buildStandInScene(v);
+    WO* ribbon = Kelm::test::labelled("ribbon");
+    v.getWorldContainer()->push_back(ribbon);
+    v.flightPathRibbons.push_back(ribbon);
+
+    struct Row
+    {
+        const char* type;
+        int modelType;
+        std::string printed;
+        bool turned;
+        WO* GLViewVuTovk::*shown;
+        WO* GLViewVuTovk::*hidden;
+    };
+    const std::vector<Row> rows = {
+        {"vor", 2, "Switching from: 0 to type: vor\n", true, &GLViewVuTovk::vorAntenna, &GLViewVuTovk::locCourseArray},
+        {"glideslope", 1, "Switching from: 2 to type: glideslope\n", false, &GLViewVuTovk::gsArray,
+         &GLViewVuTovk::vorAntenna},
+        {"dmep", 3, "Switching from: 1 to type: dmep\nGLViewVuTovk::setModelType to DME P...\n", true,
+         &GLViewVuTovk::dmeAntenna, &GLViewVuTovk::gsArray},
+        {"dmen", 4, "Switching from: 3 to type: dmen\nGLViewVuTovk::setModelType to DME N...\n", true,
+         &GLViewVuTovk::dmeAntenna, &GLViewVuTovk::locClearanceArray},
+        {"localizer", 0, "Switching from: 4 to type: localizer\n", false, &GLViewVuTovk::locClearanceArray,
+         &GLViewVuTovk::dmeAntenna},
+        // An unknown type keeps the type and shows every model type's objects.
+        {"DME P", 0, "Switching from: 0 to type: DME P\nError: Invalid Model Type.\n", false,
+         &GLViewVuTovk::vorAntenna, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        v.toggleFlightPathVisibility();
+        ASSERT_FALSE(ribbon->isVisible);
+        EXPECT_EQ(capture([&] { v.setModelType(row.type); }), row.printed);
+        EXPECT_EQ(v.modelType, row.modelType) << row.type;
+        EXPECT_TRUE((v.*row.shown)->isVisible) << row.type;
+        if (row.hidden != nullptr)
+        {
+            EXPECT_FALSE((v.*row.hidden)->isVisible) << row.type;
+        }
+        EXPECT_TRUE(v.runway->isVisible == (row.modelType != 2 && row.modelType != 4)) << row.type;
+        EXPECT_TRUE(v.ground->isVisible && v.worldGrid->isVisible) << row.type;
+        EXPECT_EQ(turnedByMinusQuarterAboutZ(v.thresholdAxes->getDisplayMatrix()), row.turned) << row.type;
+        EXPECT_EQ(turnedByMinusQuarterAboutZ(v.editorAxes->getDisplayMatrix()), row.turned) << row.type;
+        EXPECT_TRUE(v.flightPathVisible && ribbon->isVisible) << row.type << ": ribbons shown again";
+    }
+    EXPECT_TRUE(v.locCourseArray->isVisible && v.gsArray->isVisible && v.dmeAntenna->isVisible);
+}
+
+TEST(VuTovkViewTest, EditorFrameTurnsForVorAndDmeNOnly)
+{
+    auto view = newWindowlessVuTovk({});
+    buildStandInScene(*view);
+    const struct
+    {
+        const char* mode;
+        bool turned;
+        const char* axisLine;
+    } rows[] = {{"dmep", false, "Editor X axis"}, {"dmen", true, "Editor Y axis"}, {"vor", true, "Editor Y axis"},
+                {"localizer", false, "Editor X axis"}};
+    for (const auto& row : rows)
+    {
+        const std::string out = capture([&] { view->setEditorScattererMode(row.mode); });
+        EXPECT_EQ(out, std::string("Switching editor coordinate frame to: '") + row.mode + "'...\n" + row.axisLine +
+                           " now points along global (1,0,0)...\n");
+        EXPECT_EQ(turnedByMinusQuarterAboutZ(view->editorAxes->getDisplayMatrix()), row.turned) << row.mode;
+        EXPECT_FALSE(turnedByMinusQuarterAboutZ(view->thresholdAxes->getDisplayMatrix()));
+    }
+}
+
+TEST(VuTovkViewTest, ImagePlaneOriginAndScale)
+{
+    auto view = newWindowlessVuTovk({});
+    buildStandInScene(*view);
+    view->setPlaneOrigin(Vector(100, 0, 0), 1.5707964f);
+    const Vector p = view->imagePlane->getPosition();
+    EXPECT_NEAR(p.x, 0, 1e-4);
+    EXPECT_NEAR(p.y, 100, 1e-4);
+    EXPECT_EQ(p.z, 0);
+    const Mat4& turn = view->imagePlane->getDisplayMatrix();
+    EXPECT_NEAR(turn.at(0, 1), 1, 1e-6) << "look along +y: a quarter turn";
+    view->setPlaneScale(Vector(200, 50, 1));
+    EXPECT_EQ(view->imagePlane->getModel()->getScale(), Vector(2, 0.5f, 1));
+}
+
+TEST(VuTovkViewTest, FocusSwapsCameraPosesAndShownObjects)
+{
+    auto view = newWindowlessVuTovk({});
+    GLViewVuTovk& v = *view;
+    buildStandInScene(v);
+    Kelm::Camera& cam = *v.getCamera();
+    v.onMainGainFocus();
+    EXPECT_FALSE(v.editorFocus) << "main focus without editor focus does nothing";
+
+    cam.setPosition(Vector(1, 2, 3));
+    v.motionOperator->startMotion();
+    v.onEditorGainFocus();
+    EXPECT_TRUE(v.editorFocus);
+    EXPECT_FALSE(v.motionOperator->isMotionActive());
+    EXPECT_EQ(v.mainCameraPosition, Vector(1, 2, 3));
+    EXPECT_EQ(cam.getPosition(), Vector(0, 0, 10));
+    EXPECT_NEAR(cam.getLookDirection().z, -1, 1e-6) << "the editor camera looks down";
+    EXPECT_TRUE(v.editorAxes->isVisible && v.ground->isVisible && v.editorGround->isVisible);
+    EXPECT_FALSE(v.runway->isVisible || v.locCourseArray->isVisible || v.imagePlane->isVisible);
+    EXPECT_FALSE(v.flightPathVisible);
+
+    cam.setPosition(Vector(7, 7, 7));
+    v.onEditorGainFocus();
+    EXPECT_EQ(v.mainCameraPosition, Vector(1, 2, 3)) << "a second call saves nothing";
+
+    v.onMainGainFocus();
+    EXPECT_FALSE(v.editorFocus);
+    EXPECT_EQ(v.editorCameraPosition, Vector(7, 7, 7));
+    EXPECT_EQ(cam.getPosition(), Vector(1, 2, 3));
+    EXPECT_TRUE(v.locCourseArray->isVisible && v.runway->isVisible) << "model type 0 shows the localizer list";
+    EXPECT_FALSE(v.vorAntenna->isVisible || v.editorAxes->isVisible);
+}
+
+// A setter whose object the scene lacks says so and changes nothing.
+TEST(VuTovkViewTest, SettersWithoutTheirObjectsWarnAndChangeNothing)
+{
+    auto view = newWindowlessVuTovk({});
+    GLViewVuTovk& v = *view;
+    const Vector cameraBefore = v.getCamera()->getPosition();
+    const struct
+    {
+        std::function<void()> call;
+        const char* warning;
+    } rows[] = {
+        {[&] { v.setModelType("vor"); }, "WARNING: setModelType: no threshold axes in this scene\n"},
+        {[&] { v.setEditorScattererMode("vor"); }, "WARNING: setEditorScattererMode: no editor axes in this scene\n"},
+        {[&] { v.setPlaneOrigin(Vector(1, 2, 3), 1); }, "WARNING: setPlaneOrigin: no image plane in this scene\n"},
+        {[&] { v.setPlaneScale(Vector(1, 2, 3)); }, "WARNING: setPlaneScale: no image plane in this scene\n"},
+        {[&] { v.onEditorGainFocus(); }, "WARNING: onEditorGainFocus: no ground in this scene\n"},
+        {[&] { v.removeRunway(); }, "WARNING: removeRunway: no runway in this scene\n"},
+        {[&] { v.addRunway(); }, "WARNING: addRunway: no runway in this scene\n"},
+        {[&] { v.removeLocCourseArray(); }, "WARNING: removeLocCourseArray: no localizer course array in this scene\n"},
+        {[&] { v.removeLocClearanceArray(); },
+         "WARNING: removeLocClearanceArray: no localizer clearance array in this scene\n"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(capture(row.call), row.warning);
+    EXPECT_EQ(v.modelType, 0);
+    EXPECT_FALSE(v.editorFocus);
+    EXPECT_EQ(v.getCamera()->getPosition(), cameraBefore);
+    EXPECT_TRUE(v.pendingDeletions.empty());
+    EXPECT_EQ(v.getWorldContainer()->size(), 0u);
+}
+
+TEST(VuTovkViewTest, ReplacedRunwayAndArraysWaitForDeletion)
+{
+    auto view = newWindowlessVuTovk({});
+    GLViewVuTovk& v = *view;
+    buildStandInScene(v);
+    WO* oldRunway = v.runway;
+    v.removeRunway();
+    const std::initializer_list<const Kelm::WorldContainer*> runwayLists = {v.getWorldContainer(), v.locLst, v.gsLst,
+                                                                            v.dmePLst};
+    for (const Kelm::WorldContainer* list : runwayLists)
+        EXPECT_FALSE(list->contains(oldRunway));
+    v.runway = Kelm::WORunway::New(Vector(3000, 45, 0.01f));
+    v.addRunway();
+    EXPECT_EQ(v.gsLst->getIndexOfWO(v.runway), static_cast<int>(v.gsLst->size()) - 1);
+    WO* oldArray = v.locCourseArray;
+    v.removeLocCourseArray();
+    EXPECT_EQ(v.locCourseArray, nullptr);
+    EXPECT_FALSE(v.locLst->contains(oldArray));
+    EXPECT_EQ(v.pendingDeletions, (std::vector<WO*>{oldRunway, oldArray}))
+        << "queued, not deleted while their models may still load";
+    v.updateWorld();
+    EXPECT_EQ(v.pendingDeletions.size(), 2u) << "plain models never finish loading here";
+}
+
+TEST(VuTovkViewTest, KeysThreeAndFourAimTheCamera)
+{
+    auto view = newWindowlessVuTovk({});
+    Kelm::Camera& cam = *view->getCamera();
+    SDL_KeyboardEvent key{};
+    key.type = SDL_KEYDOWN;
+    key.keysym.sym = SDLK_4;
+    view->onKeyDown(key);
+    const auto expectKeyFourPosition = [&] {
+        EXPECT_FLOAT_EQ(cam.getPosition().x, -4114.8f); // 13500 ft back, 1500 ft up
+        EXPECT_EQ(cam.getPosition().y, 0);
+        EXPECT_FLOAT_EQ(cam.getPosition().z, 457.2f);
+    };
+    expectKeyFourPosition();
+    EXPECT_NEAR(cam.getLookDirection().x, 1, 1e-6);
+    EXPECT_NEAR(cam.getNormalDirection().z, 1, 1e-6);
+    key.keysym.sym = SDLK_3;
+    view->onKeyDown(key);
+    EXPECT_NEAR(cam.getLookDirection().z, -1, 1e-6);
+    expectKeyFourPosition();
+}
+
+TEST(VuTovkViewTest, WindowEventFilterPrintsWindowEventsAndPassesAll)
+{
+    const struct
+    {
+        Uint8 kind;
+        const char* printed;
+    } rows[] = {{SDL_WINDOWEVENT_HIDDEN, "SDL_WINDOWEVENT_HIDDEN...\n"},
+                {SDL_WINDOWEVENT_SHOWN, "SDL_WINDOWEVENT_SHOWN...\n"},
+                {SDL_WINDOWEVENT_SIZE_CHANGED, "SDL_WINDOWEVENT_SIZE_CHANGED...\n"},
+                {SDL_WINDOWEVENT_MAXIMIZED, "SDL_WINDOWEVENT_MAXIMIZED... Window ID7...\n"},
+                {SDL_WINDOWEVENT_TAKE_FOCUS, ""}};
+    for (const auto& row : rows)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = row.kind;
+        e.window.windowID = 7;
+        int passed = 0;
+        EXPECT_EQ(capture([&] { passed = GLViewVuTovk::windowEventFilter(nullptr, &e); }), row.printed);
+        EXPECT_EQ(passed, 1);
+    }
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    EXPECT_EQ(capture([&] { EXPECT_EQ(GLViewVuTovk::windowEventFilter(nullptr, &key), 1); }), "");
+}
+
+TEST(ViewGridLayoutTest, GridsByUnit)
+{
+    const auto feet = Kelm::ViewGridLayout::forUnit(0);
+    EXPECT_FLOAT_EQ(feet.spacing, 304.8f); // 1000 ft
+    EXPECT_FLOAT_EQ(feet.extent, 30480.0f);
+    EXPECT_FLOAT_EQ(feet.corner.x, -15240.0f);
+    EXPECT_FLOAT_EQ(feet.corner.y, -15240.0f);
+    EXPECT_EQ(feet.corner.z, 0);
+    for (unsigned metres : {1u, 2u})
+    {
+        const auto km = Kelm::ViewGridLayout::forUnit(metres);
+        EXPECT_EQ(km.spacing, 1000.0f);
+        EXPECT_EQ(km.extent, 100000.0f);
+        EXPECT_EQ(km.corner, Vector(-50000, -50000, 0));
+    }
+}
+
+TEST(ViewGridLayoutTest, ExtractionGridSegments)
+{
+    // Two cuts of 5 m along x, four samples of 5 m along y: 5 rows of 2 and 3 columns of 4 segments.
+    const auto points = Kelm::ViewGridLayout::extractionSegments(0, 0, 10, 20, 2, 4);
+    ASSERT_EQ(points.size(), 44u);
+    EXPECT_EQ(points[0], Vector(0, 0, 0));
+    EXPECT_EQ(points[1], Vector(5, 0, 0));
+    EXPECT_EQ(points[18], Vector(5, 20, 0)) << "last row, second cell";
+    EXPECT_EQ(points[19], Vector(10, 20, 0));
+    EXPECT_EQ(points[20], Vector(0, 0, 0)) << "first column";
+    EXPECT_EQ(points[21], Vector(0, 5, 0));
+    EXPECT_EQ(points[43], Vector(10, 20, 0));
+
+    // A zero count gives no cells across it and no point that is not finite.
+    for (const auto& [cuts, samples, expected] : {std::tuple{0, 4, 8u}, std::tuple{2, 0, 4u}, std::tuple{0, 0, 0u}})
+    {
+        const auto degenerate = Kelm::ViewGridLayout::extractionSegments(0, 0, 10, 20, cuts, samples);
+        EXPECT_EQ(degenerate.size(), expected) << cuts << " " << samples;
+        for (const Vector& q : degenerate)
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    }
+}
+
+TEST(VuTovkViewTest, ExtractionParametersAreKept)
+{
+    auto view = newWindowlessVuTovk({});
+    view->setExtractionParameters(1.5, 2.5, 3.5, 45, -100, -200, 100, 200, 10, 20, 7, 9);
+    EXPECT_EQ(view->extractX, Vector(-100, 100, 10));
+    EXPECT_EQ(view->extractY, Vector(-200, 200, 20));
+    EXPECT_EQ(view->referenceOrigin, Vector(1.5f, 2.5f, 3.5f));
+    EXPECT_EQ(view->referenceHeadingDeg, 45);
+    EXPECT_EQ(view->extractCuts, 7);
+    EXPECT_EQ(view->extractSamples, 9);
+}

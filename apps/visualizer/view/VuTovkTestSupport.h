@@ -1,0 +1,90 @@
+#pragma once
+
+// A windowless application view for tests, and a stand-in airport scene of plain world objects
+// placed in the lists as the full scene places its objects.
+
+#include "core/KelmGLTestSupport.h"
+#include "net/NetEditorClientTestSupport.h"
+#include "scene/WO.h"
+#include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
+#include "scene/WORunway.h"
+#include "scene/WorldList.h"
+#include "view/GLViewVuTovk.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kelm::test
+{
+
+struct QuietViewDelete
+{
+    void operator()(GLViewVuTovk* view) const
+    {
+        ::testing::internal::CaptureStdout();
+        delete view;
+        (void)::testing::internal::GetCapturedStdout();
+    }
+};
+using VuTovkPtr = std::unique_ptr<GLViewVuTovk, QuietViewDelete>;
+
+// Switches are given as "{key=value}"; what start-up printed goes to `output` when given.
+inline VuTovkPtr newWindowlessVuTovk(const std::vector<std::string>& switches, std::string* output = nullptr)
+{
+    std::vector<std::string> args = {"varlo-test", "{createwindow=0}", "{sharedmultimediapath=" + engineDataPath() + "}",
+                                     "{NetServerListenPort=" + std::to_string(freeLoopbackPort()) + "}"};
+    args.insert(args.end(), switches.begin(), switches.end());
+    ::testing::internal::CaptureStdout();
+    VuTovkPtr view(GLViewVuTovk::New(args));
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    if (output != nullptr)
+        *output = printed;
+    return view;
+}
+
+inline WO* labelled(const std::string& label)
+{
+    WO* wo = WO::New();
+    wo->setLabel(label);
+    return wo;
+}
+
+// The sixteen objects of the airport scene as plain objects, in the world list's order and in the
+// six lists by the scene's membership table; the world list owns them.
+inline void buildStandInScene(GLViewVuTovk& v)
+{
+    WorldContainer* world = v.getWorldContainer();
+    auto into = [&](WO* wo, std::initializer_list<WorldContainer*> lists) {
+        world->push_back(wo);
+        for (WorldContainer* list : lists)
+            list->push_back(wo);
+        return wo;
+    };
+    const std::initializer_list<WorldContainer*> allTypes = {v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst};
+    v.light = into(labelled("Light"), {v.editorLst, v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst});
+    v.skyBox = into(labelled("Sky Box"), {v.editorLst, v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst});
+    v.ground = into(labelled("Ground"), {v.editorLst, v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst});
+    v.editorGround = into(labelled("Editor Ground"), {});
+    v.editorGround->isVisible = false;
+    v.imagePlane = into(labelled("Plane"), {});
+    v.imagePlane->isVisible = false;
+    v.thresholdAxes = into(labelled("Threshold"), allTypes);
+    v.runway = WORunway::New(Vector(375, 10, 0.01f));
+    into(v.runway, {v.locLst, v.gsLst, v.dmePLst});
+    v.locCourseArray = into(labelled("antenna course"), {v.locLst});
+    v.locClearanceArray = into(labelled("Ant Clearance"), {v.locLst});
+    v.gsArray = into(labelled("GS"), {v.gsLst});
+    v.vorAntenna = into(labelled("VOR"), {v.vorLst});
+    v.dmeAntenna = into(labelled("DME Antenna"), {v.dmePLst, v.dmeNLst});
+    v.worldGrid = into(labelled("World Grid"), allTypes);
+    v.editorAxes = into(labelled("Editor Axes"), {v.editorLst});
+    v.editorGrid = into(labelled("Editor Grid"), {v.editorLst});
+    v.editorGrid->isVisible = false;
+    v.motionOperator = WOOperatorMotionSpecifierTimeConstrained::New(nullptr, nullptr, 5000);
+    into(v.motionOperator, {});
+}
+
+} // namespace Kelm::test
