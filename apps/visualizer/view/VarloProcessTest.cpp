@@ -224,7 +224,8 @@ TEST(Varlo, CatalogFramesOverTcpReadShortPayloadsAsZeroAndDropRefusedOnesOnly)
     const std::uint16_t port = Kelm::test::freeLoopbackPort();
     VarloProcess varlo({"{createwindow=0}", "{showfps=0}", "{NetServerListenPort=" + std::to_string(port) + "}"});
     ASSERT_TRUE(varlo.readUntil(
-        [](const std::string& o) { return o.find("Successfully returning from GLView::init()...\n") != std::string::npos; },
+        // The last line the view prints while it starts; a windowless run prints nothing more unasked.
+        [](const std::string& o) { return o.find("Gonna init here...\n") != std::string::npos; },
         std::chrono::seconds(20)))
         << varlo.output;
     ASSERT_NE(varlo.output.find("Asynchronous NetMessenger Server Running...\n"), std::string::npos) << varlo.output;
