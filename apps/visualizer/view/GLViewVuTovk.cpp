@@ -16,6 +16,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <functional>
 
@@ -424,7 +425,38 @@ void GLViewVuTovk::setExtractionParameters(double x, double y, double z, double 
 void GLViewVuTovk::updateWorld()
 {
     GLView::updateWorld();
+    repairCameraBasis();
     deleteLoadedPendingObjects();
+}
+
+void GLViewVuTovk::repairCameraBasis()
+{
+    if (cam == nullptr)
+        return;
+    const Model& model = *cam->getModel();
+    const auto drifted = [](const Vector& v) { return std::abs(v.x * v.x + v.y * v.y + v.z * v.z - 1) > 0.01f; };
+    if (!drifted(model.getLookDirection()) && !drifted(model.getRelYDirection()) &&
+        !drifted(model.getNormalDirection()))
+        return;
+    fmt::print("Camera basis vectors are no longer orthogonal...\n");
+    cam->getModel()->setDisplayMatrix(Mat4());
+    if (std::abs(cam->getPosition().z) <= 0.1f)
+        cam->setPosition(cam->getPosition() + Vector(0, 0, 5));
+}
+
+std::string GLViewVuTovk::cursorPositionText(int mouseX, int mouseY, float w, float h, int windowWidth,
+                                             int windowHeight, const Vector& cameraPosition, unsigned unit)
+{
+    constexpr float feetPerMetre = 3.2808399f;
+    float x = static_cast<float>(mouseX) * w / static_cast<float>(windowWidth) - w / 2 + cameraPosition.x;
+    float y = static_cast<float>(h * (static_cast<double>(windowHeight - mouseY) / windowHeight) - h / 2 +
+                                 cameraPosition.y);
+    if (unit == 0)
+    {
+        x *= feetPerMetre;
+        y *= feetPerMetre;
+    }
+    return fmt::format("Cursor Position: {} {}", static_cast<long>(x), static_cast<long>(y));
 }
 
 // An object leaves the queue once its model's data has arrived, so no load completes into a

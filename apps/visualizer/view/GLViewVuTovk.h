@@ -63,6 +63,11 @@ public:
     void setExtractionParameters(double x, double y, double z, double headingDeg, int minX, int minY, int maxX,
                                  int maxY, int stepX, int stepY, int cuts, int samples);
 
+    // "Cursor Position: x y" of the point under the mouse in a top-down orthographic view whose
+    // extents are w across and h along the window; feet for unit 0, metres otherwise, cut toward zero.
+    static std::string cursorPositionText(int mouseX, int mouseY, float w, float h, int windowWidth, int windowHeight,
+                                          const Vector& cameraPosition, unsigned unit);
+
     // Prints the window events SDL queues; passes every event on.
     static int windowEventFilter(void* userData, SDL_Event* event);
 
@@ -150,6 +155,8 @@ private:
     void setRibbonsVisible(bool visible);
     void hideWorld();
     void deleteLoadedPendingObjects();
+    // A camera basis drifted off unit length is reset to the identity, and lifted off the ground.
+    void repairCameraBasis();
 };
 
 } // namespace Kelm

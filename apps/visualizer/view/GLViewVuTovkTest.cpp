@@ -1,4 +1,5 @@
 #include "camera/Camera.h"
+#include "core/ManagerWindowing.h"
 #include "gui/WOGUIRoot.h"
 #include "model/Model.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
@@ -343,4 +344,52 @@ TEST(VuTovkViewTest, ExtractionParametersAreKept)
     EXPECT_EQ(view->referenceHeadingDeg, 45);
     EXPECT_EQ(view->extractCuts, 7);
     EXPECT_EQ(view->extractSamples, 9);
+}
+
+TEST(VuTovkViewTest, CursorReadOutInFeetOrMetres)
+{
+    // 100 m across a 1000-pixel window: pixel 485 lies 1.5 m left of the camera at x = 0.
+    const Vector camera(0, 10, 2000);
+    EXPECT_EQ(GLViewVuTovk::cursorPositionText(485, 400, 100, 100, 1000, 1000, camera, 0), "Cursor Position: -4 65")
+        << "-1.5 m is -4.92 ft and 20 m is 65.6 ft, both cut toward zero";
+    EXPECT_EQ(GLViewVuTovk::cursorPositionText(485, 400, 100, 100, 1000, 1000, camera, 1), "Cursor Position: -1 20");
+}
+
+TEST(VuTovkViewTest, DriftedCameraBasisIsResetAndLiftedOffTheGround)
+{
+    auto view = newWindowlessVuTovk({});
+    Kelm::Camera& cam = *view->getCamera();
+    Mat4 drifted;
+    drifted.at(0, 0) = 1.2f; // look direction 20 % too long
+    for (const auto& [height, expectedHeight] : {std::pair{0.05f, 5.05f}, std::pair{0.2f, 0.2f}})
+    {
+        cam.setPosition(Vector(3, 4, height));
+        cam.getModel()->setDisplayMatrix(drifted);
+        EXPECT_EQ(capture([&] { view->updateWorld(); }).find("Camera basis vectors are no longer orthogonal...\n"),
+                  0u);
+        EXPECT_EQ(cam.getModel()->getDisplayMatrix(), Mat4());
+        EXPECT_FLOAT_EQ(cam.getPosition().z, expectedHeight);
+        EXPECT_EQ(cam.getPosition().x, 3);
+    }
+    EXPECT_EQ(capture([&] { view->updateWorld(); }).find("Camera basis"), std::string::npos) << "a sound basis is kept";
+}
+
+TEST(VuTovkViewTest, HidingAndShowingTheWindowPrintsItsEvents)
+{
+    std::string startup;
+    auto view = Kelm::test::newVuTovk(true, {"{SDL_GL_MULTISAMPLESAMPLES=0}"}, &startup);
+    SDL_Window* window = Kelm::ManagerWindowing::getWindow();
+    ASSERT_NE(window, nullptr) << startup;
+    const std::string out = capture([&] {
+        SDL_HideWindow(window);
+        SDL_ShowWindow(window);
+        SDL_SetWindowSize(window, 640, 480);
+        for (int i = 0; i < 50; ++i)
+        {
+            SDL_PumpEvents();
+            SDL_Delay(5);
+        }
+    });
+    for (const char* line : {"SDL_WINDOWEVENT_HIDDEN...\n", "SDL_WINDOWEVENT_SHOWN...\n", "SDL_WINDOWEVENT_SIZE_CHANGED...\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
 }

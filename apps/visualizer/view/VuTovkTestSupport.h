@@ -32,9 +32,10 @@ struct QuietViewDelete
 using VuTovkPtr = std::unique_ptr<GLViewVuTovk, QuietViewDelete>;
 
 // Switches are given as "{key=value}"; what start-up printed goes to `output` when given.
-inline VuTovkPtr newWindowlessVuTovk(const std::vector<std::string>& switches, std::string* output = nullptr)
+inline VuTovkPtr newVuTovk(bool windowed, const std::vector<std::string>& switches, std::string* output = nullptr)
 {
-    std::vector<std::string> args = {"varlo-test", "{createwindow=0}", "{sharedmultimediapath=" + engineDataPath() + "}",
+    std::vector<std::string> args = {"varlo-test", windowed ? "{createwindow=1}" : "{createwindow=0}",
+                                     "{sharedmultimediapath=" + engineDataPath() + "}",
                                      "{NetServerListenPort=" + std::to_string(freeLoopbackPort()) + "}"};
     args.insert(args.end(), switches.begin(), switches.end());
     ::testing::internal::CaptureStdout();
@@ -43,6 +44,11 @@ inline VuTovkPtr newWindowlessVuTovk(const std::vector<std::string>& switches, s
     if (output != nullptr)
         *output = printed;
     return view;
+}
+
+inline VuTovkPtr newWindowlessVuTovk(const std::vector<std::string>& switches, std::string* output = nullptr)
+{
+    return newVuTovk(false, switches, output);
 }
 
 inline WO* labelled(const std::string& label)
