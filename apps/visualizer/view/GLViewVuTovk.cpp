@@ -142,7 +142,8 @@ void GLViewVuTovk::loadMap()
 }
 
 // Of the airport scene the engine can make only these yet: the grounds and image plane as models
-// of files, and the motion operator of the camera flights.
+// of files, the runway without its road, markings and numbers, and the motion operator of the
+// camera flights.
 void GLViewVuTovk::loadMapFull()
 {
     const std::string local = ManagerEnvironmentConfiguration::getLocalMultimediaPath();
@@ -161,6 +162,10 @@ void GLViewVuTovk::loadMapFull()
     imagePlane = placeModel("models/plane.obj", Vector(100, 100, 1), "Plane");
     imagePlane->isVisible = false;
     worldLst->push_back(imagePlane);
+
+    runway = WORunway::New(Vector(375, 10, 0.01f));
+    runway->getModel()->writeDepth = false;
+    pushOnto({worldLst, locLst, gsLst, dmePLst}, runway);
 
     motionOperator = WOOperatorMotionSpecifierTimeConstrained::New(nullptr, nullptr, 5000);
     worldLst->push_back(motionOperator);
@@ -495,6 +500,13 @@ void GLViewVuTovk::onKeyDown(const SDL_KeyboardEvent& key)
         cam->setPosition(Vector(0.3048f * -13500, 0, 0.3048f * 1500));
         cam->setCameraLookDirection(Vector(1, 0, 0));
         cam->setCameraNormalDirection(Vector(0, 0, 1));
+        break;
+    case SDLK_b:
+        // Above the middle of the scene box, looking down.
+        cam->updateCameraMatrices();
+        cam->setPosition(Vector((sceneBoundsMin.x + sceneBoundsMax.x) / 2, (sceneBoundsMin.y + sceneBoundsMax.y) / 2,
+                                (sceneBoundsMin.z + sceneBoundsMax.z) / 2 + sceneBoundsMax.z + 100));
+        cam->setCameraLookDirection(Vector(0, 0, -1));
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "math/Mat4T.h"
 #include "math/VectorT.h"
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -87,6 +88,9 @@ public:
     WO* gsArray = nullptr;
     WO* vorAntenna = nullptr;
     WO* dmeAntenna = nullptr;
+    bool unobstructedRaysVisible = true;
+    bool sweepActive = false;
+    float sweepWidthDeg = 0;
     std::vector<WO*> scatterers;
     std::vector<WO*> wireScatterers;
 
@@ -108,13 +112,35 @@ public:
     WorldList* dmeNLst = nullptr;
     WorldList* editorLst = nullptr;
 
+    // Segments of each swept ray: reflections followed plus one.
+    int sweepReflectionLimit = 6;
     WOOperatorMotionSpecifierTimeConstrained* motionOperator = nullptr;
     // 0 localizer, 1 glide slope, 2 VOR, 3 DME P, 4 DME N, 5 glide-slope mode.
     int modelType = 0;
     bool flightPathVisible = true;
     std::vector<WO*> flightPathRibbons;
+    Mat4 perspectiveCameraOrientation;
+    // Looking along (0, 0, -1) with up (0, 1, 0).
+    Mat4 orthoCameraOrientation = rotatedAbout({0, 0, 1}, 1.5707964f) * rotatedAbout({0, 1, 0}, 1.5707964f);
+    bool orthographicActive = false;
+    Vector perspectiveCameraPosition;
+    Vector orthoCameraPosition{0, 0, 2000};
     // 0 feet, any other value metres.
     unsigned unit = 0;
+    // Lab sample grid in feet: first, last, step along x, y and z, and the point counts.
+    std::array<double, 3> sampleGridX{-10500, -7500, 100};
+    std::array<double, 3> sampleGridY{-1500, 1500, 100};
+    std::array<double, 3> sampleGridZ{1, 3001, 100};
+    std::array<double, 3> sampleGridCounts{31, 31, 31};
+    float terrainHeightScale = 1;
+    std::string deckName = "temp";
+    std::string flightPathFileName;
+    std::string outputFilePath;
+    int currentScenario = 0;
+    int currentField = 0;
+    // Scene box of the orthographic view; zero until it is first computed.
+    Vector sceneBoundsMin;
+    Vector sceneBoundsMax;
     WO* currentIsoSurface = nullptr;
     // Removed objects whose models may still be loading; deleted once loaded.
     std::vector<WO*> pendingDeletions;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -68,6 +69,33 @@ TEST(VuTovkViewTest, OnlyTheSwitchValueOneBuildsTheScene)
     EXPECT_NE(full->motionOperator, nullptr);
     EXPECT_EQ(full->motionOperator->getDurationMs(), 5000u);
     EXPECT_EQ(full->vorLst->getIndexOfWO(full->ground), 0);
+    ASSERT_NE(full->runway, nullptr);
+    EXPECT_FALSE(full->runway->getModel()->writeDepth);
+    EXPECT_TRUE(full->locLst->contains(full->runway) && full->gsLst->contains(full->runway) &&
+                full->dmePLst->contains(full->runway));
+    EXPECT_FALSE(full->vorLst->contains(full->runway) || full->dmeNLst->contains(full->runway));
+}
+
+TEST(VuTovkViewTest, ConstructionDefaults)
+{
+    auto view = newWindowlessVuTovk({});
+    const GLViewVuTovk& v = *view;
+    EXPECT_EQ(v.deckName, "temp");
+    EXPECT_EQ(v.sweepReflectionLimit, 6);
+    EXPECT_TRUE(v.unobstructedRaysVisible && v.flightPathVisible);
+    EXPECT_EQ(v.orthoCameraPosition, Vector(0, 0, 2000));
+    EXPECT_EQ(v.terrainHeightScale, 1);
+    EXPECT_EQ(v.sampleGridX, (std::array<double, 3>{-10500, -7500, 100}));
+    EXPECT_EQ(v.sampleGridY, (std::array<double, 3>{-1500, 1500, 100}));
+    EXPECT_EQ(v.sampleGridZ, (std::array<double, 3>{1, 3001, 100}));
+    EXPECT_EQ(v.mainCameraPosition, Vector(15, 15, 10)) << "set by the scene build";
+    // Columns: look, left, normal (the camera's up).
+    const auto column = [](const Mat4& m, int c) { return Vector(m.at(c, 0), m.at(c, 1), m.at(c, 2)); };
+    const auto near = [](const Vector& a, const Vector& b) { return (a - b).magnitude() < 1e-6f; };
+    EXPECT_TRUE(near(column(v.editorCameraOrientation, 0), Vector(0, 0, -1)));
+    EXPECT_TRUE(near(column(v.editorCameraOrientation, 2), Vector(1, 0, 0)));
+    EXPECT_TRUE(near(column(v.orthoCameraOrientation, 0), Vector(0, 0, -1)));
+    EXPECT_TRUE(near(column(v.orthoCameraOrientation, 2), Vector(0, 1, 0)));
 }
 
 TEST(VuTovkViewTest, ModelTypeSwitchesListsAndFrames)
@@ -246,7 +274,7 @@ TEST(VuTovkViewTest, ReplacedRunwayAndArraysWaitForDeletion)
     EXPECT_EQ(v.pendingDeletions.size(), 2u) << "plain models never finish loading here";
 }
 
-TEST(VuTovkViewTest, KeysThreeAndFourAimTheCamera)
+TEST(VuTovkViewTest, KeysThreeFourAndBAimTheCamera)
 {
     auto view = newWindowlessVuTovk({});
     Kelm::Camera& cam = *view->getCamera();
@@ -266,6 +294,14 @@ TEST(VuTovkViewTest, KeysThreeAndFourAimTheCamera)
     view->onKeyDown(key);
     EXPECT_NEAR(cam.getLookDirection().z, -1, 1e-6);
     expectKeyFourPosition();
+
+    // Key b: above the middle of the scene box, its height twice the top plus 100 when the bottom is 0.
+    view->sceneBoundsMin = Vector(-100, -50, 0);
+    view->sceneBoundsMax = Vector(300, 50, 40);
+    key.keysym.sym = SDLK_b;
+    view->onKeyDown(key);
+    EXPECT_EQ(cam.getPosition(), Vector(100, 0, 20 + 40 + 100));
+    EXPECT_NEAR(cam.getLookDirection().z, -1, 1e-6);
 }
 
 TEST(VuTovkViewTest, WindowEventFilterPrintsWindowEventsAndPassesAll)
