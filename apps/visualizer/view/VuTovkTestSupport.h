@@ -13,12 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Kelm::test
 {
+
+// The visualizer's scene data in the repository, with a trailing "/".
+inline std::string localMultimediaPath()
+{
+    const char* repo = std::getenv("KELM_TEST_DATA");
+    return std::string(repo == nullptr ? "." : repo) + "/apps/visualizer/data/mm/";
+}
 
 struct QuietViewDelete
 {
@@ -36,6 +44,7 @@ inline VuTovkPtr newVuTovk(bool windowed, const std::vector<std::string>& switch
 {
     std::vector<std::string> args = {"varlo-test", windowed ? "{createwindow=1}" : "{createwindow=0}",
                                      "{sharedmultimediapath=" + engineDataPath() + "}",
+                                     "{localmultimediapath=" + localMultimediaPath() + "}",
                                      "{NetServerListenPort=" + std::to_string(freeLoopbackPort()) + "}"};
     args.insert(args.end(), switches.begin(), switches.end());
     ::testing::internal::CaptureStdout();
