@@ -220,13 +220,18 @@ void GLViewVuTovk::removeRunway()
     if (!sceneHas("removeRunway", {{runway, "runway"}}))
         return;
     eraseFrom({worldLst, locLst, gsLst, dmePLst}, runway);
-    pendingDeletions.push_back(runway);
+    // The member keeps the removed runway until the caller replaces it, so it may be removed again.
+    if (std::find(pendingDeletions.begin(), pendingDeletions.end(), runway) == pendingDeletions.end())
+        pendingDeletions.push_back(runway);
 }
 
 void GLViewVuTovk::addRunway()
 {
-    if (sceneHas("addRunway", {{runway, "runway"}}))
-        pushOnto({worldLst, gsLst, locLst, dmePLst}, runway);
+    if (!sceneHas("addRunway", {{runway, "runway"}}))
+        return;
+    // A removed runway put back is the world's again, not the queue's.
+    std::replace(pendingDeletions.begin(), pendingDeletions.end(), static_cast<WO*>(runway), static_cast<WO*>(nullptr));
+    pushOnto({worldLst, gsLst, locLst, dmePLst}, runway);
 }
 
 void GLViewVuTovk::setModelType(const std::string& type)

@@ -1,6 +1,5 @@
 #include "camera/Camera.h"
 #include "core/ManagerWindowing.h"
-#include "gui/WOGUIRoot.h"
 #include "model/Model.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "view/VuTovkTestSupport.h"
@@ -9,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -272,6 +272,23 @@ TEST(VuTovkViewTest, ReplacedRunwayAndArraysWaitForDeletion)
         << "queued, not deleted while their models may still load";
     v.updateWorld();
     EXPECT_EQ(v.pendingDeletions.size(), 2u) << "plain models never finish loading here";
+}
+
+// The runway member keeps a removed runway, so the same object can be removed twice or put back;
+// it must then be deleted once, or not at all while the world holds it.
+TEST(VuTovkViewTest, RunwayRemovedTwiceOrPutBackIsNotDeletedTwice)
+{
+    auto view = newWindowlessVuTovk({});
+    GLViewVuTovk& v = *view;
+    buildStandInScene(v);
+    v.removeRunway();
+    v.removeRunway();
+    EXPECT_EQ(std::count(v.pendingDeletions.begin(), v.pendingDeletions.end(), v.runway), 1);
+    v.addRunway();
+    EXPECT_EQ(std::count(v.pendingDeletions.begin(), v.pendingDeletions.end(), v.runway), 0);
+    EXPECT_TRUE(v.getWorldContainer()->contains(v.runway));
+    v.updateWorld();
+    EXPECT_TRUE(v.pendingDeletions.empty());
 }
 
 TEST(VuTovkViewTest, KeysThreeFourAndBAimTheCamera)
