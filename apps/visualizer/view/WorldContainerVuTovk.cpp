@@ -100,14 +100,16 @@ void WorldContainerVuTovk::push_back(WO* wo)
 
 bool WorldContainerVuTovk::erase(WO* wo)
 {
-    changedSinceSort = true;
-    return WorldList::erase(wo);
+    const bool erased = WorldList::erase(wo);
+    changedSinceSort = changedSinceSort || erased;
+    return erased;
 }
 
 bool WorldContainerVuTovk::eraseViaWOIndex(std::size_t index)
 {
-    changedSinceSort = true;
-    return WorldList::eraseViaWOIndex(index);
+    const bool erased = WorldList::eraseViaWOIndex(index);
+    changedSinceSort = changedSinceSort || erased;
+    return erased;
 }
 
 void WorldContainerVuTovk::clear()

@@ -66,6 +66,8 @@ TEST(WorldContainerVuTovkTest, FullSceneFrontOrder)
     EXPECT_EQ(o.labels().back(), "ribbon");
     o.container.erase(o.owned.back().get());
     EXPECT_EQ(o.sort(), "Full sort!\n") << "a removal also counts";
+    o.container.erase(o.owned.back().get());
+    EXPECT_EQ(o.sort(), "") << "erasing what is not there changes nothing";
 }
 
 // Missing classes leave no hole; a class claimed twice keeps the later in front and the earlier
