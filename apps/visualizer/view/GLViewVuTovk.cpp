@@ -5,6 +5,9 @@
 #include "core/ManagerWindowing.h"
 #include "gl/ManagerOpenGLState.h"
 #include "gui/WOImGui.h"
+#include "gui/WOImGuiOrtho.h"
+#include "gui/WOImGuiVarlo.h"
+#include "gui/WOImGuiVuGS.h"
 #include "model/Model.h"
 #include "scene/WO.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
@@ -98,6 +101,9 @@ GLViewVuTovk::~GLViewVuTovk()
     }
     for (WO* wo : pendingDeletions)
         delete wo;
+    delete varloWindow;
+    delete vugsWindow;
+    delete orthoWindow;
 }
 
 Mat4 GLViewVuTovk::rotatedAbout(const Vector& axis, float angle)
@@ -134,10 +140,14 @@ void GLViewVuTovk::loadMap()
     if (switchIsOn("vutovk"))
         loadMapFull();
 
+    varloWindow = WOImGuiVarlo::New();
+    orthoWindow = WOImGuiOrtho::New();
+    orthoWindow->isVisible = false;
     varloMode = switchIsOn("varlo");
     vugsMode = switchIsOn("vugs");
 
     guiRoot = WOImGui::New();
+    guiRoot->subscribe_drawImGuiWidget([this] { drawApplicationWindows(); });
     worldLst->push_back(guiRoot);
 }
 
@@ -489,7 +499,26 @@ void GLViewVuTovk::onMouseDown(const SDL_MouseButtonEvent& e) { GLView::onMouseD
 
 void GLViewVuTovk::onMouseUp(const SDL_MouseButtonEvent& e) { GLView::onMouseUp(e); }
 
-void GLViewVuTovk::onMouseMove(const SDL_MouseMotionEvent& e) { GLView::onMouseMove(e); }
+void GLViewVuTovk::drawApplicationWindows()
+{
+    if (varloMode && varloWindow != nullptr)
+        varloWindow->drawImGui_for_this_frame();
+    if (vugsMode && vugsWindow != nullptr)
+        vugsWindow->drawImGui_for_this_frame();
+    if (orthoWindowShown && orthoWindow != nullptr)
+        orthoWindow->drawImGui_for_this_frame();
+}
+
+void GLViewVuTovk::onMouseMove(const SDL_MouseMotionEvent& e)
+{
+    GLView::onMouseMove(e);
+    if (orthoWindow == nullptr || !orthoWindow->isVisible || cam == nullptr)
+        return;
+    const Vector extents = cam->getCameraOrthographicFrustumExtents();
+    orthoWindow->cursorText =
+        cursorPositionText(e.x, e.y, extents.y, extents.z, ManagerWindowing::getWindowWidth(),
+                           ManagerWindowing::getWindowHeight(), cam->getPosition(), unit);
+}
 
 void GLViewVuTovk::onKeyDown(const SDL_KeyboardEvent& key)
 {

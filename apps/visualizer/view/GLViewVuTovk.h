@@ -17,6 +17,9 @@ namespace Kelm
 
 class WO;
 class WOImGui;
+class WOImGuiOrtho;
+class WOImGuiVarlo;
+class WOImGuiVuGS;
 class WORunway;
 class WOOperatorMotionSpecifierTimeConstrained;
 class WorldList;
@@ -152,6 +155,10 @@ public:
     int extractCuts = 0;
     int extractSamples = 0;
 
+    // The application windows live outside the world list; the GUI root draws them by mode.
+    WOImGuiOrtho* orthoWindow = nullptr;
+    WOImGuiVuGS* vugsWindow = nullptr;
+    WOImGuiVarlo* varloWindow = nullptr;
     WOImGui* guiRoot = nullptr;
     bool varloMode = false;
     bool vugsMode = false;
@@ -183,6 +190,7 @@ private:
     void deleteLoadedPendingObjects();
     // A camera basis drifted off unit length is reset to the identity, and lifted off the ground.
     void repairCameraBasis();
+    void drawApplicationWindows();
 };
 
 } // namespace Kelm

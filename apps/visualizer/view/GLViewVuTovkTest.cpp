@@ -1,5 +1,6 @@
 #include "camera/Camera.h"
 #include "core/ManagerWindowing.h"
+#include "gui/WOImGuiOrtho.h"
 #include "model/Model.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "view/VuTovkTestSupport.h"
@@ -406,6 +407,30 @@ TEST(VuTovkViewTest, CursorReadOutInFeetOrMetres)
     EXPECT_EQ(GLViewVuTovk::cursorPositionText(485, 400, 100, 100, 1000, 1000, camera, 0), "Cursor Position: -4 65")
         << "-1.5 m is -4.92 ft and 20 m is 65.6 ft, both cut toward zero";
     EXPECT_EQ(GLViewVuTovk::cursorPositionText(485, 400, 100, 100, 1000, 1000, camera, 1), "Cursor Position: -1 20");
+}
+
+TEST(VuTovkViewTest, MouseMovesWriteTheCursorIntoTheShownOrthographicWindow)
+{
+    auto view = newWindowlessVuTovk({});
+    ASSERT_NE(view->orthoWindow, nullptr);
+    ASSERT_NE(view->varloWindow, nullptr);
+    EXPECT_FALSE(view->orthoWindow->isVisible) << "made hidden";
+    Kelm::Camera& cam = *view->getCamera();
+    cam.setPosition(Vector(0, 0, 100));
+    cam.setCameraOrthographicWidthHeight(128, 72);
+    SDL_MouseMotionEvent e{};
+    e.type = SDL_MOUSEMOTION;
+    e.x = 625; // of 1280 pixels: 62.5 m into 128 m, 1.5 m left of the camera
+    e.y = 360;
+    view->onMouseMove(e);
+    EXPECT_EQ(view->orthoWindow->cursorText, "") << "a hidden window is not written";
+    view->orthoWindow->isVisible = true;
+    for (const auto& [unit, text] : {std::pair{0u, "Cursor Position: -4 0"}, std::pair{1u, "Cursor Position: -1 0"}})
+    {
+        view->unit = unit;
+        view->onMouseMove(e);
+        EXPECT_EQ(view->orthoWindow->cursorText, text);
+    }
 }
 
 TEST(VuTovkViewTest, DriftedCameraBasisIsResetAndLiftedOffTheGround)
