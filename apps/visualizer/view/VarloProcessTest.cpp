@@ -3,6 +3,7 @@
 #include "net/NetEditorClientTestSupport.h"
 #include "net/NetMsgID.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -38,6 +41,9 @@ public:
             close(fds[0]);
             dup2(fds[1], STDOUT_FILENO);
             dup2(fds[1], STDERR_FILENO);
+            // As in CI, a wait for a key finds the input closed.
+            const int noInput = open("/dev/null", O_RDONLY);
+            dup2(noInput, STDIN_FILENO);
             close(fds[1]);
 #if defined(__SANITIZE_ADDRESS__)
             // The child cannot keep the driver mapped itself, so it is loaded ahead of the program.
@@ -326,6 +332,114 @@ TEST(Varlo, EditorLinkListensMakesCubesAndAShutdownMessageEndsTheProgramNormally
                                 "   Shutting down after the current main loop iteration completes...\n");
     ASSERT_NE(request, std::string::npos) << o;
     EXPECT_LT(request, o.find("Exited Kelm Normally...\n")) << o;
+}
+
+bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+std::string repositoryPath()
+{
+    const char* repo = std::getenv("KELM_TEST_DATA");
+    return repo == nullptr ? "." : repo;
+}
+
+// Runs until frames are drawn and the default texture has arrived, then asks the program to quit.
+int runUntilTexturedFramesThenQuit(VarloProcess& varlo)
+{
+    const bool started = varlo.readUntil(
+        [](const std::string& o) {
+            return !frameCounts(o).empty() && o.find("ManagerTex streamed in 1 textures...\n") != std::string::npos;
+        },
+        std::chrono::seconds(90));
+    EXPECT_TRUE(started) << varlo.output;
+    // SDL turns the terminate signal into a quit event.
+    kill(varlo.pid, SIGTERM);
+    return varlo.waitForExit(std::chrono::seconds(60));
+}
+
+TEST(VarloRendering, DefaultTextureArrivesThroughThePumpAndTheManagersEndWithTheProgram)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    for (const char* version : {"{glContextVersion=2.1}", "{glContextVersion=3.3}"})
+    {
+        SCOPED_TRACE(version);
+        VarloProcess varlo({version, "{SDL_GL_MULTISAMPLESAMPLES=0}"});
+        EXPECT_EQ(runUntilTexturedFramesThenQuit(varlo), 0);
+        const std::string& o = varlo.output;
+        const auto loaded = o.find("Successfully loaded tex on main thread...\nManagerTex streamed in 1 textures...\n");
+        ASSERT_NE(loaded, std::string::npos) << o;
+        EXPECT_NE(o.rfind("TexDataShared toString is TexDataShared Info...\n   FileName :'../../../engine/data//images/"
+                          "DefaultTexture512.bmp'...\n",
+                          loaded),
+                  std::string::npos)
+            << o;
+        const auto exitLine = o.find("Exited Kelm Normally...\n");
+        ASSERT_NE(exitLine, std::string::npos) << o;
+        for (const char* line : {"ManagerShader::~ManagerShader()...\n", "ManagerLight::~ManagerLight()...\n",
+                                 "ManagerTex::~ManagerTex()...\n"})
+            EXPECT_GT(o.find(line, exitLine), exitLine) << line << o;
+    }
+}
+
+// A copy of the engine's data to break on purpose.
+class DataCopy
+{
+public:
+    DataCopy() : root(std::filesystem::temp_directory_path() / ("varlo_data_" + std::to_string(getpid())))
+    {
+        namespace fs = std::filesystem;
+        fs::remove_all(root);
+        fs::create_directories(root);
+        const fs::path data = fs::path(repositoryPath()) / "engine" / "data";
+        fs::copy(data / "shaders", root / "shaders", fs::copy_options::recursive);
+        fs::copy(data / "images", root / "images", fs::copy_options::recursive);
+    }
+    ~DataCopy() { std::filesystem::remove_all(root); }
+    DataCopy(const DataCopy&) = delete;
+    DataCopy& operator=(const DataCopy&) = delete;
+
+    std::string path(const std::string& name = "") const { return (root / name).string(); }
+
+private:
+    std::filesystem::path root;
+};
+
+TEST(VarloRendering, AMissingAndABrokenShaderAreReportedAndTheProgramRunsOn)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    DataCopy data;
+    std::filesystem::remove(data.path("shaders/defaultSelectionGL32.frag"));
+    std::ofstream(data.path("shaders/IndexedGeometryGL_LINES.vert"), std::ios::trunc)
+        << "#version 330 core\nvoid main() { not glsl }\n";
+    VarloProcess varlo({"{glContextVersion=3.3}", "{SDL_GL_MULTISAMPLESAMPLES=0}",
+                        "{sharedmultimediapath=" + data.path() + "}"});
+    EXPECT_EQ(runUntilTexturedFramesThenQuit(varlo), 0);
+    const std::string& o = varlo.output;
+    EXPECT_NE(o.find("ERROR: The shader " + data.path("shaders/defaultSelectionGL32.frag") + " failed to open.\n"),
+              std::string::npos)
+        << o;
+    const auto compiling = o.find("Compiling Shader: '" + data.path("shaders/IndexedGeometryGL_LINES.vert") + "'\n");
+    ASSERT_NE(compiling, std::string::npos) << o;
+    EXPECT_NE(o.find("Vertex Shader compile log:\n", compiling), std::string::npos) << o;
+    EXPECT_NE(o.find("Failed to compile shader "), std::string::npos) << o;
+    EXPECT_NE(o.find("Press ENTER to continue without this shader...\n"), std::string::npos) << o;
+    EXPECT_NE(o.find("Exited Kelm Normally...\n"), std::string::npos) << o;
+}
+
+TEST(VarloRendering, AMissingDefaultImageStopsTheProgramAtStart)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    DataCopy data;
+    std::filesystem::remove(data.path("images/DefaultTexture512.bmp"));
+    VarloProcess varlo({"{SDL_GL_MULTISAMPLESAMPLES=0}", "{sharedmultimediapath=" + data.path() + "}"});
+    EXPECT_EQ(varlo.waitForExit(std::chrono::seconds(90)), 134) << varlo.output;
+    EXPECT_NE(varlo.output.find(": COULD NOT LOAD DEFAULT TEXTURE at\n   " + data.path() +
+                                "/images/DefaultTexture512.bmp\n   Ensure this file exists and try again...\n   Gonna "
+                                "crash here for your convenience...\n"),
+              std::string::npos)
+        << varlo.output;
 }
 
 } // namespace

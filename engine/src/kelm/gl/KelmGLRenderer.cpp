@@ -6,6 +6,7 @@
 #include "core/ManagerWindowing.h"
 #include "gl/KelmFrameBufferObject.h"
 #include "gl/KelmOpenGLErrors.h"
+#include "gl/ManagerLight.h"
 #include "gl/ManagerOpenGLState.h"
 #include "scene/SelectionQueryResult.h"
 #include "scene/WorldContainer.h"
@@ -94,6 +95,7 @@ void KelmGLRenderer::renderScene(Camera* cam, WorldContainer* wList, bool clear)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (ManagerOpenGLState::isCompatibilityProfile())
         glMatrixMode(GL_MODELVIEW);
+    ManagerLight::prepareLights(*cam);
     wList->updateRenderOrder(*cam);
     if (useShadows)
         renderShadowMap(cam, wList);
@@ -143,6 +145,7 @@ void KelmGLRenderer::setEyeFrustum(float left, float right, float bottom, float 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glMultMatrixf(cam->getCameraViewMatrix().data());
+    ManagerLight::applyFixedFunctionLights();
 }
 
 void KelmGLRenderer::moveCameraBackFromLeftEye(Camera* cam) const

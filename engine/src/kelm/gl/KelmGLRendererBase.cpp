@@ -5,6 +5,7 @@
 #include "core/ManagerWindowing.h"
 #include "gl/KelmOpenGLErrors.h"
 #include "gl/ManagerFrameCapture.h"
+#include "gl/ManagerLight.h"
 #include "gl/ManagerOpenGLState.h"
 
 #include <fmt/core.h>
@@ -65,6 +66,8 @@ void KelmGLRendererBase::setupCamera(Camera* cam, bool update)
     }
     const CameraViewport& vp = cam->getCameraViewport();
     glViewport(vp.x, vp.y, static_cast<GLsizei>(vp.width), static_cast<GLsizei>(vp.height));
+    // Fixed-function light positions are taken under the model-view current when they are issued.
+    ManagerLight::applyFixedFunctionLights();
 }
 
 void KelmGLRendererBase::initShadowMap()

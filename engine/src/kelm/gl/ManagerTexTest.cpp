@@ -1,9 +1,8 @@
-#include "core/GLView.h"
+#include "core/EngineViewTestSupport.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/ScratchDirectory.h"
 #include "core/StdoutToStderr.h"
 #include "gl/ManagerTex.h"
-#include "scene/WorldList.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -30,12 +29,7 @@ namespace
 using Rgba = std::array<std::uint8_t, 4>;
 using testing::ScratchDirectory;
 
-std::string captured(const std::function<void()>& action)
-{
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
+using test::captured;
 
 // Writes a PNG whose pixel (column, row), row 0 at the top, is colourAt(column, row).
 void writePng(const std::string& path, int width, int height, const std::function<Rgba(int, int)>& colourAt)
@@ -58,11 +52,12 @@ void writePlainPng(const std::string& path, int width = 4, int height = 4)
     writePng(path, width, height, [](int, int) { return Rgba{10, 20, 30, 255}; });
 }
 
-// Runs the pump until the given number of loads completed or five seconds passed; returns the count.
+// Runs the pump until the given number of loads completed or half a minute passed (slow sanitizer
+// builds on a loaded machine); returns the count.
 int pumpUntil(int expected)
 {
     int completed = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (completed < expected && std::chrono::steady_clock::now() < deadline)
     {
         completed += ManagerTex::completeAsyncLoads();
@@ -90,7 +85,10 @@ std::size_t cacheEntries()
 class TextureCache : public ::testing::Test
 {
 protected:
-    void TearDown() override { (void)captured([] { ManagerTex::shutdown(); }); }
+    void TearDown() override
+    {
+        (void)captured([] { ManagerTex::shutdown(); });
+    }
 };
 
 TEST(TexDataSharedID, HashesFileNamesWithFnv1a64)
@@ -201,8 +199,8 @@ TEST(Tex, WrapModesOutsideTheAcceptedFiveWarnButAreKept)
 {
     Tex t{std::shared_ptr<TexDataShared>()};
     const std::string quiet = captured([&] {
-        for (const GLint mode : {GL_REPEAT, GL_CLAMP_TO_BORDER, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT,
-                                 GL_MIRROR_CLAMP_TO_EDGE})
+        for (const GLint mode :
+             {GL_REPEAT, GL_CLAMP_TO_BORDER, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT, GL_MIRROR_CLAMP_TO_EDGE})
         {
             t.setWrapS(mode);
             t.setWrapT(mode);
@@ -471,6 +469,53 @@ TEST(DefaultTexture, UndecodableDefaultImageIsReportedAndTheProgramRunsOn)
     EXPECT_FALSE(failed.getTexDataShared()->isLoaded);
     EXPECT_EQ(failed.getGLTex(), 0u);
     (void)captured([] { ManagerTex::shutdown(); });
+}
+
+// ---- In a running view --------------------------------------------------------------------
+
+class TexturesInAView : public test::InScratchWorkDirectory
+{
+protected:
+    TexturesInAView() : InScratchWorkDirectory("kelm_texview") {}
+};
+
+TEST_F(TexturesInAView, F7ListsTheDefaultAndTwoRequestedImages)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    test::keepMesaDriverLoaded();
+    writePlainPng((root / "one.png").string());
+    writePlainPng((root / "two.png").string());
+    std::vector<Tex> requested;
+    int pressedAt = 0;
+    std::string output;
+    auto view = test::EngineTestView::New({"{SDL_GL_MULTISAMPLESAMPLES=0}", "{width=64}", "{height=64}",
+                                           "{minmillisecperframe=0}", "{showfps=0}"},
+                                          &output);
+    view->onFrame = [&](test::EngineTestView& v) {
+        if (v.frames == 1)
+            for (const char* name : {"one.png", "two.png"})
+                requested.push_back(ManagerTex::loadTexAsync((root / name).string()).value());
+        const bool allLoaded = !requested.empty() && requested[0].getTexDataShared()->isLoaded &&
+                               requested[1].getTexDataShared()->isLoaded &&
+                               ManagerTex::getDefaultTexture().getTexDataShared()->isLoaded;
+        if (pressedAt == 0 && allLoaded)
+        {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_F7;
+            SDL_PushEvent(&key);
+            pressedAt = v.frames;
+        }
+        if ((pressedAt != 0 && v.frames > pressedAt + 2) || v.frames > 2000)
+            v.kelmShutdownEngine();
+    };
+    output = captured([&] { EXPECT_EQ(view->runMainLoop(), 0); });
+    requested.clear();
+    test::deleteQuietly(view);
+    ASSERT_NE(pressedAt, 0) << output;
+    EXPECT_NE(output.find("ManagerTex Status:\n------------------\n   Num Tex in map: 3\n"), std::string::npos)
+        << output;
 }
 
 } // namespace
