@@ -1,25 +1,30 @@
 #pragma once
 
+#include "model/IndexedGeometry.h"
+
 namespace Kelm
 {
 
-// Three lines of one length from the origin along x (red), y (green) and z (blue).
-class IndexedGeometryAxes
+// Three lines from the origin along x (red), y (green) and z (blue).
+class IndexedGeometryAxes : public IndexedGeometry
 {
 public:
+    static IndexedGeometryAxes* New(const Vector& lengths);
+    // The same length for the three axes.
     static IndexedGeometryAxes* New(float length);
-    virtual ~IndexedGeometryAxes();
+    ~IndexedGeometryAxes() override;
 
-    IndexedGeometryAxes(const IndexedGeometryAxes&) = delete;
-    IndexedGeometryAxes& operator=(const IndexedGeometryAxes&) = delete;
+    const Vector& getLengths() const { return lengths; }
 
-    float getLength() const { return length; }
+    void createVertices() override;
+    void createIndices() override;
+    void createColors() override;
 
 protected:
-    explicit IndexedGeometryAxes(float axisLength) : length(axisLength) {}
+    explicit IndexedGeometryAxes(const Vector& axisLengths);
 
 private:
-    float length;
+    Vector lengths;
 };
 
 } // namespace Kelm

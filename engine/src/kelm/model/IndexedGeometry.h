@@ -1,0 +1,113 @@
+#pragma once
+
+#include "math/VectorT.h"
+
+#include <GL/glew.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Kelm
+{
+
+// An indexed mesh in client memory (positions, optional byte colours, normals and texture
+// coordinates, indices of 8, 16 or 32 bits) that uploads itself once into a vertex array object on
+// the shader path and draws from it, or from its client arrays on the fixed-function path. It binds
+// no program and sets no matrix: its owner does that before drawing. Main thread only.
+class IndexedGeometry
+{
+public:
+    IndexedGeometry(bool useTexCoords, bool useNormals, bool useColors);
+    virtual ~IndexedGeometry();
+
+    IndexedGeometry(const IndexedGeometry&) = delete;
+    IndexedGeometry& operator=(const IndexedGeometry&) = delete;
+
+    virtual void render();
+    virtual void renderGL32();
+    virtual void renderLegacy();
+    // Shader path: as renderGL32 (the caller's selection program carries the colour). Fixed-function
+    // path: the positions alone in the flat colour, with lighting and fog left off.
+    virtual void renderSelection(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    virtual void setPrimitiveMode(GLenum mode) { primitiveMode = mode; }
+    // The kind's own lists; a kind without them stops the program.
+    virtual std::vector<Vector>& getCompositeVertexList();
+    virtual std::vector<std::uint32_t>& getCompositeIndexList();
+    // Re-send an array rewritten in place (same count); nothing before the upload or off the shader path.
+    virtual void uploadColors();
+    virtual void uploadVertices();
+    virtual void initGeometry();
+    virtual void createVAO();
+    virtual void createVertices() = 0;
+    virtual void createIndices() = 0;
+    virtual void createTexCoords() {}
+    virtual void createNormals() {}
+    virtual void createColors() {}
+    // Re-points the attribute arrays of the bound vertex array object at the current program's locations.
+    virtual void updateAttributeLocations();
+
+    int getNumVertices() const { return numVertices; }
+    int getNumIndices() const { return numIndices; }
+    GLenum getIndexType() const { return indexType; }
+    GLenum getPrimitiveMode() const { return primitiveMode; }
+    // The index at a position, whatever its width; 0 past the end.
+    std::uint32_t getIndex(std::size_t position) const;
+    // The element buffer's size in bytes: the index count times the width of the index type.
+    std::size_t getIndexBytes() const;
+    bool isUsingTexCoords() const { return useTexCoords; }
+    bool isUsingNormals() const { return useNormals; }
+    bool isUsingColors() const { return useColors; }
+    GLuint getVAO() const { return vao; }
+    GLuint getColorVBO() const { return colorVbo; }
+    GLuint getVertexVBO() const { return vertexVbo; }
+
+    // Client arrays: x, y, z per vertex; red, green, blue, alpha bytes; x, y, z; u, v.
+    std::vector<float>& getVertices() { return vertices; }
+    std::vector<std::uint8_t>& getColors() { return colors; }
+    std::vector<float>& getNormals() { return normals; }
+    std::vector<float>& getTexCoords() { return texCoords; }
+
+protected:
+    // Stores the indices in the given width, widened when the largest one does not fit it: a mesh
+    // never draws through truncated indices.
+    void setIndices(const std::vector<std::uint32_t>& values, GLenum preferredType);
+    void setVertex(std::size_t i, const Vector& p);
+    void setNormal(std::size_t i, const Vector& n);
+    // Deletes the GL objects while their context is current; the client arrays stay.
+    void releaseGLObjects();
+
+    std::vector<std::uint8_t> colors;
+    std::vector<float> normals;
+    std::vector<float> texCoords;
+    std::vector<float> vertices;
+    int numVertices = 0;
+    std::vector<std::uint8_t> indices;
+    int numIndices = 0;
+    bool useTexCoords;
+    bool useNormals;
+    bool useColors;
+    GLenum primitiveMode = GL_TRIANGLES;
+    GLenum indexType = GL_UNSIGNED_BYTE;
+    GLint positionLocation = 0;
+    GLint normalLocation = 0;
+    GLint colorLocation = 0;
+    GLint texCoordLocation = 0;
+    GLuint vao = 0;
+    GLuint ibo = 0;
+    GLuint vertexVbo = 0;
+    GLuint normalVbo = 0;
+    GLuint colorVbo = 0;
+    GLuint texCoordVbo = 0;
+
+private:
+    void pointAttributes();
+    static void replaceBufferBytes(GLuint vao, GLuint buffer, const void* bytes, std::size_t count);
+};
+
+// The width in bytes of an index type (4 for anything but bytes and shorts).
+std::size_t indexTypeBytes(GLenum type);
+// The narrowest of the three index types that holds the given largest index.
+GLenum widenIndexTypeFor(GLenum preferred, std::uint32_t largestIndex);
+
+} // namespace Kelm
