@@ -7,6 +7,7 @@
 #include "gl/ManagerFrameCapture.h"
 #include "gl/ManagerLight.h"
 #include "gl/ManagerOpenGLState.h"
+#include "gl/ManagerShader.h"
 
 #include <fmt/core.h>
 
@@ -33,7 +34,8 @@ void loadMatrix(GLenum stack, const Mat4& m)
 KelmGLRendererBase::KelmGLRendererBase()
 {
     if (ManagerOpenGLState::isGL32OrGreater())
-        cameraTransforms = std::make_unique<CameraTransformsBlock>(CameraTransformsBlock::layoutSize);
+        cameraTransforms =
+            std::make_unique<CameraTransformsBlock>(ManagerShader::getUniformBlockDataSize("CameraTransforms"));
 }
 
 KelmGLRendererBase::~KelmGLRendererBase() = default;

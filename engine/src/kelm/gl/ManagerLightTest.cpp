@@ -104,6 +104,7 @@ protected:
         WorldList world;
         const std::unique_ptr<KelmGLRenderer> renderer(KelmGLRenderer::New());
         renderer->renderScene(camera.get(), &world, true);
+        cameraBlockSize = boundBufferSize(0);
         GLint buffer = 0;
         glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 1, &buffer);
         EXPECT_NE(buffer, 0);
@@ -115,6 +116,16 @@ protected:
         glBindBuffer(GL_UNIFORM_BUFFER, 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return bytes;
+    }
+    static GLint boundBufferSize(GLuint binding)
+    {
+        GLint buffer = 0;
+        glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, binding, &buffer);
+        glBindBuffer(GL_UNIFORM_BUFFER, static_cast<GLuint>(buffer));
+        GLint size = 0;
+        glGetBufferParameteriv(GL_UNIFORM_BUFFER, GL_BUFFER_SIZE, &size);
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        return size;
     }
     static Vec4 vec4At(const std::vector<unsigned char>& bytes, std::size_t offset)
     {
@@ -134,11 +145,14 @@ protected:
     std::unique_ptr<test::GLTestWindow> window;
     std::unique_ptr<CameraStandardEZNav> camera;
     std::vector<LightPtr> lights;
+    GLint cameraBlockSize = 0;
 };
 
 TEST_F(LightBlock, BufferTakesTheProgramsBlockSizeAndHoldsCountAndAmbientWithoutLights)
 {
     const auto bytes = blockAfterFrame();
+    // Mesa pads both std140 blocks to 16 bytes: 196 -> 208 and 276 -> 288.
+    EXPECT_EQ(cameraBlockSize, 208);
     EXPECT_EQ(bytes.size(), 288u);
     EXPECT_EQ(countOf(bytes), 0);
     EXPECT_EQ(vec4At(bytes, 256), (Vec4{0.3f, 0.3f, 0.3f, 1.0f}));
