@@ -4,6 +4,7 @@
 // placed in the lists as the full scene places its objects.
 
 #include "core/KelmGLTestSupport.h"
+#include "core/KelmTestSupport.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "scene/WO.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
@@ -42,6 +43,9 @@ using VuTovkPtr = std::unique_ptr<GLViewVuTovk, QuietViewDelete>;
 // Switches are given as "{key=value}"; what start-up printed goes to `output` when given.
 inline VuTovkPtr newVuTovk(bool windowed, const std::vector<std::string>& switches, std::string* output = nullptr)
 {
+    // The leak checker can name what the GL driver leaves behind only while the driver stays mapped.
+    if (windowed)
+        keepMesaDriverLoaded();
     std::vector<std::string> args = {"varlo-test", windowed ? "{createwindow=1}" : "{createwindow=0}",
                                      "{sharedmultimediapath=" + engineDataPath() + "}",
                                      "{localmultimediapath=" + localMultimediaPath() + "}",
