@@ -1,5 +1,8 @@
 #include "scene/AntennaGeometry.h"
 
+#include "model/BoundingBox.h"
+#include "model/IndexedGeometry.h"
+
 namespace Kelm
 {
 
@@ -27,6 +30,14 @@ Vector AntennaGeometry::glidePathFarEnd(const Vector& nearEnd, float distance, f
     const Mat4 m = glidePathOrientation(arrayRotationDeg, glidePathAngleDeg);
     // Only the first column matters for (distance, 0, 0).
     return nearEnd + Vector(m.at(0, 0), m.at(0, 1), m.at(0, 2)) * distance;
+}
+
+void AntennaGeometry::addGeometryToBoundingBox(BoundingBox& box, IndexedGeometry& geometry)
+{
+    const std::vector<float>& v = geometry.getVertices();
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+        box.expandToInclude(Vector(v[i], v[i + 1], v[i + 2]));
+    box.markDirty();
 }
 
 } // namespace Kelm

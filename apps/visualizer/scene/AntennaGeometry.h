@@ -8,6 +8,9 @@
 namespace Kelm
 {
 
+class BoundingBox;
+class IndexedGeometry;
+
 // Arithmetic the antenna arrays share with their editor messages.
 struct AntennaGeometry
 {
@@ -19,6 +22,9 @@ struct AntennaGeometry
     // Where the beam's far end goes: the near end plus the orientation applied to (distance, 0, 0).
     static Vector glidePathFarEnd(const Vector& nearEnd, float distance, float arrayRotationDeg,
                                   float glidePathAngleDeg);
+    // Grows the box over every vertex of the geometry, taken in the geometry's own frame (the part's
+    // position is not added), and marks it for rebuild.
+    static void addGeometryToBoundingBox(BoundingBox& box, IndexedGeometry& geometry);
 };
 
 } // namespace Kelm
