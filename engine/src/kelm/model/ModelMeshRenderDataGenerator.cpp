@@ -304,11 +304,27 @@ void ModelMeshRenderDataGenerator::packPlain(ModelMeshRenderData& out)
 void ModelMeshRenderDataGenerator::packWithoutNormals(ModelMeshRenderData& out)
 {
     std::vector<std::uint8_t> buffer(vertices.size() * static_cast<std::size_t>(vtxStride), 0);
+    packVertexData(buffer);
+    fillRenderData(out, std::move(buffer), vertices.size());
+}
+
+void ModelMeshRenderDataGenerator::packVertexData(std::vector<std::uint8_t>& buffer) const
+{
     packPositions(buffer);
     packColors(buffer);
     packTexCoords(buffer);
     packAttributes(buffer);
-    fillRenderData(out, std::move(buffer), vertices.size());
+}
+
+void ModelMeshRenderDataGenerator::packWithNormals(ModelMeshRenderData& out, std::vector<std::uint8_t>&& buffer,
+                                                   std::size_t vertexCount) const
+{
+    packVertexData(buffer);
+    fillRenderData(out, std::move(buffer), vertexCount);
+    buildNormalLineIndices(out.normalLinesIdxMemType, out.normalLinesIdx, vertexCount);
+    buildNormalLines(out.VAVtx, out.normalLinesVtx, vertexCount);
+    out.normalLinesIdxSize = static_cast<GLuint>(2 * vertexCount);
+    out.normalLinesVtxSize = static_cast<GLuint>(2 * vertexCount);
 }
 
 void ModelMeshRenderDataGenerator::fillRenderData(ModelMeshRenderData& out, std::vector<std::uint8_t>&& buffer,
@@ -585,15 +601,7 @@ void ModelMeshRenderDataGenerator::generateFlatTriangles(ModelMeshRenderData& ou
         for (std::size_t corner = 0; corner < 3; ++corner)
             writeNormal(buffer, indices[k + corner], n);
     }
-    packPositions(buffer);
-    packColors(buffer);
-    packTexCoords(buffer);
-    packAttributes(buffer);
-    fillRenderData(out, std::move(buffer), vertexCount);
-    buildNormalLineIndices(out.normalLinesIdxMemType, out.normalLinesIdx, vertexCount);
-    buildNormalLines(out.VAVtx, out.normalLinesVtx, vertexCount);
-    out.normalLinesIdxSize = static_cast<GLuint>(2 * vertexCount);
-    out.normalLinesVtxSize = static_cast<GLuint>(2 * vertexCount);
+    packWithNormals(out, std::move(buffer), vertexCount);
 
     vertices = keptVertices;
     indices = keptIndices;
@@ -671,15 +679,7 @@ void ModelMeshRenderDataGenerator::generateSmoothTriangles(ModelMeshRenderData& 
         setVec3Attribute("tangent", tangents);
     }
 
-    packPositions(buffer);
-    packColors(buffer);
-    packTexCoords(buffer);
-    packAttributes(buffer);
-    fillRenderData(out, std::move(buffer), vertexCount);
-    buildNormalLineIndices(out.normalLinesIdxMemType, out.normalLinesIdx, vertexCount);
-    buildNormalLines(out.VAVtx, out.normalLinesVtx, vertexCount);
-    out.normalLinesIdxSize = static_cast<GLuint>(2 * vertexCount);
-    out.normalLinesVtxSize = static_cast<GLuint>(2 * vertexCount);
+    packWithNormals(out, std::move(buffer), vertexCount);
 }
 
 } // namespace Kelm

@@ -108,6 +108,10 @@ private:
     void packPlain(ModelMeshRenderData& out);
     // Attribute codes, name map, arrays and layout into the render data; no normal lines.
     void fillRenderData(ModelMeshRenderData& out, std::vector<std::uint8_t>&& buffer, std::size_t vertexCount) const;
+    // Positions, colours, texture coordinates and attributes into their slots of the buffer.
+    void packVertexData(std::vector<std::uint8_t>& buffer) const;
+    // Packs a buffer whose normals are written, hands it to the render data and adds its normal lines.
+    void packWithNormals(ModelMeshRenderData& out, std::vector<std::uint8_t>&& buffer, std::size_t vertexCount) const;
     void writeNormal(std::vector<std::uint8_t>& buffer, std::size_t vertex, const Vector& n) const;
     Vector texCoordOfFirstSet(std::uint32_t vertex) const;
     void repointAttributeValues();
