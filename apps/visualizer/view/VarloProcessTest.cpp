@@ -443,3 +443,54 @@ TEST(VarloRendering, AMissingDefaultImageStopsTheProgramAtStart)
 }
 
 } // namespace
+
+// A model file that no reader accepts costs its object the data, not the program: the failure is
+// named, the program goes on serving the editor and ends normally when asked.
+TEST(Varlo, AModelFileNoReaderAcceptsIsReportedAndTheProgramServesOn)
+{
+    namespace fs = std::filesystem;
+    const char* repo = std::getenv("KELM_TEST_DATA");
+    const fs::path shared = fs::temp_directory_path() / ("varlo_bad_model_" + std::to_string(getpid()));
+    fs::remove_all(shared);
+    fs::create_directories(shared / "models");
+    // The editor's cube cut off in the middle of its texture points.
+    fs::copy_file(fs::path(repo == nullptr ? "." : repo) / "engine/src/kelm/model/testdata/truncated.wrl",
+                  shared / "models/cube4x4x4redShinyPlastic_pp.wrl");
+    const std::string cube = (shared / "models/cube4x4x4redShinyPlastic_pp.wrl").string();
+
+    const std::uint16_t port = Kelm::test::freeLoopbackPort();
+    VarloProcess varlo({"{createwindow=0}", "{NetServerListenPort=" + std::to_string(port) + "}",
+                        "{sharedmultimediapath=" + shared.string() + "}"});
+    ASSERT_TRUE(varlo.readUntil(
+        [](const std::string& o) { return o.find("Asynchronous NetMessenger Server Running...\n") != std::string::npos; },
+        std::chrono::seconds(20)))
+        << varlo.output;
+    Kelm::test::Bytes position;
+    for (const float v : {1.0f, 2.0f, 3.0f})
+        Kelm::test::appendFloat(position, v);
+    Kelm::test::EditorClient editor(Kelm::test::EditorClient::Transport::TCP, port);
+    const std::string failure = "ManagerModelMultiplicity Failed to load file '" + cube + "'...\n";
+    const auto failures = [&failure](const std::string& o) {
+        std::size_t n = 0;
+        for (auto at = o.find(failure); at != std::string::npos; at = o.find(failure, at + 1))
+            ++n;
+        return n;
+    };
+    // Once the main loop has passed the failure (a frame count follows it), the entry is gone and a
+    // second request reads the file again.
+    for (std::size_t request = 1; request <= 2; ++request)
+    {
+        ASSERT_TRUE(editor.send(Kelm::test::frame(0xA9CC57BF, position)));
+        ASSERT_TRUE(varlo.readUntil(
+            [&](const std::string& o) {
+                return failures(o) == request && o.find("Frames Per Second: ", o.rfind(failure)) != std::string::npos;
+            },
+            std::chrono::seconds(20)))
+            << varlo.output;
+    }
+    EXPECT_EQ(editor.receive(24, std::chrono::seconds(20)).size(), 24u);
+    ASSERT_TRUE(editor.send(Kelm::test::frame(0xAC315EDC))); // NetMsgShutdownInstance
+    EXPECT_EQ(varlo.waitForExit(std::chrono::seconds(20)), 0) << varlo.output;
+    EXPECT_NE(varlo.output.find("Exited Kelm Normally...\n"), std::string::npos) << varlo.output;
+    fs::remove_all(shared);
+}

@@ -5,6 +5,8 @@
 #include "math/VectorT.h"
 #include "model/MESH_SHADING_TYPE.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,15 +15,22 @@
 namespace Kelm
 {
 
+class BoundingBox;
 class Camera;
 class KelmGeometryFrustum;
+class KelmGeometryOBB;
+class KelmGeometryPlane;
 class ModelDataShared;
+class ModelMeshSkin;
+class Tex;
 class WO;
 struct ModelHitInfo;
 
-// The model of one world object: its orientation (display matrix), its position, a rotation
-// centre, a draw scale and the tasks that wait for the model's file data. Orientation and position
-// are kept apart; every matrix that holds the translation is composed on demand.
+// The model of one world object: its own instance of a model file's data, its orientation (display
+// matrix), its position, a rotation centre, a draw scale and the tasks that wait for the file's data.
+// Orientation and position are kept apart; every matrix that holds the translation is composed on
+// demand. Until the model manager completes the load on the main thread the data is null, and a file
+// that no reader accepts leaves it null for good: the model then draws nothing and runs no task.
 class Model
 {
 public:
@@ -29,6 +38,7 @@ public:
     // The model of the file at path, loaded at the given scale; returns at once, its data still to
     // come.
     static Model* New(WO* parent, const std::string& path, const Vector& scale, MESH_SHADING_TYPE shading);
+    // Withdraws a load still pending, so that it never writes here.
     virtual ~Model();
 
     Model(const Model&) = delete;
@@ -41,10 +51,29 @@ public:
     // Null while the file's data has not arrived; callers test this before any data operation.
     virtual ModelDataShared* getModelDataShared();
     virtual const ModelDataShared* getModelDataShared() const;
+    // These need the data.
+    virtual const std::string& getModelDataSharedFileName() const;
+    virtual const Vector& getModelDataSharedScale() const;
 
     // Identity orientation, zero position and rotation centre, unit scale; notifies the position
     // change before the display-matrix change.
     virtual void resetPose();
+
+    // Composite lists of the data: every mesh's positions, triangle indices and tangents.
+    virtual const std::vector<Vector>& getCompositeVertexList() const;
+    virtual const std::vector<std::uint32_t>& getCompositeIndexList() const;
+    virtual const std::vector<Vector>& getCompositeTangentList() const;
+    // The data's box; it needs the data.
+    virtual BoundingBox& getBoundingBox();
+    // The same; without data it says so and aborts.
+    virtual const BoundingBox& getBoundingBox() const;
+    // The box's corners turned and moved into the world (the scale is not applied).
+    virtual void getBoundingBoxCornersInWorld(std::array<Vector, 8>& corners) const;
+    // Faces of maximum x, minimum y, minimum x, maximum y, minimum z, maximum z, normals outward.
+    virtual void getBoundingBoxPlanesInWorld(std::array<KelmGeometryPlane, 6>& planes) const;
+    virtual void updateRotationCenterFromBoundingBox();
+    // Centred on the position, with the box's lengths along the look, normal x look and normal axes.
+    virtual void getOrientedBoundingBox(KelmGeometryOBB& box) const;
 
     virtual Vector getLookDirection() const;
     // Rebuild an orthonormal orientation around the new look (or normal); a look parallel to the
@@ -69,6 +98,22 @@ public:
 
     virtual Vector getScale() const;
     virtual void setScale(const Vector& newScale);
+    virtual std::size_t getNumTriangles() const;
+
+    // Skins of mesh i of the data; without data the first five halt the program and the last three
+    // warn and change nothing. A mesh index past the meshes is an out-of-range error.
+    virtual ModelMeshSkin& getSkin(std::size_t meshIndex);
+    virtual const ModelMeshSkin& getSkin(std::size_t meshIndex) const;
+    virtual std::vector<ModelMeshSkin>& getSkins(std::size_t meshIndex);
+    virtual void addSkin(const Tex& texture, std::size_t meshIndex);
+    // A texture file that cannot be loaded gives the default texture, with an error line.
+    virtual void addSkin(const std::string& texturePath, std::size_t meshIndex);
+    virtual void addSkin(ModelMeshSkin skin, std::size_t meshIndex);
+    virtual void useNextSkin(std::size_t meshIndex);
+    virtual void usePreviousSkin(std::size_t meshIndex);
+    // The skin index comes first.
+    virtual void useSkinAtIndex(std::size_t skinIndex, std::size_t meshIndex);
+    virtual std::size_t getCurrentSkinIndex(std::size_t meshIndex) const;
 
     // Tell the view's world container, once the data has arrived.
     virtual void notifyPositionChanged();
@@ -89,6 +134,8 @@ public:
     void setDisplayMatrix(const Mat4& m);
     // Orientation, scale when set, then the position as translation: what every draw uses.
     Mat4 getModelMatrix() const;
+    // The camera's view matrix times the display matrix.
+    Mat4 getViewDisplayMatrix(const Camera& cam) const;
     // Orientation with the position as translation.
     Mat4 getPose() const;
     void setPose(const Mat4& pose);
@@ -120,6 +167,9 @@ public:
 protected:
     // Asks for the file's data; it arrives on a later frame.
     virtual void onCreate(const std::string& path, const Vector& loadScale, const MESH_SHADING_TYPE& shading);
+    // The data has arrived: meshes get their model, the rotation centre moves to the box's middle and
+    // the queued tasks run.
+    void onModelDataArrived();
 
     ModelDataShared* modelData = nullptr;
     WO* parentWO = nullptr;

@@ -1,12 +1,23 @@
 #include "model/Model.h"
 
 #include "math/KelmGeometryFrustum.h"
+#include "math/KelmGeometryOBB.h"
+#include "math/KelmGeometryPlane.h"
 #include "math/ModelHitInfo.h"
+#include "model/ModelDataShared.h"
+#include "model/ModelMesh.h"
+#include "model/ModelMeshDataShared.h"
+#include "model/ModelMeshRenderDataGenerator.h"
+#include "scene/WO.h"
 
+#include "core/StdoutToStderr.h"
 #include "core/VectorTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -22,6 +33,43 @@ class ModelWithCentre : public Model
 {
 public:
     explicit ModelWithCentre(const Vector& centre) : Model(nullptr) { rotationCenter = centre; }
+};
+
+// A model whose data is built here rather than loaded, arriving when the test says so.
+class ModelWithData : public Model
+{
+public:
+    explicit ModelWithData(WO* parent = nullptr) : Model(parent) {}
+    ~ModelWithData() override
+    {
+        if (modelData != nullptr)
+            for (ModelMesh* mesh : modelData->getMeshes())
+                meshData.emplace_back(mesh->getMeshDataShared());
+    }
+
+    // No view runs here to tell.
+    void notifyPositionChanged() override {}
+    void notifyDisplayMatrixChanged() override {}
+
+    // One mesh per list of triangles, each mesh with the given number of skins.
+    void arrive(const std::vector<std::pair<std::vector<Vector>, std::vector<std::uint32_t>>>& meshes, int skins = 1)
+    {
+        std::vector<ModelMesh*> built;
+        for (const auto& [vertices, indices] : meshes)
+        {
+            auto* generator = new ModelMeshRenderDataGenerator();
+            generator->vertices = vertices;
+            generator->indices = indices;
+            built.push_back(new ModelMesh(ModelMeshSkin(), new ModelMeshDataShared(generator)));
+            for (int s = 1; s < skins; ++s)
+                built.back()->addSkin(ModelMeshSkin());
+        }
+        modelData = new ModelDataShared(std::move(built));
+        onModelDataArrived();
+    }
+
+private:
+    std::vector<std::unique_ptr<ModelMeshDataShared>> meshData;
 };
 
 Mat4 translated(const Mat4& m, const Vector& t)
@@ -169,4 +217,126 @@ TEST(ModelPending, NoDataMeansNothingToCullOrHit)
               irNOT_FOUND);
     EXPECT_EQ(hit, Vector(3, 3, 3));
     EXPECT_FALSE(info.hit);
+}
+
+TEST(ModelData, ArrivalGivesMeshesTheirModelAndCentresTheRotationBeforeTheTasksRun)
+{
+    ModelWithData m;
+    m.setPosition(Vector(1, 0, 0));
+    std::vector<std::string> ran;
+    m.enqueueTask([&] {
+        ran.push_back("first");
+        EXPECT_EQ(m.getModelDataShared()->getMeshes()[0]->getParentModel(), &m);
+        // Box (0, 0, 0)-(2, 4, 6): the centre (1, 2, 3), the mesh's centre less the position.
+        EXPECT_EQ(m.getRotationCenter(), Vector(1, 2, 3));
+        EXPECT_EQ(m.getModelDataShared()->getMeshes()[0]->getCenterRelativeToModel(), Vector(0, 2, 3));
+    });
+    m.enqueueTask([&] { ran.push_back("second"); });
+    m.arrive({{{{0, 0, 0}, {2, 0, 0}, {0, 4, 6}}, {0, 1, 2}}});
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    // Queued after the arrival: never run.
+    m.enqueueTask([&] { ran.push_back("late"); });
+    EXPECT_EQ(ran.size(), 2u);
+
+    // The centre keeps its world place under a half turn; the position moves.
+    const Vector centreInWorld = m.getPosition() + m.rotateToGlobal(m.getRotationCenter());
+    m.rotateAboutGlobalZ(pi);
+    Kelm::test::expectNear(m.getPosition() + m.rotateToGlobal(m.getRotationCenter()), centreInWorld);
+}
+
+TEST(ModelData, SegmentsFindTheNearestTriangleFirstInIndexOrderOnTies)
+{
+    ModelWithData m;
+    // Triangles in the planes x = 2, x = 1 and x = 1 again, all around the x axis.
+    m.arrive({{{{2, -1, -1}, {2, 1, -1}, {2, 0, 2}, {1, -1, -1}, {1, 1, -1}, {1, 0, 2}}, {0, 1, 2, 3, 4, 5, 5, 3, 4}}});
+    ModelHitInfo info;
+    Vector hit(9, 9, 9);
+    ASSERT_EQ(m.intersectLineSegment(Vector(0, 0, 0), Vector(5, 0, 0), hit, true, false, nullptr, &info), irHIT);
+    Kelm::test::expectNear(hit, Vector(1, 0, 0));
+    EXPECT_TRUE(info.hit);
+    EXPECT_EQ(info.indices, (std::array<std::uint32_t, 3>{3, 4, 5}));
+    Kelm::test::expectNear(info.hitPoint, Vector(1, 0, 0));
+    Kelm::test::expectNear(info.faceNormal, Vector(1, 0, 0));
+
+    // A segment that ends short of every triangle misses unless its whole line counts.
+    hit = Vector(9, 9, 9);
+    EXPECT_EQ(m.intersectLineSegment(Vector(0, 0, 0), Vector(0.5f, 0, 0), hit, true, false, nullptr, nullptr), irMISS);
+    EXPECT_EQ(hit, Vector(9, 9, 9));
+    EXPECT_EQ(m.intersectLineSegment(Vector(0, 0, 0), Vector(0.5f, 0, 0), hit, false, false, nullptr, nullptr), irHIT);
+    // Passing beside every triangle.
+    EXPECT_EQ(m.intersectLineSegment(Vector(0, 5, 0), Vector(5, 5, 0), hit, false, false, nullptr, nullptr), irMISS);
+    EXPECT_EQ(m.getNumTriangles(), 3u);
+}
+
+TEST(ModelData, WorldBoxFollowsTheTurnAndThePositionButNotTheScale)
+{
+    ModelWithData m;
+    m.arrive({{{{0, 0, 0}, {2, 0, 0}, {0, 4, 6}}, {0, 1, 2}}});
+    m.rotateAboutGlobalZ(pi / 2);
+    m.setPosition(Vector(10, 0, 0));
+    m.setScale(Vector(3, 3, 3));
+    std::array<Vector, 8> corners;
+    m.getBoundingBoxCornersInWorld(corners);
+    // Corner 0 is (2, 4, 6): turned to (-4, 2, 6), moved by 10 along x.
+    Kelm::test::expectNear(corners[0], Vector(6, 2, 6));
+    Kelm::test::expectNear(corners[7], Vector(10, 0, 0));
+
+    // Outward normals along the model's axes, which the quarter turn took to y, -x, z.
+    std::array<KelmGeometryPlane, 6> planes;
+    m.getBoundingBoxPlanesInWorld(planes);
+    const std::array<Vector, 6> normals = {Vector(0, 1, 0),  Vector(1, 0, 0),  Vector(0, -1, 0),
+                                           Vector(-1, 0, 0), Vector(0, 0, -1), Vector(0, 0, 1)};
+    // Max x at y = 2, min y at x = 10, min x at y = 0, max y at x = 6, min z at 0, max z at 6.
+    const std::array<float, 6> offsets = {2, 10, 0, -6, 0, 6};
+    for (std::size_t f = 0; f < 6; ++f)
+    {
+        Kelm::test::expectNear(planes[f].getNormal(), normals[f]);
+        EXPECT_NEAR(planes[f].getCoefficient(), offsets[f], 1e-4f) << f;
+    }
+
+    // The oriented box sits at the position, not at the box's world centre.
+    KelmGeometryOBB box;
+    m.getOrientedBoundingBox(box);
+    EXPECT_EQ(box.getCenter(), Vector(10, 0, 0));
+    Kelm::test::expectNear(box.getHalfLengths(), Vector(1, 2, 3));
+    Kelm::test::expectNear(box.getXAxis(), Vector(0, 1, 0));
+}
+
+TEST(ModelData, SkinOperationsReachTheMeshAndWaitForTheData)
+{
+    WO* owner = WO::New();
+    owner->setLabel("crate");
+    ModelWithData m(owner);
+    ::testing::internal::CaptureStdout();
+    m.useNextSkin(0);
+    const std::string warning = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(warning, ::testing::StartsWith("WARNING: "));
+    EXPECT_THAT(warning, ::testing::EndsWith(": Model::useNextSkin() called on Base Model with nullptr modelData... "
+                                             "This is occuring with\n   WO: crate, " +
+                                             std::to_string(owner->getID()) + ". Ignoring call...\n"));
+    EXPECT_DEATH(
+        {
+            Kelm::testing::sendStdoutToStderr();
+            m.getSkins(0);
+        },
+        "Model::getSkins\\(\\) called on Base Model with nullptr modelData");
+    EXPECT_DEATH(
+        {
+            Kelm::testing::sendStdoutToStderr();
+            (void)m.getBoundingBox();
+        },
+        "needs to access ModelDataShared");
+
+    m.arrive({{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}}}, 3);
+    m.useSkinAtIndex(2, 0);
+    EXPECT_EQ(m.getCurrentSkinIndex(0), 2u);
+    ::testing::internal::CaptureStdout();
+    m.addSkin(std::string("no/such/texture.png"), 0);
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+                ::testing::HasSubstr(": Failed to load Tex from file: " +
+                                     (std::filesystem::current_path() / "no/such/texture.png").string() +
+                                     ", not found...\n"));
+    EXPECT_EQ(m.getSkins(0).size(), 4u);
+    EXPECT_THROW(m.useNextSkin(1), std::out_of_range);
+    delete static_cast<IFace*>(owner);
 }

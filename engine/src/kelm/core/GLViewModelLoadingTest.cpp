@@ -1,0 +1,298 @@
+#include "camera/Camera.h"
+#include "core/EngineViewTestSupport.h"
+#include "core/GridObjTestSupport.h"
+#include "core/ManagerWindowing.h"
+#include "core/ScreenshotTestSupport.h"
+#include "model/Model.h"
+#include "model/ModelLoadWorkers.h"
+#include "net/NetEditorClientTestSupport.h"
+#include "net/NetMsgID.h"
+#include "net/NetMsgRegistrationList.h"
+#include "scene/WO.h"
+#include "scene/WorldContainer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kelm
+{
+namespace
+{
+
+using test::Bytes;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr NetMsgID CreateWOID = 0xA9CC57BF;
+
+Bytes createWO(const Vector& at)
+{
+    Bytes payload;
+    for (const float v : {at.x, at.y, at.z})
+        test::appendFloat(payload, v);
+    return test::frame(CreateWOID, payload);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::vector<WO*> loadedObjects(const WorldContainer& world)
+{
+    std::vector<WO*> loaded;
+    for (std::size_t i = 0; i < world.size(); ++i)
+        if (world.at(i)->getModel()->getModelDataShared() != nullptr)
+            loaded.push_back(world.at(i));
+    return loaded;
+}
+
+// The window pixel (from the top left) where the camera shows a world point.
+std::pair<int, int> pixelOf(const Camera& cam, const Vector& p, int width, int height)
+{
+    const Mat4 pv = cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix();
+    float clip[4];
+    for (std::size_t r = 0; r < 4; ++r)
+        clip[r] = pv.at(0, r) * p.x + pv.at(1, r) * p.y + pv.at(2, r) * p.z + pv.at(3, r);
+    const float x = clip[0] / clip[3];
+    const float y = clip[1] / clip[3];
+    return {static_cast<int>((x + 1) / 2 * static_cast<float>(width)),
+            static_cast<int>((1 - y) / 2 * static_cast<float>(height))};
+}
+
+bool isBackground(const test::Rgb& pixel)
+{
+    // The engine's clear colour, (0.195, 0.346, 0.684) in bytes.
+    const test::Rgb clear = {50, 88, 174};
+    for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(pixel[c] - clear[c]) > 8)
+            return false;
+    return true;
+}
+
+class ModelLoadingView : public ::testing::TestWithParam<const char*>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ::testing::internal::CaptureStdout();
+        registerNetMsgClasses();
+        (void)::testing::internal::GetCapturedStdout();
+    }
+};
+
+// Two cubes asked for in one write share one parse; a third asked for later completes as a late
+// duplicate; all three then show where the editor put them.
+TEST_P(ModelLoadingView, EditorCubesLoadOnceAndShowWhereTheyWereAskedFor)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    constexpr int size = 256;
+    const std::uint16_t port = test::freeLoopbackPort();
+    std::string startUp;
+    auto view = test::EngineTestView::New({"{glContextVersion=" + std::string(GetParam()) + "}", "{width=256}",
+                                           "{height=256}", "{SDL_GL_MULTISAMPLESAMPLES=0}", "{minmillisecperframe=1}",
+                                           "{showfps=0}", "{NetServerListenPort=" + std::to_string(port) + "}"},
+                                          &startUp);
+    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
+    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
+    Camera& cam = *view->getCamera();
+    cam.setPosition(Vector(0, -30, 0));
+    cam.setCameraLookAtPoint(Vector(0, 0, 0));
+
+    const std::vector<Vector> places = {{-7, 0, 3}, {0, 0, -4}, {7, 0, 3}};
+    test::EditorClient editor(test::EditorClient::Transport::TCP, port);
+    ASSERT_TRUE(editor.send(test::concat({createWO(places[0]), createWO(places[1])})));
+    bool thirdSent = false;
+    std::optional<test::Screenshot> shot;
+    int framesWithThree = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    view->onFrame = [&](test::EngineTestView& v) {
+        const std::size_t loaded = loadedObjects(*v.getWorldContainer()).size();
+        if (loaded == 2 && !thirdSent)
+            thirdSent = editor.send(createWO(places[2]));
+        // The frame after the third arrived has been drawn and swapped with it.
+        if (loaded == 3 && ++framesWithThree == 3)
+            shot = test::screenshotWindow(ManagerWindowing::getWindow());
+        if (shot || std::chrono::steady_clock::now() > deadline)
+            v.kelmShutdownEngine();
+    };
+    ::testing::internal::CaptureStdout();
+    (void)view->runMainLoop();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    view->onFrame = nullptr;
+
+    const std::string cube = test::engineDataPath() + "/models/cube4x4x4redShinyPlastic_pp.wrl";
+    EXPECT_EQ(occurrences(printed, "Async ID count of "), 1u) << printed;
+    EXPECT_THAT(printed, HasSubstr("Async ID count of " + cube + " is 1...\n"));
+    EXPECT_EQ(occurrences(printed, "You are async loading a model\nthat is already asynchronously pending OR fully "
+                                   "loaded...\n"),
+              2u);
+    EXPECT_THAT(printed, HasSubstr("Completed loading 1 models:\n just finished on GPU (ready): 0\n "
+                                   "duplicates_waiting_first_MDS 0\n duplicates_long_after_first_MDS_was_completed 1\n"));
+    ASSERT_TRUE(shot.has_value()) << printed;
+    ASSERT_EQ(shot->width, size);
+    const std::vector<WO*> cubes = loadedObjects(*view->getWorldContainer());
+    ASSERT_EQ(cubes.size(), 3u);
+    const auto pixelAt = [&](const Vector& p) {
+        const auto [x, y] = pixelOf(cam, p, size, size);
+        return shot->at(x, y);
+    };
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(cubes[i]->getPosition(), places[i]);
+        // Edge 4 about its position, neither centred again nor turned: its centre and a point
+        // 1.5 below and left of it on the near face are covered, a point 3 above its centre is not.
+        EXPECT_FALSE(isBackground(pixelAt(places[i]))) << "cube " << i;
+        const test::Rgb inside = pixelAt(places[i] + Vector(-1.5f, -2, -1.5f));
+        EXPECT_FALSE(isBackground(inside)) << "cube " << i;
+        EXPECT_TRUE(isBackground(pixelAt(places[i] + Vector(0, 0, 3)))) << "above cube " << i;
+        // Its red texture shows where no highlight falls: dim on the shader path, which this view
+        // lights with no lamp of its own.
+        EXPECT_GT(inside[0], 2 * std::max(inside[1], inside[2]) + 10) << "cube " << i;
+    }
+    test::deleteQuietly(view);
+}
+
+std::string fixture(const std::string& name)
+{
+    const char* repo = std::getenv("KELM_TEST_DATA");
+    return std::string(repo == nullptr ? "." : repo) + "/engine/src/kelm/model/testdata/" + name;
+}
+
+// Files no reader accepts end nothing: each is named in a line, its object stays without data and
+// draws nothing, and the view goes on serving the editor until it asks the program to end.
+TEST_P(ModelLoadingView, BadFilesAreReportedAndTheirObjectsStayEmptyWhileTheViewServesOn)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    constexpr int size = 256;
+    const std::uint16_t port = test::freeLoopbackPort();
+    std::string startUp;
+    auto view = test::EngineTestView::New({"{glContextVersion=" + std::string(GetParam()) + "}", "{width=256}",
+                                           "{height=256}", "{SDL_GL_MULTISAMPLESAMPLES=0}", "{minmillisecperframe=1}",
+                                           "{showfps=0}", "{NetServerListenPort=" + std::to_string(port) + "}"},
+                                          &startUp);
+    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
+    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
+    Camera& cam = *view->getCamera();
+    cam.setPosition(Vector(0, -30, 0));
+    cam.setCameraLookAtPoint(Vector(0, 0, 0));
+
+    const std::vector<std::string> badFiles = {fixture("missing.wrl"),          fixture("point_outside.wrl"),
+                                               fixture("index_zero.obj"),       fixture("index_negative.obj"),
+                                               fixture("index_past_positions.obj"), fixture("truncated.wrl")};
+    std::vector<WO*> bad;
+    const auto placeBadFiles = [&](WorldContainer& world) {
+        for (std::size_t i = 0; i < badFiles.size(); ++i)
+        {
+            bad.push_back(WO::New(badFiles[i], Vector(1, 1, 1), MESH_SHADING_TYPE::mstAUTO));
+            bad.back()->setPosition(Vector(-10 + 4 * static_cast<float>(i), 0, 0));
+            world.push_back(bad.back());
+        }
+    };
+
+    // Once every reader has given up, a good cube is asked for and drawn, and the shutdown message
+    // ends the loop.
+    test::EditorClient editor(test::EditorClient::Transport::TCP, port);
+    std::optional<test::Screenshot> shot;
+    int framesSinceReadersEnded = 0;
+    int framesWithCube = 0;
+    bool shutdownSent = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    view->onFrame = [&](test::EngineTestView& v) {
+        if (bad.empty())
+            placeBadFiles(*v.getWorldContainer());
+        else if (ModelLoadWorkers::countUnfinished() == 0 && ++framesSinceReadersEnded == 2)
+            editor.send(createWO(Vector(0, 0, 8)));
+        // The frame after the cube arrived has been drawn and swapped with it.
+        if (loadedObjects(*v.getWorldContainer()).size() == 1 && ++framesWithCube == 3)
+            shot = test::screenshotWindow(ManagerWindowing::getWindow());
+        if (shot && !shutdownSent)
+            shutdownSent = editor.send(test::frame(computeNetMsgID("NetMsgShutdownInstance")));
+        if (std::chrono::steady_clock::now() > deadline)
+            v.kelmShutdownEngine();
+    };
+    ::testing::internal::CaptureStdout();
+    const int result = view->runMainLoop();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    view->onFrame = nullptr;
+
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(shutdownSent) << printed;
+    for (const std::string& file : badFiles)
+        EXPECT_NE(printed.find("ManagerModelMultiplicity Failed to load file '" + file + "'...\n"), std::string::npos)
+            << file;
+    for (WO* wo : bad)
+    {
+        ASSERT_NE(wo->getModel(), nullptr);
+        EXPECT_EQ(wo->getModel()->getModelDataShared(), nullptr);
+    }
+    ASSERT_TRUE(shot.has_value()) << printed;
+    for (const WO* wo : bad)
+    {
+        const auto [x, y] = pixelOf(cam, wo->getPosition(), size, size);
+        EXPECT_TRUE(isBackground(shot->at(x, y))) << wo->getPosition().toString();
+    }
+    const auto [x, y] = pixelOf(cam, Vector(0, 0, 8), size, size);
+    EXPECT_FALSE(isBackground(shot->at(x, y)));
+    test::deleteQuietly(view);
+}
+
+// A reset while a large file is still being read: the old engine warns and does not wait, the new
+// one starts empty, and the late result is dropped without reaching the object that asked for it.
+TEST(ModelLoadingReset, ALoadStillParsingAtResetIsDroppedAndNeverCompleted)
+{
+    const auto scratch = std::filesystem::temp_directory_path() / ("kelm_reset_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    const std::string large = (scratch / "large.obj").string();
+    ASSERT_TRUE(test::writeGridObj(large, 400));
+    const std::vector<std::string> windowless = {"{createwindow=0}", "{minmillisecperframe=1}", "{showfps=0}"};
+
+    auto first = test::EngineTestView::New(windowless);
+    first->onFrame = [&](test::EngineTestView& v) {
+        if (v.frames == 1)
+            v.getWorldContainer()->push_back(WO::New(large, Vector(1, 1, 1), MESH_SHADING_TYPE::mstAUTO));
+        if (v.frames == 2)
+            v.kelmResetEngine();
+    };
+    ::testing::internal::CaptureStdout();
+    const int result = first->runMainLoop();
+    first.reset();
+    const std::string firstRun = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, -1);
+    EXPECT_THAT(firstRun, HasSubstr(": WARNING: User exited *BEFORE* all async model loading was done. Intentionally "
+                                    "leaking pending async loading for OS to cleanup...\n"));
+    EXPECT_THAT(firstRun, Not(HasSubstr("Completed loading")));
+
+    auto second = test::EngineTestView::New(windowless);
+    second->onFrame = [](test::EngineTestView& v) {
+        if (ModelLoadWorkers::countUnfinished() == 0 || v.frames > 20000)
+            v.kelmShutdownEngine();
+    };
+    ::testing::internal::CaptureStdout();
+    (void)second->runMainLoop();
+    second.reset();
+    const std::string secondRun = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ModelLoadWorkers::countUnfinished(), 0u);
+    EXPECT_THAT(secondRun, HasSubstr("ManagerModelMultiplicity dropped the load of '" + large +
+                                     "' that its engine abandoned...\n"));
+    EXPECT_THAT(secondRun, Not(HasSubstr("Completed loading")));
+    std::filesystem::remove_all(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, ModelLoadingView, ::testing::ValuesIn(test::glPaths));
+
+} // namespace
+} // namespace Kelm
