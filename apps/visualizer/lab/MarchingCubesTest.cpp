@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -244,4 +245,47 @@ TEST(ImplicitFunctionTest, DefaultGradientIsZeroAndWarnsOnceEveryThousandCalls)
     EXPECT_EQ(gradient, Vector(0, 0, 0));
     const std::string warning = "Warning: evaluateGradient() has NOT been overloaded for this particular ImplicitFunction\n";
     EXPECT_EQ(out, warning);
+}
+
+namespace
+{
+
+// FNV-1a over the bit patterns of the positions and the indices, in mesh order.
+std::uint64_t fingerprint(Mesh& mesh)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&](std::uint32_t word) {
+        for (int b = 0; b < 4; ++b)
+            hash = (hash ^ ((word >> (8 * b)) & 0xFF)) * 1099511628211ull;
+    };
+    for (int i = 0; i < mesh.GetNumVertices(); ++i)
+        for (const float f : {mesh.GetVertices()[i].x, mesh.GetVertices()[i].y, mesh.GetVertices()[i].z})
+            mix(std::bit_cast<std::uint32_t>(f));
+    for (int i = 0; i < mesh.GetNumIndices(); ++i)
+        mix(mesh.GetIndices()[i]);
+    return hash;
+}
+
+} // namespace
+
+// Speed work on the extraction and the welding must not move a single vertex or reorder
+// anything: the mesh of an off-grid ellipsoid in a box that the cell size does not divide is
+// pinned, before and after welding, to what the straightforward walk produced.
+TEST(MarchingCubesTest, OutputIsPinnedVertexForVertex)
+{
+    const Vector centre(1.93f, 2.07f, 1.71f);
+    Mesh mesh;
+    generate(
+        [&](const Vector& p) {
+            const Vector d = p - centre;
+            return std::sqrt(d.x * d.x + 1.3f * d.y * d.y + 0.8f * d.z * d.z) - 1.37f;
+        },
+        {-0.3f, -0.2f, -0.1f}, {4.1f, 4.05f, 3.9f}, 0.25f, mesh);
+    EXPECT_EQ(mesh.GetNumVertices(), 2224);
+    EXPECT_EQ(mesh.GetNumTriangles(), 1108);
+    EXPECT_EQ(fingerprint(mesh), 16020000082965519483u);
+    mesh.WeldVertices(0.005f);
+    EXPECT_EQ(mesh.GetNumVertices(), 551);
+    EXPECT_EQ(mesh.GetNumTriangles(), 1108);
+    EXPECT_EQ(fingerprint(mesh), 4431440519356619669u);
 }
