@@ -1,11 +1,18 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 // A singly linked list that grows at its front: the mesh algorithms and the weld grid keep
-// their lists in it. The cursor is free for a caller that walks the list.
+// their lists in it. The cursor is free for a caller that walks the list. Nodes are carved from
+// blocks that double in size, so a list of a million elements costs a few dozen allocations
+// rather than a million; clear() returns them all.
 template <typename T> class LinkedList
 {
 public:
@@ -34,7 +41,7 @@ public:
 
     void pushFront(const T& value)
     {
-        head = new Node{value, head};
+        head = newNode(value, head);
         ++count;
     }
 
@@ -57,25 +64,58 @@ public:
 
     void clear()
     {
-        while (head != nullptr)
-        {
-            Node* next = head->next;
-            delete head;
-            head = next;
-        }
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            for (Node* node = head; node != nullptr; node = node->next)
+                node->data.~T();
+        while (blocks != nullptr)
+            ::operator delete(std::exchange(blocks, blocks->previous));
+        head = nullptr;
         count = 0;
         cursor = nullptr;
+        freeNode = blockEnd = nullptr;
+        nextBlockNodes = kFirstBlockNodes;
     }
 
 private:
+    // A block header followed by its nodes.
+    struct Block
+    {
+        Block* previous;
+    };
+    static constexpr std::size_t kFirstBlockNodes = 4;
+    static constexpr std::size_t kLargestBlockNodes = 16384;
+    static constexpr std::size_t kNodeOffset = (sizeof(Block) + alignof(Node) - 1) / alignof(Node) * alignof(Node);
+    static_assert(alignof(Node) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+    Node* newNode(const T& value, Node* next)
+    {
+        if (freeNode == blockEnd)
+            addBlock();
+        return ::new (static_cast<void*>(freeNode++)) Node{value, next};
+    }
+
+    void addBlock()
+    {
+        void* memory = ::operator new(kNodeOffset + nextBlockNodes * sizeof(Node));
+        blocks = ::new (memory) Block{blocks};
+        freeNode = reinterpret_cast<Node*>(static_cast<std::byte*>(memory) + kNodeOffset);
+        blockEnd = freeNode + nextBlockNodes;
+        nextBlockNodes = std::min(2 * nextBlockNodes, kLargestBlockNodes);
+    }
+
     void copyFrom(const LinkedList& other)
     {
         Node** tail = &head;
         for (const Node* node = other.head; node != nullptr; node = node->next)
         {
-            *tail = new Node{node->data, nullptr};
+            *tail = newNode(node->data, nullptr);
             tail = &(*tail)->next;
         }
         count = other.count;
     }
+
+    Block* blocks = nullptr;
+    Node* freeNode = nullptr;
+    Node* blockEnd = nullptr;
+    std::size_t nextBlockNodes = kFirstBlockNodes;
 };
