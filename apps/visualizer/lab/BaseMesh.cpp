@@ -299,6 +299,7 @@ void BaseMesh::WeldVertices(float epsilon)
     const MeshVertex* old = GetVertices();
     std::vector<int> remap(static_cast<std::size_t>(GetNumVertices()));
     std::vector<MeshVertex> vertices;
+    vertices.reserve(static_cast<std::size_t>(GetNumVertices()));
     for (int j = 0; j < GetNumVertices(); ++j)
     {
         const Kelm::Vector p = positionOf(old[j]);

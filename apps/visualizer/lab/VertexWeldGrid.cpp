@@ -44,6 +44,7 @@ VertexWeldGrid::VertexWeldGrid(const Kelm::Vector& center, const Kelm::Vector& h
     ny = cellCount(size.y, epsilon, true);
     nz = cellCount(size.z, epsilon, false);
     columns.assign(static_cast<std::size_t>(nx) * ny, nullptr);
+    zKeys.resize(columns.size());
 }
 
 VertexWeldGrid::~VertexWeldGrid()
@@ -69,17 +70,24 @@ int VertexWeldGrid::find(const Kelm::Vector& position, float epsilon) const
     const auto [ix, iy, iz] = cellOf(position);
     float best = epsilon;
     int found = -1;
-    for (int cx = ix - 1; cx <= ix + 1; ++cx)
+    for (int cx = std::max(ix - 1, 0); cx <= std::min(ix + 1, nx - 1); ++cx)
     {
-        for (int cy = iy - 1; cy <= iy + 1; ++cy)
+        for (int cy = std::max(iy - 1, 0); cy <= std::min(iy + 1, ny - 1); ++cy)
         {
-            if (cx < 0 || cx >= nx || cy < 0 || cy >= ny || column(cx, cy) == nullptr)
-                continue;
-            for (auto* bucket = column(cx, cy)->head; bucket != nullptr; bucket = bucket->next)
+            const std::vector<ZKey>& keys = zKeys[static_cast<std::size_t>(cx) * ny + cy];
+            // At most one bucket per z cell: the (up to) three next to iz, newest first.
+            auto near = std::lower_bound(keys.begin(), keys.end(), static_cast<long long>(iz) - 1,
+                                         [](const ZKey& key, long long z) { return key.iz < z; });
+            std::array<const ZKey*, 3> buckets{};
+            int nearCount = 0;
+            for (; near != keys.end() && near->iz <= static_cast<long long>(iz) + 1; ++near)
+                buckets[static_cast<std::size_t>(nearCount++)] = &*near;
+            std::sort(buckets.begin(), buckets.begin() + nearCount,
+                      [](const ZKey* a, const ZKey* b) { return a->age > b->age; });
+            for (int b = 0; b < nearCount; ++b)
             {
-                if (std::abs(bucket->data.iz - iz) > 1)
-                    continue;
-                for (auto* entry = bucket->data.entries->head; entry != nullptr; entry = entry->next)
+                for (auto* entry = buckets[static_cast<std::size_t>(b)]->bucket->entries->head; entry != nullptr;
+                     entry = entry->next)
                 {
                     const float d = (position - entry->data.position).magnitude();
                     if (d < epsilon && d <= best)
@@ -105,15 +113,16 @@ void VertexWeldGrid::insert(const Kelm::Vector& position, int index)
         occupied.pushFront({ix, iy});
         col = new Column;
     }
-    for (auto* bucket = col->head; bucket != nullptr; bucket = bucket->next)
+    std::vector<ZKey>& keys = zKeys[static_cast<std::size_t>(ix) * ny + iy];
+    const auto place =
+        std::lower_bound(keys.begin(), keys.end(), iz, [](const ZKey& key, int z) { return key.iz < z; });
+    if (place != keys.end() && place->iz == iz)
     {
-        if (bucket->data.iz == iz)
-        {
-            bucket->data.entries->pushFront({position, index});
-            return;
-        }
+        place->bucket->entries->pushFront({position, index});
+        return;
     }
     auto* entries = new LinkedList<Entry>;
     entries->pushFront({position, index});
     col->pushFront({iz, entries});
+    keys.insert(place, {iz, bucketsMade++, &col->head->data});
 }

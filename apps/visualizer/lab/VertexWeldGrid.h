@@ -32,6 +32,15 @@ private:
         LinkedList<Entry>* entries;
     };
     using Column = LinkedList<Bucket>;
+    // A column's buckets sorted by z cell, so that a search finds its three z keys by bisection
+    // instead of walking the column. Age orders the buckets as the column list does (newest
+    // first), which decides ties.
+    struct ZKey
+    {
+        int iz;
+        int age;
+        const Bucket* bucket;
+    };
 
     std::array<int, 3> cellOf(const Kelm::Vector& position) const;
     Column*& column(int ix, int iy) { return columns[static_cast<std::size_t>(ix) * ny + iy]; }
@@ -39,6 +48,8 @@ private:
 
     int nx = 1, ny = 1, nz = 1;
     std::vector<Column*> columns;
+    std::vector<std::vector<ZKey>> zKeys; // per column, as columns
+    int bucketsMade = 0;
     LinkedList<std::array<int, 2>> occupied;
     Kelm::Vector minimum, maximum, size;
 };
