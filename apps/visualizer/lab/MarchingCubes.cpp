@@ -73,32 +73,36 @@ void MarchingCubes::polygonizeSlab(const float* lower, const float* upper, std::
     const auto& edgeTable = MarchingCubesCell::edgeTable();
     const float z0 = coordinate(k, cellSize, minimum.z);
     const float z1 = coordinate(k + 1, cellSize, minimum.z);
+    const auto below = [](float value) { return value < 0 ? 1 : 0; };
     for (std::int32_t i = 0; i + 1 < nx; ++i)
     {
+        // Corner c of the lower face of cell j sits at offset places[c] from row i; the upper face repeats it.
         const float* lowerRow = lower + static_cast<std::size_t>(i) * ny;
         const float* upperRow = upper + static_cast<std::size_t>(i) * ny;
+        const float* lowerNext = lowerRow + ny;
+        const float* upperNext = upperRow + ny;
+        // Cell j + 1's corners 0, 1, 4 and 5 are cell j's corners 3, 2, 7 and 6: carry their
+        // sides along the row and read only the four new corners of each cell.
+        int caseIndex = below(lowerRow[0]) << 3 | below(lowerNext[0]) << 2 | below(upperRow[0]) << 7 |
+                        below(upperNext[0]) << 6;
         for (std::int32_t j = 0; j + 1 < ny; ++j)
         {
-            // Corner c of the lower face sits at row offset places[c]; the upper face repeats it.
-            const std::array<std::size_t, 4> places{static_cast<std::size_t>(j), ny + static_cast<std::size_t>(j),
-                                                    ny + static_cast<std::size_t>(j) + 1,
-                                                    static_cast<std::size_t>(j) + 1};
-            int caseIndex = 0;
-            for (int c = 0; c < 4; ++c)
-            {
-                cell.values[c] = lowerRow[places[c]];
-                cell.values[c + 4] = upperRow[places[c]];
-                caseIndex |= (cell.values[c] < 0 ? 1 << c : 0) | (cell.values[c + 4] < 0 ? 1 << (c + 4) : 0);
-            }
+            caseIndex = (caseIndex >> 3 & 0x11) | (caseIndex >> 1 & 0x22) | below(lowerNext[j + 1]) << 2 |
+                        below(lowerRow[j + 1]) << 3 | below(upperNext[j + 1]) << 6 | below(upperRow[j + 1]) << 7;
             // Most cells lie wholly on one side: their corners are never built.
             if (edgeTable[caseIndex] == 0)
                 continue;
+            const std::array<std::size_t, 4> places{static_cast<std::size_t>(j), ny + static_cast<std::size_t>(j),
+                                                    ny + static_cast<std::size_t>(j) + 1,
+                                                    static_cast<std::size_t>(j) + 1};
             const float x0 = coordinate(i, cellSize, minimum.x);
             const float x1 = coordinate(i + 1, cellSize, minimum.x);
             const float y0 = coordinate(j, cellSize, minimum.y);
             const float y1 = coordinate(j + 1, cellSize, minimum.y);
             for (int c = 0; c < 4; ++c)
             {
+                cell.values[c] = lowerRow[places[c]];
+                cell.values[c + 4] = upperRow[places[c]];
                 const float x = (c == 1 || c == 2) ? x1 : x0;
                 const float y = (c >= 2) ? y1 : y0;
                 cell.corners[c] = Vector(x, y, z0);
