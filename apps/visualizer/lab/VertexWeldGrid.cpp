@@ -52,8 +52,6 @@ VertexWeldGrid::~VertexWeldGrid()
     for (auto* node = occupied.head; node != nullptr; node = node->next)
     {
         Column*& col = column(node->data[0], node->data[1]);
-        for (auto* bucket = col->head; bucket != nullptr; bucket = bucket->next)
-            delete bucket->data.entries;
         delete col;
         col = nullptr;
     }
@@ -86,7 +84,7 @@ int VertexWeldGrid::find(const Kelm::Vector& position, float epsilon) const
                       [](const ZKey* a, const ZKey* b) { return a->age > b->age; });
             for (int b = 0; b < nearCount; ++b)
             {
-                for (auto* entry = buckets[static_cast<std::size_t>(b)]->bucket->entries->head; entry != nullptr;
+                for (auto* entry = buckets[static_cast<std::size_t>(b)]->bucket->entries.head; entry != nullptr;
                      entry = entry->next)
                 {
                     const float d = (position - entry->data.position).magnitude();
@@ -118,11 +116,11 @@ void VertexWeldGrid::insert(const Kelm::Vector& position, int index)
         std::lower_bound(keys.begin(), keys.end(), iz, [](const ZKey& key, int z) { return key.iz < z; });
     if (place != keys.end() && place->iz == iz)
     {
-        place->bucket->entries->pushFront({position, index});
+        place->bucket->entries.pushFront({position, index});
         return;
     }
-    auto* entries = new LinkedList<Entry>;
-    entries->pushFront({position, index});
-    col->pushFront({iz, entries});
-    keys.insert(place, {iz, bucketsMade++, &col->head->data});
+    col->pushFront({iz, {}});
+    Bucket* bucket = &col->head->data;
+    bucket->entries.pushFront({position, index});
+    keys.insert(place, {iz, bucketsMade++, bucket});
 }

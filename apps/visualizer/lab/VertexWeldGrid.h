@@ -29,7 +29,7 @@ private:
     struct Bucket
     {
         int iz;
-        LinkedList<Entry>* entries;
+        LinkedList<Entry> entries;
     };
     using Column = LinkedList<Bucket>;
     // A column's buckets sorted by z cell, so that a search finds its three z keys by bisection
@@ -39,7 +39,7 @@ private:
     {
         int iz;
         int age;
-        const Bucket* bucket;
+        Bucket* bucket;
     };
 
     std::array<int, 3> cellOf(const Kelm::Vector& position) const;
