@@ -327,6 +327,14 @@ void Camera::getCameraProjectionMatrixCopy(float* out) const
 
 void Camera::getCameraViewMatrixCopy(float* out) const { std::copy_n(viewMatrix.data(), 16, out); }
 
+void Camera::setCameraProjectionMatrix(const Mat4& m)
+{
+    if (currentProjection == &orthographicProjection)
+        orthographicProjection = m;
+    else
+        perspectiveProjection = m;
+}
+
 void Camera::setCameraProjectionType(PROJ_MATRIX_PROJ_TYPE type)
 {
     camProjectionType = type;

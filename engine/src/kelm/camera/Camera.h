@@ -94,6 +94,8 @@ public:
     void getCameraViewMatrixCopy(float* out) const;
     // Kept until the next updateViewMatrix.
     void setCameraViewMatrix(const Mat4& m) { viewMatrix = m; }
+    // Replaces the matrix of the current projection type until the next updateProjectionMatrix.
+    void setCameraProjectionMatrix(const Mat4& m);
     PROJ_MATRIX_PROJ_TYPE getCameraProjectionType() const { return camProjectionType; }
     void setCameraProjectionType(PROJ_MATRIX_PROJ_TYPE type);
     // Also sets the near and far distances the perspective matrix and the frustum use.

@@ -5,8 +5,12 @@
 #include "core/KelmSDLUtils.h"
 #include "core/KelmUtils.h"
 #include "core/ManagerEnvironmentConfiguration.h"
+#include "gl/GLSLShaderDefaultLoadingScreenGL32.h"
 #include "gl/ManagerOpenGLState.h"
+#include "gl/ManagerShader.h"
+#include "gl/kelmColor4f.h"
 #include "math/Mat4T.h"
+#include "model/IndexedGeometryQuad.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 namespace Kelm
 {
@@ -49,24 +54,55 @@ const std::array<std::uint32_t, 32 * 32>& iconPixels()
     return pixels;
 }
 
-struct CornerColour
+// Draws the quad through the loading-screen program under the matrix on the shader path, else under
+// the fixed-function matrices already set.
+void drawLoadingQuad(IndexedGeometryQuad& quad, const Mat4& mvp)
 {
-    GLubyte r, g, b;
-};
-
-// The loading picture on the fixed-function path: black, red, green and blue corners.
-void drawLoadingQuadFixedFunction()
-{
-    static constexpr CornerColour corners[] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    static constexpr float half = 1.95f / 2.0f;
-    static constexpr float yz[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-    glBegin(GL_QUADS);
-    for (int i = 0; i < 4; ++i)
+    if (!ManagerOpenGLState::isGL32OrGreater())
     {
-        glColor4ub(corners[i].r, corners[i].g, corners[i].b, 255);
-        glVertex3f(0.0f, yz[i][0], yz[i][1]);
+        quad.render();
+        return;
     }
-    glEnd();
+    GLSLShaderDefaultLoadingScreenGL32* shader = ManagerShader::getDefaultLoadingScreenShader();
+    if (shader == nullptr)
+        return;
+    shader->bind(mvp);
+    quad.render();
+    shader->unbind();
+}
+
+// The loading picture: in the quad's vertex order black, red, green and blue corners.
+std::unique_ptr<IndexedGeometryQuad> cornerColouredQuad()
+{
+    std::unique_ptr<IndexedGeometryQuad> quad(IndexedGeometryQuad::New(YZ, 1.95f, 1.95f, {0, 0, 0}, false, false, true));
+    quad->getColors() = {0, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+    quad->uploadColors();
+    return quad;
+}
+
+// One flat-coloured frame over the whole target: the current colour on the fixed-function path, the
+// quad's vertex colours on the shader path, where no current colour exists.
+void drawStereoLoadingFrame(const kelmColor4f& colour)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Mat4 ortho = orthographicMatrix(0, 1, 0, 1, -1, 1);
+    const bool shaderPath = ManagerOpenGLState::isGL32OrGreater();
+    std::unique_ptr<IndexedGeometryQuad> quad(IndexedGeometryQuad::New(XY, 2, 2, {colour.r, colour.g, colour.b},
+                                                                       !shaderPath, false, shaderPath));
+    if (shaderPath)
+    {
+        drawLoadingQuad(*quad, ortho);
+        return;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMultMatrixf(ortho.data());
+    glMatrixMode(GL_MODELVIEW);
+    glColor4f(colour.r, colour.g, colour.b, colour.a);
+    drawLoadingQuad(*quad, ortho);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 } // namespace
@@ -398,30 +434,49 @@ void ManagerWindowing::drawLoadingScreen()
         fmt::print("Kelm::ManagerWindowing::windowExists is false\n");
         return;
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The shader and stereo pictures need the shared geometry and shaders; until then those paths
-    // show a cleared frame.
-    if (!self.stereoEnabled && !ManagerOpenGLState::isGL32OrGreater() && ManagerOpenGLState::isCompatibilityProfile())
+    if (!self.stereoEnabled)
+        drawMonoLoadingScreen();
+    else if (self.stereoSplitHorizontal || self.stereoSplitVertical)
+        drawStereoLoadingFrame({1.0f, 0.0f, 0.0f, 1.0f});
+    else
     {
-        const Mat4 view = lookAtMatrix({5, 0, 0}, {0, 0, 0}, {0, 0, 1});
-        const Mat4 projection = orthographicMatrix(-1, 1, -1, 1, 0.1f, 10);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glMultMatrixf(projection.data());
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glMultMatrixf(view.data());
-        drawLoadingQuadFixedFunction();
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
+        glDrawBuffer(GL_BACK_RIGHT);
+        drawStereoLoadingFrame({0.195489f, 1.0f, 1.0f, 1.0f});
+        glFlush();
+        glDrawBuffer(GL_BACK_LEFT);
+        drawStereoLoadingFrame({0.8f, 0.8f, 0.8f, 1.0f});
     }
     glFlush();
     SDL_GL_SwapWindow(self.window);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ManagerWindowing::drawMonoLoadingScreen()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Mat4 view = lookAtMatrix({5, 0, 0}, {0, 0, 0}, {0, 0, 1});
+    const Mat4 projection = orthographicMatrix(-1, 1, -1, 1, 0.1f, 10);
+    const std::unique_ptr<IndexedGeometryQuad> quad = cornerColouredQuad();
+    if (ManagerOpenGLState::isGL32OrGreater())
+    {
+        drawLoadingQuad(*quad, projection * view);
+        return;
+    }
+    if (!ManagerOpenGLState::isCompatibilityProfile())
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMultMatrixf(projection.data());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glMultMatrixf(view.data());
+    drawLoadingQuad(*quad, projection * view);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 } // namespace Kelm

@@ -39,6 +39,8 @@ public:
     static std::string engineBuildText();
 
 private:
+    // Clears, draws the corner-coloured quad and leaves the frame unswapped.
+    static void drawMonoLoadingScreen();
     ManagerWindowing();
     static ManagerWindowing& get();
     void init_impl();

@@ -4,10 +4,15 @@
 #include "core/KelmUtils.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ManagerWindowing.h"
+#include "gl/GLSLShaderDataShared.h"
 #include "gl/KelmFrameBufferObject.h"
 #include "gl/KelmOpenGLErrors.h"
 #include "gl/ManagerLight.h"
 #include "gl/ManagerOpenGLState.h"
+#include "gl/ManagerShader.h"
+#include "gl/Tex.h"
+#include "model/IndexedGeometryQuad.h"
+#include "model/ModelMeshSkin.h"
 #include "scene/SelectionQueryResult.h"
 #include "scene/WorldContainer.h"
 
@@ -30,6 +35,15 @@ bool isSplitStereo() { return ManagerWindowing::isStereoSplitHorizontal() || Man
 // Points to the camera's left in the engine's x-forward, z-up convention.
 Vector cameraLeft(const Camera& cam) { return cam.getNormalDirection().crossProduct(cam.getLookDirection()); }
 
+Mat4 translationMatrix(const Vector& d) { return Mat4({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, d.x, d.y, d.z, 1}); }
+
+GLSLShaderDataShared* loadEyeQuadProgram()
+{
+    const std::string& mm = ManagerEnvironmentConfiguration::getSharedMultimediaPath();
+    return ManagerShader::loadShader(mm + "shaders/stereoEyeQuadGL32.vert", mm + "shaders/stereoEyeQuadGL32.frag", "",
+                                     GL_TRIANGLES, GL_TRIANGLE_STRIP, 3);
+}
+
 } // namespace
 
 KelmGLRenderer* KelmGLRenderer::New()
@@ -50,7 +64,9 @@ KelmGLRenderer::KelmGLRenderer()
 KelmGLRenderer::~KelmGLRenderer()
 {
     leftEyeFramebuffer.reset();
+    leftEyeQuad.reset();
     rightEyeFramebuffer.reset();
+    rightEyeQuad.reset();
     shutdownShadowMap();
 }
 
@@ -62,6 +78,13 @@ void KelmGLRenderer::init()
         const int height = ManagerWindowing::getWindowHeight();
         leftEyeFramebuffer.reset(KelmFrameBufferObject::New(width, height, 1, true, false, false, false, 16));
         rightEyeFramebuffer.reset(KelmFrameBufferObject::New(width, height, 1, true, false, false, false, 16));
+        const bool sideBySide = ManagerWindowing::isStereoSplitHorizontal();
+        const float quadWidth = sideBySide ? 0.5f : 1.0f;
+        const float quadHeight = sideBySide ? 1.0f : 0.5f;
+        leftEyeQuad.reset(IndexedGeometryQuad::New(XY, quadWidth, quadHeight, {1, 1, 1}, true, false, false));
+        rightEyeQuad.reset(IndexedGeometryQuad::New(XY, quadWidth, quadHeight, {1, 1, 1}, true, false, false));
+        if (ManagerOpenGLState::isGL32OrGreater())
+            eyeQuadProgram = loadEyeQuadProgram();
         std::cout << "Initialized Stereoscopic Frame Buffers...\n";
     }
     if (useShadows)
@@ -130,11 +153,13 @@ void KelmGLRenderer::setEyeFrustum(float left, float right, float bottom, float 
     cam->moveRelative(rightEye ? toLeft * -separation : toLeft * (2.0f * separation));
     cam->updateFrustum();
     cam->updateViewMatrix();
-    // The shader path reads the eye from the camera block; both eyes would otherwise draw alike there.
+    // The shader path reads the eye from the camera block and from the camera's own matrices, which
+    // drawables multiply into their MVP; both eyes would otherwise draw alike there.
     if (cameraTransforms != nullptr)
     {
+        cam->setCameraProjectionMatrix(frustumMatrix(left, right, bottom, top, nearPlane, farPlane));
         cameraTransforms->setView(cam->getCameraViewMatrix());
-        cameraTransforms->setProjection(frustumMatrix(left, right, bottom, top, nearPlane, farPlane));
+        cameraTransforms->setProjection(cam->getCameraProjectionMatrix());
         cameraTransforms->setShadowMode(CameraTransformsBlock::ordinary);
         cameraTransforms->upload();
         return;
@@ -148,9 +173,12 @@ void KelmGLRenderer::setEyeFrustum(float left, float right, float bottom, float 
     ManagerLight::applyFixedFunctionLights();
 }
 
-void KelmGLRenderer::moveCameraBackFromLeftEye(Camera* cam) const
+void KelmGLRenderer::restoreCameraAfterEyes(Camera* cam) const
 {
     cam->moveRelative(cameraLeft(*cam) * -stereoSeparation);
+    cam->updateFrustum();
+    cam->updateProjectionMatrix();
+    cam->updateViewMatrix();
 }
 
 void KelmGLRenderer::renderStereoQuadBuffer(Camera* cam, WorldContainer* wList)
@@ -164,7 +192,7 @@ void KelmGLRenderer::renderStereoQuadBuffer(Camera* cam, WorldContainer* wList)
     setEyeFrustum(eyes.secondLeft, eyes.secondRight, eyes.bottom, eyes.top, n, f, false, stereoSeparation, cam);
     glDrawBuffer(GL_BACK_LEFT);
     renderScene(cam, wList, true);
-    moveCameraBackFromLeftEye(cam);
+    restoreCameraAfterEyes(cam);
 }
 
 void KelmGLRenderer::renderStereoSplit(Camera* cam, WorldContainer* wList)
@@ -185,16 +213,80 @@ void KelmGLRenderer::renderStereoSplit(Camera* cam, WorldContainer* wList)
     leftEyeFramebuffer->bind();
     renderScene(cam, wList, true);
     leftEyeFramebuffer->unbind(true);
-    moveCameraBackFromLeftEye(cam);
+    restoreCameraAfterEyes(cam);
     if (ManagerWindowing::isStereoSplitHorizontal())
         drawStereoSplitHorizontal(cam);
     else
         drawStereoSplitVertical(cam);
 }
 
-void KelmGLRenderer::drawStereoSplitHorizontal(Camera*) {}
+// The left eye fills the left half, the right eye the right half.
+void KelmGLRenderer::drawStereoSplitHorizontal(Camera*) { drawEyeQuads({0.25f, 0.5f, 0}, {0.75f, 0.5f, 0}); }
 
-void KelmGLRenderer::drawStereoSplitVertical(Camera*) {}
+// The left eye fills the lower half, the right eye the upper half.
+void KelmGLRenderer::drawStereoSplitVertical(Camera*) { drawEyeQuads({0.5f, 0.25f, 0}, {0.5f, 0.75f, 0}); }
+
+void KelmGLRenderer::drawEyeQuads(const Vector& leftCentre, const Vector& rightCentre)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Mat4 projection = orthographicMatrix(0, 1, 0, 1, -1, 1);
+    if (ManagerOpenGLState::isGL32OrGreater())
+    {
+        drawEyeQuadsGL32(projection, leftCentre, rightCentre);
+        return;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixf(projection.data());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const auto drawEye = [](KelmFrameBufferObject& eye, IndexedGeometryQuad& quad, const Vector& step) {
+        ModelMeshSkin skin(eye.getTex());
+        skin.setColor(1, 1, 1, 1);
+        skin.setMeshShadingType(MESH_SHADING_TYPE::mstSMOOTH);
+        skin.bind();
+        glTranslatef(step.x, step.y, step.z);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_STENCIL_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        quad.render();
+        skin.unbind();
+    };
+    drawEye(*leftEyeFramebuffer, *leftEyeQuad, leftCentre);
+    drawEye(*rightEyeFramebuffer, *rightEyeQuad, rightCentre - leftCentre);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+// Fixed-function calls are errors on a core profile; one small textured program does the same there.
+void KelmGLRenderer::drawEyeQuadsGL32(const Mat4& projection, const Vector& leftCentre, const Vector& rightCentre)
+{
+    if (eyeQuadProgram == nullptr)
+        return;
+    const GLuint program = eyeQuadProgram->getProgramHandle();
+    ManagerShader::useProgram(program);
+    glUniform1i(glGetUniformLocation(program, "TexUnit0"), 0);
+    const GLint mvpLocation = glGetUniformLocation(program, "MVPMat");
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    const auto drawEye = [&](KelmFrameBufferObject& eye, IndexedGeometryQuad& quad, const Vector& centre) {
+        const Mat4 mvp = projection * translationMatrix(centre);
+        glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp.data());
+        Tex tex = eye.getTex();
+        tex.bind();
+        quad.render();
+        tex.unbind();
+    };
+    drawEye(*leftEyeFramebuffer, *leftEyeQuad, leftCentre);
+    drawEye(*rightEyeFramebuffer, *rightEyeQuad, rightCentre);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ManagerShader::useProgram(0);
+}
 
 // Nothing can be hit until objects draw themselves; the result keeps the pixel asked about.
 void KelmGLRenderer::pickAt(Camera*, WorldContainer*, SelectionQueryResult& result, int x, int y)

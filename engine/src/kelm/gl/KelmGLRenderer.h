@@ -7,6 +7,8 @@
 namespace Kelm
 {
 
+class GLSLShaderDataShared;
+class IndexedGeometryQuad;
 class KelmFrameBufferObject;
 
 // The engine's renderer: one camera, one world container, one frame per call, mono or stereo. Split
@@ -57,13 +59,21 @@ protected:
 
 private:
     StereoFrustums stereoFrustumsFor(const Camera& cam) const;
-    // Back to where the camera stood before the first eye moved it.
-    void moveCameraBackFromLeftEye(Camera* cam) const;
+    // Back to where the camera stood before the first eye moved it, with its own matrices again.
+    void restoreCameraAfterEyes(Camera* cam) const;
+    // The two eye textures side by side or one above the other: the left eye's quad centred at
+    // leftCentre, the right eye's at rightCentre, in a 0..1 square over the window.
+    void drawEyeQuads(const Vector& leftCentre, const Vector& rightCentre);
+    void drawEyeQuadsGL32(const Mat4& projection, const Vector& leftCentre, const Vector& rightCentre);
 
     float stereoSeparation = 0.05f;
     float stereoPlane = 500.0f;
     std::unique_ptr<KelmFrameBufferObject> leftEyeFramebuffer;
     std::unique_ptr<KelmFrameBufferObject> rightEyeFramebuffer;
+    std::unique_ptr<IndexedGeometryQuad> leftEyeQuad;
+    std::unique_ptr<IndexedGeometryQuad> rightEyeQuad;
+    // The shader path's textured program for the eye quads; the shader manager owns it.
+    GLSLShaderDataShared* eyeQuadProgram = nullptr;
 };
 
 } // namespace Kelm

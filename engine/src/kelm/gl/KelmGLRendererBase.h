@@ -12,6 +12,7 @@ namespace Kelm
 {
 
 class Camera;
+class WOLight;
 class WorldContainer;
 struct SelectionQueryResult;
 
@@ -63,6 +64,8 @@ protected:
 
     // Carries out the pending capture and screenshot of the frame just drawn.
     void takePendingCaptures();
+    static void setViewportOf(const Camera& cam);
+    void placeShadowCameraAtLight(const Camera& cam, const WOLight& light);
 
     std::unique_ptr<CameraTransformsBlock> cameraTransforms;
     std::string screenshotPath;

@@ -11,7 +11,12 @@
 #include "gl/KelmFrameBufferObject.h"
 #include "gl/KelmGLRenderer.h"
 #include "gl/ManagerFrameCapture.h"
+#include "gl/ManagerTex.h"
+#include "gl/Tex.h"
 #include "gl/ManagerOpenGLState.h"
+#include "model/IndexedGeometryRectangularPrism.h"
+#include "model/ModelMeshSkin.h"
+#include "scene/WOLight.h"
 #include "scene/WorldList.h"
 
 #include <GL/glew.h>
@@ -113,6 +118,47 @@ const Mat4 expectedView({0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -10, 1});
 // Projection: 1 / tan(45 deg) = 1, (f + n) / (n - f) = -2, 2 f n / (n - f) = -3.
 const Mat4 expectedProjection({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0});
 
+// A cube of edge 2 at a position, drawn through a skin with its texture: the lit default program on the
+// shader path, the material and the texture on the fixed-function path.
+class LitTexturedCube : public WO
+{
+public:
+    LitTexturedCube(const Vector& at, const Tex& tex)
+        : geometry(IndexedGeometryRectangularPrism::New({2, 2, 2}, true, true)), skin(tex)
+    {
+        position = at;
+        useFrustumCulling = false;
+        skin.setMeshShadingType(MESH_SHADING_TYPE::mstSMOOTH);
+        // Diffuse only, so that both paths' ambient defaults stay out of the picture.
+        skin.setUseColorAsMaterial(false);
+        skin.setAmbient(kelmColor4f(0.0f, 0, 0, 1));
+        skin.setDiffuse(kelmColor4f(1.0f, 1, 1, 1));
+        skin.setSpecular(kelmColor4f(0.0f, 0, 0, 1));
+    }
+    void render(const Camera& cam) override
+    {
+        const Mat4 model({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, position.x, position.y, position.z, 1});
+        const bool fixedFunction = !ManagerOpenGLState::isGL32OrGreater();
+        if (fixedFunction)
+        {
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glMultMatrixf(model.data());
+        }
+        const ModelMeshSkin::RenderParams params{model, Mat4(), cam};
+        skin.bind(&params);
+        geometry->render();
+        skin.unbind();
+        if (fixedFunction)
+            glPopMatrix();
+    }
+
+private:
+    Vector position;
+    std::unique_ptr<IndexedGeometryRectangularPrism> geometry;
+    ModelMeshSkin skin;
+};
+
 // Records where the camera stood and what the eye's matrices were after each eye's set-up.
 class RecordingRenderer : public KelmGLRenderer
 {
@@ -142,8 +188,8 @@ class RendererOnGL : public ::testing::TestWithParam<const char*>
 protected:
     void start(std::initializer_list<std::pair<std::string, std::string>> keys = {})
     {
-        window = std::make_unique<test::GLTestWindow>(GetParam(), 64, 64, keys);
-        ASSERT_TRUE(window->ok()) << window->startupOutput;
+        window = std::make_unique<test::GLTestRendering>(GetParam(), 64, 64, keys);
+        ASSERT_TRUE(window->ok()) << window->window.startupOutput;
         mouse = std::make_unique<HandlerMouseState>();
         cam = std::make_unique<StillCamera>(mouse.get());
         cam->setPosition({10, 0, 0});
@@ -167,6 +213,31 @@ protected:
         list.reset();
         cam.reset();
         window.reset();
+        objects.clear();
+    }
+
+    // Two cubes of edge 2 at y = -3 and +3, textured with a red and green checker of 2 x 2 texels, and
+    // a white light far away 60 degrees above the +x axis, on blue; the camera at (10, 0, 0) sees their +x faces
+    // 9 away, 90 degrees wide and high, far enough.
+    void buildCheckerScene()
+    {
+        const std::uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255};
+        Tex checker = ManagerTex::loadDynamicTexture(GL_TEXTURE_2D, 0, 2, 2, GL_RGBA, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                                                     texels);
+        checker.setMinFilter(GL_NEAREST);
+        checker.setMagFilter(GL_NEAREST);
+        for (const float y : {-3.0f, 3.0f})
+        {
+            objects.push_back(std::make_unique<LitTexturedCube>(Vector{0, y, 0}, checker));
+            list->push_back(objects.back().get());
+        }
+        WOLight* light = WOLight::New(kelmColor4f(1.0f, 1, 1, 1), kelmColor4f(1.0f, 1, 1, 1), kelmColor4f(0.0f, 0, 0, 1),
+                                      kelmColor4f(1.0f, 1, 1, 1));
+        objects.emplace_back(light);
+        light->setPosition({100000, 0, 173205});
+        cam->setCameraFarClippingPlaneDistance(30.0f);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 1, 1);
     }
 
     bool onShaderPath() const { return std::string(GetParam()) != "2.1"; }
@@ -204,13 +275,41 @@ protected:
         return {matrixAt(bytes, CameraTransformsBlock::projectionOffset), matrixAt(bytes, CameraTransformsBlock::viewOffset)};
     }
 
-    std::unique_ptr<test::GLTestWindow> window;
+    std::unique_ptr<test::GLTestRendering> window;
     std::unique_ptr<HandlerMouseState> mouse;
     std::unique_ptr<StillCamera> cam;
     std::unique_ptr<WorldList> list;
     std::unique_ptr<RecordingRenderer> renderer;
     std::string initOutput;
+    std::vector<std::unique_ptr<WO>> objects;
 };
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// The scene's blue clear colour; the cubes hold no blue, and their unlit sides are black.
+bool isBackground(const Rgba& p) { return p[0] < 8 && p[1] < 8 && p[2] > 247; }
+
+// The columns and rows, from the bottom, of the pixels that are not background, in the square given.
+struct Extent
+{
+    int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1, count = 0;
+};
+
+Extent extentOfDrawn(int x0, int y0, int x1, int y1)
+{
+    Extent e;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!isBackground(test::GLTestWindow::pixelAt(x, y)))
+            {
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+                e.bottom = std::min(e.bottom, y);
+                e.top = std::max(e.top, y);
+                ++e.count;
+            }
+    return e;
+}
 
 TEST_P(RendererOnGL, MonoFrameSetsTheCameraMatricesAndTheWholeViewport)
 {
@@ -313,6 +412,43 @@ TEST_P(RendererOnGL, PendingCaptureAndScreenshotTakeTheFrameJustDrawnOnce)
 
     ManagerFrameCapture::shutdown();
     std::filesystem::current_path(previous);
+}
+
+// At 32 pixels per unit of tan(45 deg) = 1 around the centre (32, 32): the +x face of the cube at y = 3
+// lies 9 away, columns 32 - 32 (3 +- 1) / 9 = 17.8 .. 24.9 and rows 32 +- 32 / 9 = 28.4 .. 35.6, so pixel
+// centres 18 .. 24 and 28 .. 35 (7 x 8); its y = 2 side reaches from depth 9 to 11, out to column
+// 32 - 64 / 11 = 26.2, and covers column 25 where 64 / d = 6.5, rows 32 +- 32 / 9.85 = 28.75 .. 35.25
+// (6 more). Looking along -x with +z up, screen right is -y: that cube is on the left, its twin mirrored.
+TEST_P(RendererOnGL, LitTexturedSceneHasTheSameSilhouettesOnBothPaths)
+{
+    start();
+    buildCheckerScene();
+    expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
+
+    const Extent left = extentOfDrawn(0, 0, 32, 64);
+    const Extent right = extentOfDrawn(32, 0, 64, 64);
+    EXPECT_EQ((std::array{left.left, left.right, left.bottom, left.top}), (std::array{18, 25, 28, 35}));
+    EXPECT_EQ((std::array{right.left, right.right, right.bottom, right.top}), (std::array{38, 45, 28, 35}));
+    EXPECT_EQ(left.count, 7 * 8 + 6);
+    EXPECT_EQ(right.count, 7 * 8 + 6);
+
+    // Lit: the diffuse part cos 60 deg = 0.5 of the white light, 0.5 x 255 = 127.5 of the texel's colour.
+    // Textured: the face's four quarters
+    // alternate red and green, diagonal quarters alike; the face's centre is at column 32 - 96 / 9 = 21.3.
+    const Rgba lowerLeft = test::GLTestWindow::pixelAt(19, 30);
+    const Rgba lowerRight = test::GLTestWindow::pixelAt(23, 30);
+    const Rgba upperLeft = test::GLTestWindow::pixelAt(19, 33);
+    const Rgba upperRight = test::GLTestWindow::pixelAt(23, 33);
+    const auto lit = [](const Rgba& p) { return std::max(p[0], p[1]); };
+    for (const Rgba& p : {lowerLeft, lowerRight, upperLeft, upperRight})
+    {
+        EXPECT_NEAR(lit(p), 127.5, 3) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+        EXPECT_LT(std::min(p[0], p[1]), 6);
+        EXPECT_LT(p[2], 6);
+    }
+    EXPECT_EQ(lowerLeft[0] > lowerLeft[1], upperRight[0] > upperRight[1]);
+    EXPECT_EQ(lowerRight[0] > lowerRight[1], upperLeft[0] > upperLeft[1]);
+    EXPECT_NE(lowerLeft[0] > lowerLeft[1], lowerRight[0] > lowerRight[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RendererOnGL, ::testing::ValuesIn(test::glPaths));
