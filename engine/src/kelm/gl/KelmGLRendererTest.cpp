@@ -286,6 +286,13 @@ protected:
 
 using Rgba = std::array<std::uint8_t, 4>;
 
+bool currentViewportIs(GLint x, GLint y, GLint width, GLint height)
+{
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return viewport == std::array<GLint, 4>{x, y, width, height};
+}
+
 // The scene's blue clear colour; the cubes hold no blue, and their unlit sides are black.
 bool isBackground(const Rgba& p) { return p[0] < 8 && p[1] < 8 && p[2] > 247; }
 
@@ -325,9 +332,10 @@ TEST_P(RendererOnGL, MonoFrameSetsTheCameraMatricesAndTheWholeViewport)
     EXPECT_EQ(renderer->getCameraTransforms() != nullptr, onShaderPath());
     if (!onShaderPath())
         return;
-    // No shadow pass ran: the shadow matrix stays zero and the mode 0.
+    // No shadow pass ran: the shadow matrix stays zero and the mode 0. The buffer has the size the
+    // programs report: 196 bytes of members rounded up to std140's 16-byte alignment, 208.
     const auto bytes = blockBytes();
-    ASSERT_GE(bytes.size(), CameraTransformsBlock::layoutSize);
+    ASSERT_EQ(bytes.size(), 208u);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 128, bytes.begin() + 196), std::vector<std::uint8_t>(68, 0));
     EXPECT_FALSE(renderer->isShadowMapInitialized());
     EXPECT_EQ(renderer->getShadowFramebuffer(), 0u);
@@ -449,6 +457,116 @@ TEST_P(RendererOnGL, LitTexturedSceneHasTheSameSilhouettesOnBothPaths)
     EXPECT_EQ(lowerLeft[0] > lowerLeft[1], upperRight[0] > upperRight[1]);
     EXPECT_EQ(lowerRight[0] > lowerRight[1], upperLeft[0] > upperLeft[1]);
     EXPECT_NE(lowerLeft[0] > lowerLeft[1], lowerRight[0] > lowerRight[1]);
+}
+
+// Each eye is drawn whole into a target of the window's size and squeezed into its half; the eyes
+// 0.05 apart move the scene by under a pixel. The cube at columns 18 .. 25 of 64 shows at about
+// 9 .. 12 of each 32-column half when the halves stand side by side; the rows 28 .. 35 at about
+// 14 .. 17 of each 32-row half when they stand one above the other.
+void expectSceneInHalf(int x0, int y0, int x1, int y1, bool sideBySide)
+{
+    const Extent both = extentOfDrawn(x0, y0, x1, y1);
+    const Extent cube = sideBySide ? extentOfDrawn(x0, y0, x0 + 16, y1) : extentOfDrawn(x0, y0, 32, y1);
+    if (sideBySide)
+    {
+        EXPECT_NEAR(cube.left - x0, 9, 1);
+        EXPECT_NEAR(cube.right - x0, 12, 1);
+        EXPECT_EQ((std::array{cube.bottom, cube.top}), (std::array{28, 35}));
+        // Its twin mirrored about the middle of the half.
+        EXPECT_NEAR(both.left + both.right - 2 * x0, 31, 1);
+    }
+    else
+    {
+        EXPECT_EQ((std::array{cube.left, cube.right}), (std::array{18, 25}));
+        EXPECT_NEAR(cube.bottom - y0, 14, 1);
+        EXPECT_NEAR(cube.top - y0, 17, 1);
+        EXPECT_EQ(both.left + both.right, 63);
+    }
+}
+
+TEST_P(RendererOnGL, SplitHorizontalShowsTheLeftEyeOnTheLeftAndTheRightEyeOnTheRight)
+{
+    start({{"usestereo", "1"}, {"stereomode", "splithorizontal"}});
+    EXPECT_NE(initOutput.find("Initialized Stereoscopic Frame Buffers...\n"), std::string::npos) << initOutput;
+    buildCheckerScene();
+    expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
+    expectSceneInHalf(0, 0, 32, 64, true);
+    expectSceneInHalf(32, 0, 64, 64, true);
+}
+
+// The split switches stay on for the life of the process, and the horizontal one wins; ctest runs
+// every test in a process of its own.
+TEST_P(RendererOnGL, SplitVerticalShowsTheLeftEyeBelowAndTheRightEyeAbove)
+{
+    if (ManagerWindowing::isStereoSplitHorizontal())
+        GTEST_SKIP() << "an earlier test of this process turned the horizontal split on";
+    start({{"usestereo", "1"}, {"stereomode", "splitvertical"}});
+    EXPECT_NE(initOutput.find("Initialized Stereoscopic Frame Buffers...\n"), std::string::npos) << initOutput;
+    buildCheckerScene();
+    expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
+    expectSceneInHalf(0, 0, 64, 32, false);
+    expectSceneInHalf(0, 32, 64, 64, false);
+}
+
+// With the shadow pass turned on through a derived renderer, a frame draws the scene's depth from the
+// first light, and the block afterwards holds the camera again with the light's shadow matrix and mode 2.
+class ShadowingRenderer : public RecordingRenderer
+{
+public:
+    static ShadowingRenderer* New()
+    {
+        auto* r = new ShadowingRenderer();
+        r->useShadows = true;
+        r->init();
+        return r;
+    }
+};
+
+TEST_P(RendererOnGL, ShadowPassRunsOnlyOnTheShaderPathAndLeavesTheCameraInTheBlock)
+{
+    start();
+    buildCheckerScene();
+    std::string initOut;
+    std::unique_ptr<ShadowingRenderer> shadowing;
+    initOut = captured([&] { shadowing.reset(ShadowingRenderer::New()); });
+    if (!onShaderPath())
+    {
+        EXPECT_NE(initOut.find("ERROR: SHADOW MAPPING REQUIRES GL 3.2+ or greater"), std::string::npos) << initOut;
+        captured([&] { shadowing->render(cam.get(), list.get()); });
+        EXPECT_FALSE(shadowing->isShadowMapInitialized());
+        return;
+    }
+    ASSERT_TRUE(shadowing->isShadowMapInitialized()) << initOut;
+    expectNoGLErrors(captured([&] { shadowing->render(cam.get(), list.get()); }));
+    EXPECT_EQ(shadowing->getShadowMapSize(), 8192);
+
+    const CameraTransformsBlock* block = shadowing->getCameraTransforms();
+    GLint size = 0;
+    glBindBuffer(GL_UNIFORM_BUFFER, block->getBuffer());
+    glGetBufferParameteriv(GL_UNIFORM_BUFFER, GL_BUFFER_SIZE, &size);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, size, bytes.data());
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    std::int32_t mode = -1;
+    std::memcpy(&mode, bytes.data() + 192, sizeof mode);
+    EXPECT_EQ(mode, 2);
+    expectMatrixNear(matrixAt(bytes, 0), cam->getCameraViewMatrix());
+    expectMatrixNear(matrixAt(bytes, 64), cam->getCameraProjectionMatrix());
+    // The shadow matrix takes a point to 0.5 (clip / w) + 0.5 of the light's camera: the light itself,
+    // looking along its look direction, sees a point straight ahead at the middle of its map.
+    const Camera& light = *shadowing->getShadowCamera();
+    const Vector ahead = light.getPosition() + light.getLookDirection() * 10.0f;
+    const Mat4 shadow = matrixAt(bytes, 128);
+    const float x = shadow[0] * ahead.x + shadow[4] * ahead.y + shadow[8] * ahead.z + shadow[12];
+    const float y = shadow[1] * ahead.x + shadow[5] * ahead.y + shadow[9] * ahead.z + shadow[13];
+    const float w = shadow[3] * ahead.x + shadow[7] * ahead.y + shadow[11] * ahead.z + shadow[15];
+    EXPECT_NEAR(x / w, 0.5f, 1e-3f);
+    EXPECT_NEAR(y / w, 0.5f, 1e-3f);
+
+    // The camera's viewport is back after the 8192 x 8192 pass.
+    EXPECT_TRUE(currentViewportIs(0, 0, 64, 64));
+    shadowing.reset();
+    EXPECT_EQ(glIsEnabled(GL_POLYGON_OFFSET_FILL), GL_FALSE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RendererOnGL, ::testing::ValuesIn(test::glPaths));
