@@ -1,5 +1,7 @@
+#include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
 #include "core/ManagerEnvironmentConfiguration.h"
+#include "gl/ManagerFrameCapture.h"
 #include "gl/ManagerOpenGLState.h"
 #include "core/ManagerWindowing.h"
 
@@ -8,6 +10,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +29,18 @@ const GLubyte* GLAPIENTRY versionlessGetString(GLenum name)
     static const auto driverGetString = reinterpret_cast<const GLubyte*(GLAPIENTRY*)(GLenum)>(dlsym(RTLD_NEXT, "glGetString"));
     return name == GL_VERSION || driverGetString == nullptr ? nullptr : driverGetString(name);
 }
+// The loading screen clears its frame right after the swap; the engine's own capture takes it just
+// before, while this is set.
+bool captureBeforeSwap = false;
 } // namespace
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
+{
+    static const auto librarySwap = reinterpret_cast<void (*)(SDL_Window*)>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    if (captureBeforeSwap)
+        Kelm::ManagerFrameCapture::captureFrame();
+    librarySwap(window);
+}
 
 extern "C" __GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name)
 {
@@ -185,6 +199,69 @@ TEST_F(Windowing, FailedExtensionLoaderLeavesTheProgramWindowless)
     EXPECT_EQ(child.output.find("OpenGL Context successfully created"), std::string::npos) << child.output;
     EXPECT_EQ(child.output.find("Unsupported functions stubified."), std::string::npos) << child.output;
 }
+
+struct ContextKind
+{
+    const char* version;
+    const char* profile;
+};
+
+class LoadingScreen : public ::testing::TestWithParam<ContextKind>
+{
+};
+
+// The quad spans 1.95 of the 2 units across, so 0.8 pixels of the 64 stay clear at each side; six
+// pixels in, the corner's own colour outweighs the others.
+TEST_P(LoadingScreen, ShowsBlackRedGreenAndBlueCornersInTheQuadsVertexOrder)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    test::GLTestRendering rendering(GetParam().version, 64, 64, {{"glContextProfile", GetParam().profile}});
+    ASSERT_TRUE(rendering.ok()) << rendering.window.startupOutput;
+    ManagerFrameCapture::shutdown();
+    captureBeforeSwap = true;
+    const std::string out = captured([] { ManagerWindowing::drawLoadingScreen(); });
+    captureBeforeSwap = false;
+    EXPECT_FALSE(test::hasGLErrorLines(out)) << out;
+    ASSERT_EQ(ManagerFrameCapture::getFrameCount(), 1u);
+    const CapturedFrame& frame = ManagerFrameCapture::getFrame(0);
+    ASSERT_EQ((std::array{frame.width, frame.height}), (std::array{64, 64}));
+
+    // Looking from +x at the origin with +z up, screen right is +y: the quad's vertices (y, z) =
+    // (-, -), (-, +), (+, +), (+, -) are the lower left, upper left, upper right and lower right.
+    struct Corner
+    {
+        const char* name;
+        int x, y; // from the bottom left
+        std::array<bool, 3> lit;
+    };
+    const Corner corners[] = {{"black, lower left", 6, 6, {false, false, false}},
+                              {"red, upper left", 6, 57, {true, false, false}},
+                              {"green, upper right", 57, 57, {false, true, false}},
+                              {"blue, lower right", 57, 6, {false, false, true}}};
+    for (const Corner& c : corners)
+    {
+        SCOPED_TRACE(c.name);
+        const std::uint8_t* bgr = frame.pixels.get() + static_cast<std::size_t>((c.y * 64 + c.x) * 3);
+        const std::array<int, 3> rgb = {bgr[2], bgr[1], bgr[0]};
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            if (c.lit[static_cast<std::size_t>(channel)])
+                EXPECT_GT(rgb[static_cast<std::size_t>(channel)], 170) << channel;
+            else
+                EXPECT_LT(rgb[static_cast<std::size_t>(channel)], 60) << channel;
+        }
+    }
+    ManagerFrameCapture::shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, LoadingScreen,
+                         ::testing::Values(ContextKind{"2.1", "compatibility"}, ContextKind{"3.3", "compatibility"},
+                                           ContextKind{"3.3", "core"}),
+                         [](const auto& info) {
+                             return std::string(info.param.version[0] == '2' ? "GL21" : "GL33") + "_" +
+                                    info.param.profile;
+                         });
 
 } // namespace
 } // namespace Kelm
