@@ -4,6 +4,7 @@
 #include "core/HandlerMouseState.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
+#include "core/LitTexturedCubeTestSupport.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ManagerWindowing.h"
 #include "core/ScratchDirectory.h"
@@ -14,8 +15,6 @@
 #include "gl/ManagerTex.h"
 #include "gl/Tex.h"
 #include "gl/ManagerOpenGLState.h"
-#include "model/IndexedGeometryRectangularPrism.h"
-#include "model/ModelMeshSkin.h"
 #include "scene/WOLight.h"
 #include "scene/WorldList.h"
 
@@ -118,46 +117,7 @@ const Mat4 expectedView({0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -10, 1});
 // Projection: 1 / tan(45 deg) = 1, (f + n) / (n - f) = -2, 2 f n / (n - f) = -3.
 const Mat4 expectedProjection({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0});
 
-// A cube of edge 2 at a position, drawn through a skin with its texture: the lit default program on the
-// shader path, the material and the texture on the fixed-function path.
-class LitTexturedCube : public WO
-{
-public:
-    LitTexturedCube(const Vector& at, const Tex& tex)
-        : geometry(IndexedGeometryRectangularPrism::New({2, 2, 2}, true, true)), skin(tex)
-    {
-        position = at;
-        useFrustumCulling = false;
-        skin.setMeshShadingType(MESH_SHADING_TYPE::mstSMOOTH);
-        // Diffuse only, so that both paths' ambient defaults stay out of the picture.
-        skin.setUseColorAsMaterial(false);
-        skin.setAmbient(kelmColor4f(0.0f, 0, 0, 1));
-        skin.setDiffuse(kelmColor4f(1.0f, 1, 1, 1));
-        skin.setSpecular(kelmColor4f(0.0f, 0, 0, 1));
-    }
-    void render(const Camera& cam) override
-    {
-        const Mat4 model({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, position.x, position.y, position.z, 1});
-        const bool fixedFunction = !ManagerOpenGLState::isGL32OrGreater();
-        if (fixedFunction)
-        {
-            glMatrixMode(GL_MODELVIEW);
-            glPushMatrix();
-            glMultMatrixf(model.data());
-        }
-        const ModelMeshSkin::RenderParams params{model, Mat4(), cam};
-        skin.bind(&params);
-        geometry->render();
-        skin.unbind();
-        if (fixedFunction)
-            glPopMatrix();
-    }
-
-private:
-    Vector position;
-    std::unique_ptr<IndexedGeometryRectangularPrism> geometry;
-    ModelMeshSkin skin;
-};
+using test::LitTexturedCube;
 
 // Records where the camera stood and what the eye's matrices were after each eye's set-up.
 class RecordingRenderer : public KelmGLRenderer

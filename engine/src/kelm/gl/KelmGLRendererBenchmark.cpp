@@ -1,0 +1,172 @@
+// Timed run of the renderer: 400 lit cubes with the engine's default texture at 1280 x 720, 300
+// frames on the shader path ("3.3") and then the same scene on the fixed-function path ("2.1") in the
+// same process, each after 20 frames that are not counted. Prints the mean frame time of each and
+// their ratio. Needs an X display (run it under xvfb-run).
+
+#include "camera/CameraStandardEZNav.h"
+#include "core/LitTexturedCubeTestSupport.h"
+#include "core/ManagerEnvironmentConfiguration.h"
+#include "core/ManagerWindowing.h"
+#include "gl/KelmGLRenderer.h"
+#include "gl/ManagerLight.h"
+#include "gl/ManagerOpenGLState.h"
+#include "gl/ManagerShader.h"
+#include "gl/ManagerTex.h"
+#include "scene/WOLight.h"
+#include "scene/WorldList.h"
+
+#include <GL/glew.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using namespace Kelm;
+
+constexpr int CubesPerSide = 20; // 400 cubes
+constexpr int CountedFrames = 300;
+constexpr int WarmUpFrames = 20;
+
+std::string engineDataPath()
+{
+    const char* repo = std::getenv("KELM_TEST_DATA");
+    return std::string(repo == nullptr ? KELM_SOURCE_DIR : repo) + "/engine/data/";
+}
+
+// The managers' start-up and shutdown lines go nowhere while this lives.
+class SilencedStdout
+{
+public:
+    SilencedStdout()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        saved = ::dup(1);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, 1);
+        ::close(devNull);
+    }
+    ~SilencedStdout()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        ::dup2(saved, 1);
+        ::close(saved);
+    }
+    SilencedStdout(const SilencedStdout&) = delete;
+    SilencedStdout& operator=(const SilencedStdout&) = delete;
+
+private:
+    int saved = -1;
+};
+
+// The engine's start-up steps that drawing needs, with their output silenced; false without a window.
+bool startEngine(const std::string& version)
+{
+    ManagerEnvironmentConfiguration::setDefaults();
+    const std::pair<const char*, std::string> keys[] = {
+        {"glContextVersion", version}, {"width", "1280"}, {"height", "720"}, {"SDL_GL_MULTISAMPLESAMPLES", "0"},
+        {"vsync", "0"},                {"sharedmultimediapath", engineDataPath()}};
+    for (const auto& [key, value] : keys)
+        ManagerEnvironmentConfiguration::setVariableValue(key, value);
+    const SilencedStdout quiet;
+    ManagerWindowing::init();
+    ManagerOpenGLState::init();
+    ManagerShader::init();
+    ManagerShader::init_from_GLContext_Owning_Thread();
+    ManagerLight::init();
+    ManagerTex::init();
+    return ManagerWindowing::windowExists();
+}
+
+void stopEngine()
+{
+    const SilencedStdout quiet;
+    ManagerTex::shutdown();
+    ManagerLight::shutdown();
+    ManagerShader::shutdown();
+    ManagerWindowing::shutdown_impl();
+}
+
+// Mean milliseconds per frame of the counted frames; negative without a window.
+double meanFrameMilliseconds(const std::string& version)
+{
+    if (!startEngine(version))
+        return -1.0;
+    std::vector<std::unique_ptr<WO>> objects;
+    WorldList list;
+    const Tex tex = ManagerTex::getDefaultTexture();
+    for (int row = 0; row < CubesPerSide; ++row)
+        for (int col = 0; col < CubesPerSide; ++col)
+        {
+            const Vector at{0, 3.0f * static_cast<float>(col - CubesPerSide / 2), 3.0f * static_cast<float>(row - CubesPerSide / 2)};
+            objects.push_back(std::make_unique<test::LitTexturedCube>(at, tex));
+            list.push_back(objects.back().get());
+        }
+    WOLight* light = WOLight::New(kelmColor4f(1.0f, 1, 1, 1), kelmColor4f(1.0f, 1, 1, 1), kelmColor4f(0.0f, 0, 0, 1),
+                                  kelmColor4f(1.0f, 1, 1, 1));
+    objects.emplace_back(light);
+    light->setPosition({1000, 500, 800});
+
+    CameraStandardEZNav cam(nullptr, nullptr);
+    cam.setPosition({75, 20, 15});
+    cam.setCameraLookAtPoint({0, 0, 0});
+    cam.setCameraAspectRatioWidthToHeight(1280.0f / 720.0f);
+    cam.setCameraFarClippingPlaneDistance(500.0f);
+    const std::unique_ptr<KelmGLRenderer> renderer(KelmGLRenderer::New());
+    glEnable(GL_DEPTH_TEST);
+
+    double counted = 0.0;
+    for (int frame = 0; frame < WarmUpFrames + CountedFrames; ++frame)
+    {
+        const auto start = Clock::now();
+        renderer->render(&cam, &list);
+        glFinish();
+        const std::chrono::duration<double, std::milli> spent = Clock::now() - start;
+        if (frame >= WarmUpFrames)
+            counted += spent.count();
+    }
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        std::cerr << "OpenGL error " << error << " on " << version << "\n";
+    list.clear();
+    {
+        const SilencedStdout quiet;
+        objects.clear();
+    }
+    stopEngine();
+    return counted / CountedFrames;
+}
+
+} // namespace
+
+int main()
+{
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        std::cerr << "kelm_render_benchmark needs an X display (xvfb-run -a -s \"-screen 0 1920x1080x24\" ...)\n";
+        return 1;
+    }
+    const double shader = meanFrameMilliseconds("3.3");
+    const double fixed = meanFrameMilliseconds("2.1");
+    if (shader < 0 || fixed < 0)
+    {
+        std::cerr << "no window could be opened\n";
+        return 1;
+    }
+    std::printf("%d lit textured cubes, 1280 x 720, mean of %d frames:\n", CubesPerSide * CubesPerSide, CountedFrames);
+    std::printf("  shader path (3.3):         %8.3f ms per frame\n", shader);
+    std::printf("  fixed-function path (2.1): %8.3f ms per frame\n", fixed);
+    std::printf("  ratio shader / fixed:      %8.3f (goal: at most 1.25)\n", shader / fixed);
+    return 0;
+}
