@@ -76,6 +76,9 @@ protected:
     {
         if (!test::haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+        // Each of the paths makes its own context: the driver stays mapped between them, so that
+        // the leak checker can name what it leaves behind.
+        test::keepMesaDriverLoaded();
         InScratchWorkDirectory::SetUp();
     }
 
