@@ -33,6 +33,9 @@ public:
     static std::unique_ptr<EngineTestView> New(const std::vector<std::string>& extraArgs,
                                                std::string* output = nullptr)
     {
+        // A windowed view's context loads the GL driver and its teardown unloads it: kept mapped,
+        // what the driver leaves behind stays nameable for the leak checker's suppressions.
+        keepMesaDriverLoaded();
         std::vector<std::string> args = {"engine-test-view", "{sharedmultimediapath=" + engineDataPath() + "}",
                                          "{NetServerListenPort=" + std::to_string(freeLoopbackPort()) + "}"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
