@@ -3,6 +3,7 @@
 #include "camera/Camera.h"
 #include "core/GLView.h"
 #include "model/Model.h"
+#include "model/ModelDataShared.h"
 
 #include <cmath>
 #include <iostream>
@@ -43,8 +44,7 @@ Vector actorBoxLengths(const WO& actor)
     const Model* model = actor.getModel();
     if (model == nullptr || model->getModelDataShared() == nullptr)
         return {1, 1, 1};
-    // Model data with a bounding box has not come to the engine yet: no model can arrive here.
-    return {1, 1, 1};
+    return model->getModelDataShared()->getBoundingBox().getLengths();
 }
 
 Mat4 uprightLookAt(const Vector& look)

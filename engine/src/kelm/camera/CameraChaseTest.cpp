@@ -5,6 +5,7 @@
 #include "camera/CameraChaseActorSmoothWGS84.h"
 #include "camera/CameraChaseActorSmoothWatchActorRelNormal.h"
 #include "camera/CameraChaseActorStationary.h"
+#include "camera/CameraChaseCommon.h"
 #include "camera/CameraChaseSurfaceReference.h"
 #include "camera/CameraLockedRelative.h"
 #include "core/HandlerMouseState.h"
@@ -12,6 +13,7 @@
 #include "core/KeyboardTestSupport.h"
 #include "core/SceneTestSupport.h"
 #include "core/VectorTestSupport.h"
+#include "model/ModelTestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -30,7 +32,7 @@ using test::expectNear;
 
 const float pi = std::numbers::pi_v<float>;
 // The camera starts four box lengths behind the actor, and the box counts 1 while the actor's model
-// is still loading: every test actor here is such an actor.
+// is still loading: the actor of the fixture below is such an actor.
 constexpr float behind = 4.0f;
 
 void expectAxes(const Camera& cam, const Vector& look, const Vector& normal, float tolerance = 1e-5f)
@@ -374,6 +376,75 @@ TEST_F(ChaseCamera, LockedOffsetFollowsOnlyTheViewsActorAndKeepsItsOrientationOn
     (void)frame();
     expectNear(cam().getPosition(), {4, 5, 6});
     expectAxes(cam(), look, normal);
+}
+
+// ---- the actor's size
+
+// The actor's model arrives with one triangle spanning (-1, -0.5, -0.3) to (2, 0.5, 0.5): box
+// lengths (3, 1, 0.8), so "behind" is 4 x 3 = 12 and the WGS 84 chase rises 2.5 x 0.8 = 2.
+class SizedActorChase : public ChaseCamera
+{
+protected:
+    void SetUp() override
+    {
+        ChaseCamera::SetUp();
+        model = new test::ModelWithData(actor);
+        actor->setModel(model);
+    }
+    void arrive() { model->arrive({{{{-1, -0.5f, -0.3f}, {2, 0.5f, 0.5f}, {0, 0, 0}}, {0, 1, 2}}}); }
+
+    static constexpr float sizedBehind = 4.0f * 3.0f;
+    test::ModelWithData* model = nullptr;
+};
+
+TEST_F(SizedActorChase, StartedWhileTheModelLoadsTheChaseUsesABoxOfOneAndARestartTheArrivedBox)
+{
+    expectNear(actorBoxLengths(*actor), {1, 1, 1});
+    (void)switchTo(3);
+    (void)frame();
+    expectNear(cam().getPosition(), {-behind, 0, 0}, 1e-4f);
+
+    arrive();
+    expectNear(actorBoxLengths(*actor), {3, 1, 0.8f});
+    (void)captured([&] { cam().watchActor(actor); });
+    (void)frame();
+    expectNear(cam().getPosition(), {-sizedBehind, 0, 0}, 1e-4f);
+}
+
+// Actor at (10, 20, 0) heading along +y: every kind that starts behind it starts 12 back.
+TEST_F(SizedActorChase, KindsThatStartBehindTheActorScaleWithItsBox)
+{
+    actor->rotateAboutGlobalZ(pi / 2);
+    actor->setPosition(Vector(10, 20, 0));
+    arrive();
+    struct Case
+    {
+        int mode;
+        Vector camera;
+    };
+    const Case cases[] = {
+        {3, {10, 20 - sizedBehind, 0}},
+        // Ratio 1: where the joint puts it, pitched down by pi / 8 about the actor's left.
+        {4, {10, 20 - sizedBehind * std::cos(pi / 8), sizedBehind * std::sin(pi / 8)}},
+        {5, {10, 20 - sizedBehind, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        (void)switchTo(c.mode);
+        if (auto* smooth = dynamic_cast<CameraChaseActorSmooth*>(&cam()))
+            smooth->setCameraRatio(1);
+        (void)frame();
+        expectNear(cam().getPosition(), c.camera, 1e-4f);
+    }
+
+    (void)switchTo(12);
+    expectNear(dynamic_cast<CameraChaseActorSmoothWGS84&>(cam()).getChaseOffset(), {-sizedBehind, 0, 2.5f * 0.8f});
+    // The orbit is as long as the start is far: with Alt the camera closes on 12 behind the actor.
+    const test::HeldKeys alt({SDL_SCANCODE_LALT});
+    for (int i = 0; i < 40; ++i)
+        (void)frame();
+    expectNear(cam().getPosition(), {10, 20 - sizedBehind, 0}, 1e-4f);
 }
 
 // ---- WGS 84 chase

@@ -12,6 +12,7 @@
 
 #include "core/StdoutToStderr.h"
 #include "core/VectorTestSupport.h"
+#include "model/ModelTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,42 +36,7 @@ public:
     explicit ModelWithCentre(const Vector& centre) : Model(nullptr) { rotationCenter = centre; }
 };
 
-// A model whose data is built here rather than loaded, arriving when the test says so.
-class ModelWithData : public Model
-{
-public:
-    explicit ModelWithData(WO* parent = nullptr) : Model(parent) {}
-    ~ModelWithData() override
-    {
-        if (modelData != nullptr)
-            for (ModelMesh* mesh : modelData->getMeshes())
-                meshData.emplace_back(mesh->getMeshDataShared());
-    }
-
-    // No view runs here to tell.
-    void notifyPositionChanged() override {}
-    void notifyDisplayMatrixChanged() override {}
-
-    // One mesh per list of triangles, each mesh with the given number of skins.
-    void arrive(const std::vector<std::pair<std::vector<Vector>, std::vector<std::uint32_t>>>& meshes, int skins = 1)
-    {
-        std::vector<ModelMesh*> built;
-        for (const auto& [vertices, indices] : meshes)
-        {
-            auto* generator = new ModelMeshRenderDataGenerator();
-            generator->vertices = vertices;
-            generator->indices = indices;
-            built.push_back(new ModelMesh(ModelMeshSkin(), new ModelMeshDataShared(generator)));
-            for (int s = 1; s < skins; ++s)
-                built.back()->addSkin(ModelMeshSkin());
-        }
-        modelData = new ModelDataShared(std::move(built));
-        onModelDataArrived();
-    }
-
-private:
-    std::vector<std::unique_ptr<ModelMeshDataShared>> meshData;
-};
+using test::ModelWithData;
 
 Mat4 translated(const Mat4& m, const Vector& t)
 {
