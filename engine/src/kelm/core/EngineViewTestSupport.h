@@ -2,11 +2,13 @@
 
 // A small engine view for tests that run the real start-up, main loop and shutdown.
 
+#include "camera/Camera.h"
 #include "core/GLView.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ManagerWindowing.h"
+#include "core/ScreenshotTestSupport.h"
 #include "gl/ManagerOpenGLState.h"
 #include "math/VectorT.h"
 #include "scene/SelectionQueryResult.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +132,38 @@ public:
     // What the state manager's start printed.
     std::string output;
 };
+
+// A square window on the given GL path, single-sampled so that lines keep their exact colours,
+// drawing as fast as it can and showing no frame rate.
+inline std::vector<std::string> screenshotViewArgs(const std::string& glPath, int size)
+{
+    return {"{glContextVersion=" + glPath + "}", "{width=" + std::to_string(size) + "}",
+            "{height=" + std::to_string(size) + "}", "{SDL_GL_MULTISAMPLESAMPLES=0}", "{minmillisecperframe=1}",
+            "{showfps=0}"};
+}
+
+// The window pixel (from the top left) where the camera shows a world point.
+inline std::pair<int, int> pixelOf(const Camera& cam, const Vector& p, int width, int height)
+{
+    const Mat4 pv = cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix();
+    float clip[4];
+    for (std::size_t r = 0; r < 4; ++r)
+        clip[r] = pv.at(0, r) * p.x + pv.at(1, r) * p.y + pv.at(2, r) * p.z + pv.at(3, r);
+    const float x = clip[0] / clip[3];
+    const float y = clip[1] / clip[3];
+    return {static_cast<int>((x + 1) / 2 * static_cast<float>(width)),
+            static_cast<int>((1 - y) / 2 * static_cast<float>(height))};
+}
+
+inline bool isBackground(const Rgb& pixel)
+{
+    // The engine's clear colour, (0.195, 0.346, 0.684) in bytes.
+    const Rgb clear = {50, 88, 174};
+    for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(pixel[c] - clear[c]) > 8)
+            return false;
+    return true;
+}
 
 // Deletes the view with its shutdown lines kept out of the test's output.
 inline void deleteQuietly(std::unique_ptr<EngineTestView>& view)

@@ -29,14 +29,7 @@ namespace
 
 namespace fs = std::filesystem;
 using test::captured;
-
-SDL_KeyboardEvent keyDown(SDL_Keycode key)
-{
-    SDL_KeyboardEvent e{};
-    e.type = SDL_KEYDOWN;
-    e.keysym.sym = key;
-    return e;
-}
+using test::keyDown;
 
 // Counts the bounding-box toggles the view asks of its world.
 class CountingWorldList : public WorldList

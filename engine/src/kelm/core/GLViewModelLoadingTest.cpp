@@ -28,6 +28,8 @@ namespace
 {
 
 using test::Bytes;
+using test::isBackground;
+using test::pixelOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -58,27 +60,10 @@ std::vector<WO*> loadedObjects(const WorldContainer& world)
     return loaded;
 }
 
-// The window pixel (from the top left) where the camera shows a world point.
-std::pair<int, int> pixelOf(const Camera& cam, const Vector& p, int width, int height)
+std::vector<std::string> withPort(std::vector<std::string> args, std::uint16_t port)
 {
-    const Mat4 pv = cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix();
-    float clip[4];
-    for (std::size_t r = 0; r < 4; ++r)
-        clip[r] = pv.at(0, r) * p.x + pv.at(1, r) * p.y + pv.at(2, r) * p.z + pv.at(3, r);
-    const float x = clip[0] / clip[3];
-    const float y = clip[1] / clip[3];
-    return {static_cast<int>((x + 1) / 2 * static_cast<float>(width)),
-            static_cast<int>((1 - y) / 2 * static_cast<float>(height))};
-}
-
-bool isBackground(const test::Rgb& pixel)
-{
-    // The engine's clear colour, (0.195, 0.346, 0.684) in bytes.
-    const test::Rgb clear = {50, 88, 174};
-    for (std::size_t c = 0; c < 3; ++c)
-        if (std::abs(pixel[c] - clear[c]) > 8)
-            return false;
-    return true;
+    args.push_back("{NetServerListenPort=" + std::to_string(port) + "}");
+    return args;
 }
 
 class ModelLoadingView : public ::testing::TestWithParam<const char*>
@@ -101,10 +86,7 @@ TEST_P(ModelLoadingView, EditorCubesLoadOnceAndShowWhereTheyWereAskedFor)
     constexpr int size = 256;
     const std::uint16_t port = test::freeLoopbackPort();
     std::string startUp;
-    auto view = test::EngineTestView::New({"{glContextVersion=" + std::string(GetParam()) + "}", "{width=256}",
-                                           "{height=256}", "{SDL_GL_MULTISAMPLESAMPLES=0}", "{minmillisecperframe=1}",
-                                           "{showfps=0}", "{NetServerListenPort=" + std::to_string(port) + "}"},
-                                          &startUp);
+    auto view = test::EngineTestView::New(withPort(test::screenshotViewArgs(GetParam(), size), port), &startUp);
     ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
     ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
     Camera& cam = *view->getCamera();
@@ -180,10 +162,7 @@ TEST_P(ModelLoadingView, BadFilesAreReportedAndTheirObjectsStayEmptyWhileTheView
     constexpr int size = 256;
     const std::uint16_t port = test::freeLoopbackPort();
     std::string startUp;
-    auto view = test::EngineTestView::New({"{glContextVersion=" + std::string(GetParam()) + "}", "{width=256}",
-                                           "{height=256}", "{SDL_GL_MULTISAMPLESAMPLES=0}", "{minmillisecperframe=1}",
-                                           "{showfps=0}", "{NetServerListenPort=" + std::to_string(port) + "}"},
-                                          &startUp);
+    auto view = test::EngineTestView::New(withPort(test::screenshotViewArgs(GetParam(), size), port), &startUp);
     ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
     ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
     Camera& cam = *view->getCamera();

@@ -11,6 +11,15 @@
 namespace Kelm::test
 {
 
+// A key press as SDL reports it.
+inline SDL_KeyboardEvent keyDown(SDL_Keycode key)
+{
+    SDL_KeyboardEvent e{};
+    e.type = SDL_KEYDOWN;
+    e.keysym.sym = key;
+    return e;
+}
+
 inline void setKeyHeld(SDL_Scancode key, bool held)
 {
     const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[key] = held ? 1 : 0;

@@ -7,6 +7,8 @@
 #include "gui/WOGUIRoot.h"
 #include "gui/WOImGuiAbstract.h"
 #include "model/Model.h"
+#include "model/ModelDataShared.h"
+#include "model/ModelMesh.h"
 #include "scene/WO.h"
 
 #include <fmt/core.h>
@@ -42,6 +44,18 @@ void toggleBoundingBoxes(WO* wo)
     wo->getModel()->showBoundingBox = !wo->getModel()->showBoundingBox;
     for (WO* child : wo->getChildren())
         toggleBoundingBoxes(child);
+}
+
+// Unlike the model flag, the recursion goes on below an object whose data has not arrived.
+void toggleMeshBoundingBoxes(WO* wo)
+{
+    if (wo == nullptr)
+        return;
+    if (hasArrivedModelData(wo))
+        for (ModelMesh* mesh : wo->getModel()->getModelDataShared()->getMeshes())
+            mesh->showBoundingBox = !mesh->showBoundingBox;
+    for (WO* child : wo->getChildren())
+        toggleMeshBoundingBoxes(child);
 }
 
 void deleteThroughIFace(WO* wo) { delete static_cast<IFace*>(wo); }
@@ -149,9 +163,11 @@ void WorldContainer::toggleModelBoundingBoxDisplay()
         toggleBoundingBoxes(wo);
 }
 
-// Each mesh keeps its own flag, and meshes arrive with a model's file data, which no load delivers
-// yet: there is nothing to flip.
-void WorldContainer::toggleModelMeshBoundingBoxDisplay() {}
+void WorldContainer::toggleModelMeshBoundingBoxDisplay()
+{
+    for (WO* wo : list)
+        toggleMeshBoundingBoxes(wo);
+}
 
 void WorldContainer::renderGUI(const Camera& cam)
 {
