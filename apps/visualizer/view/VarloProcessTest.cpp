@@ -30,8 +30,7 @@ class VarloProcess
 public:
     explicit VarloProcess(const std::vector<std::string>& extraArgs)
     {
-        const char* repo = std::getenv("KELM_TEST_DATA");
-        const std::string dataDir = std::string(repo == nullptr ? "." : repo) + "/apps/visualizer/data";
+        const std::string dataDir = Kelm::test::repositoryPath("apps/visualizer/data");
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -336,12 +335,6 @@ TEST(Varlo, EditorLinkListensMakesCubesAndAShutdownMessageEndsTheProgramNormally
 
 bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-std::string repositoryPath()
-{
-    const char* repo = std::getenv("KELM_TEST_DATA");
-    return repo == nullptr ? "." : repo;
-}
-
 // Runs until frames are drawn and the default texture has arrived, then asks the program to quit.
 int runUntilTexturedFramesThenQuit(VarloProcess& varlo)
 {
@@ -390,7 +383,7 @@ public:
         namespace fs = std::filesystem;
         fs::remove_all(root);
         fs::create_directories(root);
-        const fs::path data = fs::path(repositoryPath()) / "engine" / "data";
+        const fs::path data = fs::path(Kelm::test::repositoryPath()) / "engine" / "data";
         fs::copy(data / "shaders", root / "shaders", fs::copy_options::recursive);
         fs::copy(data / "images", root / "images", fs::copy_options::recursive);
     }
@@ -449,12 +442,11 @@ TEST(VarloRendering, AMissingDefaultImageStopsTheProgramAtStart)
 TEST(Varlo, AModelFileNoReaderAcceptsIsReportedAndTheProgramServesOn)
 {
     namespace fs = std::filesystem;
-    const char* repo = std::getenv("KELM_TEST_DATA");
     const fs::path shared = fs::temp_directory_path() / ("varlo_bad_model_" + std::to_string(getpid()));
     fs::remove_all(shared);
     fs::create_directories(shared / "models");
     // The editor's cube cut off in the middle of its texture points.
-    fs::copy_file(fs::path(repo == nullptr ? "." : repo) / "engine/src/kelm/model/testdata/truncated.wrl",
+    fs::copy_file(Kelm::test::repositoryPath("engine/src/kelm/model/testdata/truncated.wrl"),
                   shared / "models/cube4x4x4redShinyPlastic_pp.wrl");
     const std::string cube = (shared / "models/cube4x4x4redShinyPlastic_pp.wrl").string();
 

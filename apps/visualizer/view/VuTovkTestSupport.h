@@ -23,11 +23,7 @@ namespace Kelm::test
 {
 
 // The visualizer's scene data in the repository, with a trailing "/".
-inline std::string localMultimediaPath()
-{
-    const char* repo = std::getenv("KELM_TEST_DATA");
-    return std::string(repo == nullptr ? "." : repo) + "/apps/visualizer/data/mm/";
-}
+inline std::string localMultimediaPath() { return repositoryPath("apps/visualizer/data/mm/"); }
 
 struct QuietViewDelete
 {

@@ -147,11 +147,7 @@ TEST_P(ModelLoadingView, EditorCubesLoadOnceAndShowWhereTheyWereAskedFor)
     test::deleteQuietly(view);
 }
 
-std::string fixture(const std::string& name)
-{
-    const char* repo = std::getenv("KELM_TEST_DATA");
-    return std::string(repo == nullptr ? "." : repo) + "/engine/src/kelm/model/testdata/" + name;
-}
+std::string fixture(const std::string& name) { return test::repositoryPath("engine/src/kelm/model/testdata/" + name); }
 
 // Files no reader accepts end nothing: each is named in a line, its object stays without data and
 // draws nothing, and the view goes on serving the editor until it asks the program to end.

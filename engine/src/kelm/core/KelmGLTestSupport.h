@@ -30,11 +30,7 @@ namespace Kelm::test
 {
 
 // The repository's engine data folder, with a trailing "/".
-inline std::string engineDataPath()
-{
-    const char* repo = std::getenv("KELM_TEST_DATA");
-    return std::string(repo == nullptr ? "." : repo) + "/engine/data/";
-}
+inline std::string engineDataPath() { return repositoryPath("engine/data/"); }
 
 inline bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 

@@ -21,6 +21,14 @@
 namespace Kelm::test
 {
 
+// A path inside the repository whose root the test environment names (KELM_TEST_DATA), or
+// relative to the working directory when it names none.
+inline std::string repositoryPath(const std::string& relative = "")
+{
+    const char* repo = std::getenv("KELM_TEST_DATA");
+    return std::string(repo == nullptr ? "." : repo) + (relative.empty() ? "" : "/" + relative);
+}
+
 struct ChildResult
 {
     std::string output;

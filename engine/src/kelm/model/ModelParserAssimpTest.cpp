@@ -28,11 +28,7 @@ using namespace Kelm;
 namespace
 {
 
-std::string fixture(const std::string& name)
-{
-    const char* repo = std::getenv("KELM_TEST_DATA");
-    return std::string(repo == nullptr ? "." : repo) + "/engine/src/kelm/model/testdata/" + name;
-}
+std::string fixture(const std::string& name) { return test::repositoryPath("engine/src/kelm/model/testdata/" + name); }
 
 // One imported file with the mesh data that only a master owns, and the printed lines.
 struct Imported

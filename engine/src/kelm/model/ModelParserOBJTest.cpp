@@ -1,5 +1,6 @@
 #include "model/ModelParserOBJ.h"
 
+#include "core/KelmTestSupport.h"
 #include "core/VectorTestSupport.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
@@ -17,11 +18,7 @@ using namespace Kelm;
 namespace
 {
 
-std::string fixture(const std::string& name)
-{
-    const char* repo = std::getenv("KELM_TEST_DATA");
-    return std::string(repo == nullptr ? "." : repo) + "/engine/src/kelm/model/testdata/" + name;
-}
+std::string fixture(const std::string& name) { return test::repositoryPath("engine/src/kelm/model/testdata/" + name); }
 
 // The parts of a fixture, read quietly; fails the test when the file is refused.
 std::vector<ModelParserOBJ::MeshPart> readParts(ModelParserOBJ& parser)
