@@ -251,12 +251,14 @@ TEST(ModelLoadingReset, ALoadStillParsingAtResetIsDroppedAndNeverCompleted)
                                     "leaking pending async loading for OS to cleanup...\n"));
     EXPECT_THAT(firstRun, Not(HasSubstr("Completed loading")));
 
+    // Captured from before the second view exists: the reader's thread prints its line whenever
+    // it lets go of the file.
+    ::testing::internal::CaptureStdout();
     auto second = test::EngineTestView::New(windowless);
     second->onFrame = [](test::EngineTestView& v) {
         if (ModelLoadWorkers::countUnfinished() == 0 || v.frames > 20000)
             v.kelmShutdownEngine();
     };
-    ::testing::internal::CaptureStdout();
     (void)second->runMainLoop();
     second.reset();
     const std::string secondRun = ::testing::internal::GetCapturedStdout();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -333,17 +334,23 @@ TEST_F(ModelManager, ShutdownWhileALargeFileParsesAbandonsItWithoutWaiting)
     // The model goes first, as the view deletes its objects before the managers shut down.
     ManagerModelMultiplicity::withdrawRequests(&requester->data);
     requester.reset();
-    const std::string shutdown = captured([] { ManagerModelMultiplicity::shutdown(); });
-    EXPECT_THAT(shutdown, HasSubstr(": WARNING: User exited *BEFORE* all async model loading was done. Intentionally "
-                                    "leaking pending async loading for OS to cleanup...\n"));
-    // It returned while the file was still being read: the reader had not yet let go of it.
-    EXPECT_THAT(shutdown, Not(HasSubstr("dropped")));
-
-    const std::string later = captured([] {
+    // One capture over the shutdown and the wait: the reader's thread prints its line whenever it
+    // lets go of the file, which may fall between two captures.
+    const std::string output = captured([] {
+        ManagerModelMultiplicity::shutdown();
+        std::cout << "-- shutdown returned --\n";
         (void)ManagerModelMultiplicity::completeAsyncLoads();
         for (int wait = 0; wait < 3000 && ModelLoadWorkers::countUnfinished() != 0; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
+    const std::size_t returned = output.find("-- shutdown returned --\n");
+    ASSERT_NE(returned, std::string::npos) << output;
+    const std::string shutdown = output.substr(0, returned);
+    const std::string later = output.substr(returned);
+    EXPECT_THAT(shutdown, HasSubstr(": WARNING: User exited *BEFORE* all async model loading was done. Intentionally "
+                                    "leaking pending async loading for OS to cleanup...\n"));
+    // It returned while the file was still being read: the reader had not yet let go of it.
+    EXPECT_THAT(shutdown, Not(HasSubstr("dropped")));
     EXPECT_EQ(ModelLoadWorkers::countUnfinished(), 0u);
     EXPECT_THAT(later, HasSubstr("ManagerModelMultiplicity dropped the load of '" + large +
                                  "' that its engine abandoned...\n"));
