@@ -113,6 +113,23 @@ void ManagerLight::addLight(WOLight* light)
     light->setLightIndex(++self.lightCounter);
 }
 
+void ManagerLight::removeLight(WOLight* light)
+{
+    auto& self = get();
+    const auto found = std::find(self.lights.begin(), self.lights.end(), light);
+    if (found == self.lights.end())
+        return;
+    self.lights.erase(found);
+    std::erase(self.activeLights, light);
+    const int freed = static_cast<int>(self.lights.size());
+    for (std::size_t i = 0; i < self.lights.size(); ++i)
+        self.lights[i]->setLightIndex(static_cast<int>(i));
+    self.lightCounter = freed - 1;
+    if (ManagerWindowing::windowExists() && ManagerOpenGLState::isCompatibilityProfile() &&
+        !ManagerOpenGLState::isGL32OrGreater() && freed < self.maxFixedFunctionLights)
+        glDisable(GL_LIGHT0 + static_cast<GLenum>(freed));
+}
+
 std::size_t ManagerLight::getNumLights() { return get().lights.size(); }
 
 const std::vector<WOLight*>& ManagerLight::getLights() { return get().lights; }

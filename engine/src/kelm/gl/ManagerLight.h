@@ -25,6 +25,9 @@ public:
 
     // Appends the light and gives it the next number, the first light 0.
     static void addLight(WOLight* light);
+    // Takes the light out (a light's deletion does): the lights after it move up one number and the
+    // GL light that falls free is switched off. A light not in the list changes nothing.
+    static void removeLight(WOLight* light);
     static std::size_t getNumLights();
     static const std::vector<WOLight*>& getLights();
     // Before the world is drawn: fills and uploads the block (shader path), or enables and numbers

@@ -68,6 +68,26 @@ TEST(ManagerLightNumbering, LightsAreNumberedInOrderOfCreationAndDrawnFirst)
     ManagerLight::shutdown();
 }
 
+TEST(ManagerLightNumbering, ADeletedLightLeavesTheListAndTheLightsAfterItMoveUp)
+{
+    (void)captured([] { ManagerLight::init(); });
+    LightPtr first = newLight({1.0f, 1, 1, 1});
+    LightPtr second = newLight({1.0f, 1, 1, 1});
+    LightPtr third = newLight({1.0f, 1, 1, 1});
+    second.reset();
+    EXPECT_EQ(ManagerLight::getLights(), (std::vector<WOLight*>{first.get(), third.get()}));
+    EXPECT_EQ(first->getLightIndex(), 0);
+    EXPECT_EQ(third->getLightIndex(), 1);
+    // The next light takes the number after the last one left.
+    const LightPtr fourth = newLight({1.0f, 1, 1, 1});
+    EXPECT_EQ(fourth->getLightIndex(), 2);
+    first.reset();
+    EXPECT_EQ(third->getLightIndex(), 0);
+    EXPECT_EQ(fourth->getLightIndex(), 1);
+    EXPECT_EQ(ManagerLight::getNumLights(), 2u);
+    ManagerLight::shutdown();
+}
+
 // ---- Shader path: the "LightInfo" block -------------------------------------------------------
 
 class LightBlock : public ::testing::Test
@@ -268,6 +288,24 @@ TEST_F(FixedFunctionLights, VisibleLightsAreNumberedAndEnabledAndHiddenOnesGiveU
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_EQ(lights[0]->getLightIndex(), 0);
     EXPECT_EQ(lights[2]->getLightIndex(), 1);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FixedFunctionLights, ADeletedLightSwitchesOffTheGLLightThatFallsFree)
+{
+    for (int i = 0; i < 3; ++i)
+        lights.push_back(newLight({1.0f, 1, 1, 1}));
+    ManagerLight::prepareLights(*camera);
+    ASSERT_TRUE(glIsEnabled(GL_LIGHT2));
+    lights.erase(lights.begin());
+    EXPECT_EQ(lights[1]->getLightIndex(), 1);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+    // The next frame lights the two left, and applying them touches no light past them.
+    ManagerLight::prepareLights(*camera);
+    ManagerLight::applyFixedFunctionLights();
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
     EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
     EXPECT_FALSE(glIsEnabled(GL_LIGHT2));

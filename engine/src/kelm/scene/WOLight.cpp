@@ -38,7 +38,7 @@ WOLight::WOLight()
     renderOrderClass = 0;
 }
 
-WOLight::~WOLight() = default;
+WOLight::~WOLight() { ManagerLight::removeLight(this); }
 
 bool WOLight::hasFixedFunctionLight() const
 {

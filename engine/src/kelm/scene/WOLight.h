@@ -14,6 +14,7 @@ public:
     // Registers the light with the light manager; the colours in the order light, diffuse, ambient, specular.
     static WOLight* New(const kelmColor4f& lightColor, const kelmColor4f& diffuseColor, const kelmColor4f& ambientColor,
                         const kelmColor4f& specularColor);
+    // Leaves the light manager, which renumbers the remaining lights.
     ~WOLight() override;
 
     using WO::setPosition;
