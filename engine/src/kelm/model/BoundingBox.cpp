@@ -3,6 +3,7 @@
 #include "camera/Camera.h"
 #include "core/ManagerWindowing.h"
 #include "gl/GLSLShaderDefaultBoundingBoxLinesGL32.h"
+#include "gl/KelmLineBoxDrawing.h"
 #include "gl/ManagerOpenGLState.h"
 #include "gl/ManagerShader.h"
 #include "model/IndexedGeometryRectangularPrism.h"
@@ -41,19 +42,7 @@ BoundingBox& BoundingBox::operator=(const BoundingBox& other)
     return *this;
 }
 
-// Names from a context that is gone mean nothing: nothing is deleted without one.
-void BoundingBox::releaseGLObjects()
-{
-    if (ManagerWindowing::windowExists())
-    {
-        if (vao != 0)
-            glDeleteVertexArrays(1, &vao);
-        for (GLuint* buffer : {&vbo, &ibo})
-            if (*buffer != 0)
-                glDeleteBuffers(1, buffer);
-    }
-    vao = vbo = ibo = 0;
-}
+void BoundingBox::releaseGLObjects() { releaseVertexArrayAndBuffers(vao, vbo, ibo); }
 
 void BoundingBox::expandToInclude(const Vector& p)
 {
@@ -162,16 +151,7 @@ void BoundingBox::renderWithMatrix(const Mat4& mvp)
         shader->unbind();
         return;
     }
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_FOG);
-    glDisable(GL_LIGHTING);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), &lineVertices[0].x);
-    glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(LineVertex), &lineVertices[0].r);
-    glDrawElements(GL_LINES, 24, GL_UNSIGNED_BYTE, lineIndices.data());
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    drawLinePairsFromClientArrays(&lineVertices[0].x, &lineVertices[0].r, 3, sizeof(LineVertex), lineIndices);
 }
 
 void BoundingBox::renderSelection(const Camera&, std::uint8_t r, std::uint8_t g, std::uint8_t b)

@@ -15,6 +15,7 @@
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
 #include "model/ModelMeshSkin.h"
+#include "model/ModelOctreeOfVertices.h"
 #include "scene/WO.h"
 #include "scene/WorldContainer.h"
 
@@ -100,6 +101,7 @@ Model::~Model()
     ManagerModelMultiplicity::withdrawRequests(&modelData);
     delete modelData;
     modelData = nullptr;
+    vertexOctree.reset();
     tasks.clear();
 }
 
@@ -126,6 +128,8 @@ void Model::render(const Camera& cam)
         if (showBoundingBox)
             modelData->getBoundingBox().render(cam, m);
     }
+    if (showOctree && vertexOctree != nullptr)
+        vertexOctree->render(cam, m);
     if (!useBlending)
         glEnable(GL_BLEND);
     if (!writeDepth)
@@ -405,9 +409,13 @@ void Model::notifyDisplayMatrixChanged()
         container->onModelDisplayMatrixChanged(this);
 }
 
+void Model::setVertexOctree(std::unique_ptr<ModelOctreeOfVertices> octree) { vertexOctree = std::move(octree); }
+
 KelmIntersectionResult Model::intersectLineSegment(const Vector& a, const Vector& b, Vector& hit, bool segmentOnly,
-                                                  bool, Vector*, ModelHitInfo* info)
+                                                  bool useOctree, Vector* searchInfo, ModelHitInfo* info)
 {
+    if (useOctree && vertexOctree != nullptr)
+        return vertexOctree->intersectLineSegment(a, b, hit, segmentOnly, info, searchInfo);
     const std::vector<Vector>& vertices = getCompositeVertexList();
     const std::vector<std::uint32_t>& indices = getCompositeIndexList();
     const std::vector<Vector>& tangents = getCompositeTangentList();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class KelmGeometryOBB;
 class KelmGeometryPlane;
 class ModelDataShared;
 class ModelMeshSkin;
+class ModelOctreeOfVertices;
 class Tex;
 class WO;
 struct ModelHitInfo;
@@ -120,12 +122,17 @@ public:
     virtual void notifyDisplayMatrixChanged();
 
     // The nearest hit of the segment (or line) a-b, given in this model's rotated frame, with the
-    // model's triangles: irHIT, else irNOT_FOUND with hit left as it was.
+    // model's triangles: irHIT, else irNOT_FOUND with hit left as it was. With useOctree and an
+    // octree attached, the octree answers and fills searchInfo.
     virtual KelmIntersectionResult intersectLineSegment(const Vector& a, const Vector& b, Vector& hit,
                                                         bool segmentOnly, bool useOctree, Vector* searchInfo,
                                                         ModelHitInfo* hitInfo);
 
     WO* getParentWO() const { return parentWO; }
+
+    // Takes over the octree, deleting any earlier one; null detaches.
+    void setVertexOctree(std::unique_ptr<ModelOctreeOfVertices> octree);
+    ModelOctreeOfVertices* getVertexOctree() const { return vertexOctree.get(); }
 
     Mat4& getDisplayMatrix() { return displayMatrix; }
     const Mat4& getDisplayMatrix() const { return displayMatrix; }
@@ -161,6 +168,8 @@ public:
 
     // Also draw the data's bounding box; the world container's toggle flips it.
     bool showBoundingBox = false;
+    // Also draw the boxes of the attached octree.
+    bool showOctree = false;
     bool useBlending = true;
     bool writeDepth = true;
 
@@ -178,6 +187,7 @@ protected:
     Vector position;
     Vector scale{1, 1, 1};
     bool useScale = false;
+    std::unique_ptr<ModelOctreeOfVertices> vertexOctree;
     std::vector<std::function<void()>> tasks;
 };
 
