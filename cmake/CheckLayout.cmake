@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source file includes a folder that its folder may not use.
 # Each rule: "<root>|<folder>|<forbidden folders, comma-separated>|<allowed file:header pairs>".
-# Tests and test-support headers may include whatever they need.
+# Tests and test-support headers may include whatever they need. The engine has a gui/ folder too: its
+# headers that an application folder may include are listed as allowed pairs.
 set(rules
   "engine/src/kelm|math|core,scene,camera,gl,model,gui,net|Mat4T.cpp:gl/ManagerOpenGLState.h,KelmGeometryFrustum.cpp:gl/ManagerOpenGLState.h,KelmGeometryFrustum.cpp:core/ManagerWindowing.h"
   "engine/src/kelm|net|camera,gl,model,gui|"
@@ -10,7 +11,7 @@ set(rules
   "engine/src/kelm|camera|net,gui|"
   "engine/src/kelm|scene|net|"
   "engine/src/kelm|gui|net|"
-  "apps/visualizer|scene|messages,gui,lab|"
+  "apps/visualizer|scene|messages,gui,lab|WORunway.cpp:gui/WOFTGLString.h"
   "apps/visualizer|lab|messages,gui|"
   "dlls/Fenwave/src|fields|scatter,post|"
   "dlls/Fenwave/src|scatter|post|"

@@ -9,7 +9,11 @@
 namespace Kelm
 {
 
-// The runway of the airport scene: lies along x, centred on its origin, numbered at both ends.
+class WOFTGLString;
+
+// The runway of the airport scene: a road model stretched along x and centred on its origin, a
+// threshold marking at each end and the runway numbers; its model is loaded at once, so its extents
+// are known as soon as it exists.
 class WORunway : public WO
 {
 public:
@@ -18,6 +22,8 @@ public:
 
     // Renumbers both ends from the heading in degrees.
     void setRunwayHeading(float headingDeg);
+
+    void render(const Camera& cam) override;
 
     // The numbers of the +x and the -x end: heading / 10 cut toward zero, and that plus 18 with C's
     // remainder by 36, both plain integers (so -90 gives "-9" and "9").
@@ -31,13 +37,19 @@ public:
 
     // While set, the runway is drawn over whatever lies in front of it.
     bool depthAlways = true;
+    // The number at the +x end (label "label1") and at the -x end (label "label2").
+    WOFTGLString* endLabel1 = nullptr;
+    WOFTGLString* endLabel2 = nullptr;
 
 protected:
     WORunway() = default;
     virtual void onCreate(const VectorT<float>& dimensions);
 
 private:
-    void setNumbers(const std::string& plusXEnd, const std::string& minusXEnd);
+    void loadRoad(float length, float width);
+    void addEndLabels(const std::string& plusXEnd, const std::string& minusXEnd,
+                      const std::pair<Vector, Vector>& positions);
+    void removeEndLabels();
 };
 
 } // namespace Kelm

@@ -8,13 +8,19 @@
 #include "gui/WOImGuiOrtho.h"
 #include "gui/WOImGuiVarlo.h"
 #include "gui/WOImGuiVuGS.h"
+#include "model/BoundingBox.h"
 #include "model/Model.h"
+#include "model/ModelDataShared.h"
+#include "model/ModelMesh.h"
+#include "model/ModelMeshSkin.h"
 #include "scene/WO.h"
+#include "scene/WOLight.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "scene/WORunway.h"
 #include "scene/WorldList.h"
 #include "view/WorldContainerVuTovk.h"
 
+#include <GL/glew.h>
 #include <SDL.h>
 #include <fmt/core.h>
 
@@ -151,12 +157,24 @@ void GLViewVuTovk::loadMap()
     worldLst->push_back(guiRoot);
 }
 
-// Of the airport scene the engine can make only these yet: the grounds and image plane as models
-// of files, the runway without its road, markings and numbers, and the motion operator of the
-// camera flights.
+// Of the airport scene the engine can make only these yet: the light, the grounds and image plane
+// as models of files, the runway and the motion operator of the camera flights.
 void GLViewVuTovk::loadMapFull()
 {
     const std::string local = ManagerEnvironmentConfiguration::getLocalMultimediaPath();
+    WorldContainer* const everyList[] = {worldLst, editorLst, locLst, gsLst, vorLst, dmePLst, dmeNLst};
+
+    auto* sun = WOLight::New(kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f), kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f), kelmColor4f(0.0f, 0.0f, 0.0f, 1.0f),
+                             kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f));
+    sun->setPosition(0, 0, 1);
+    // A distant light shines along its look direction.
+    sun->setIsPositional(false);
+    sun->setAmbientColor(kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f));
+    sun->setLabel("Light");
+    light = sun;
+    for (WorldContainer* list : everyList)
+        list->push_back(light);
+
     const auto placeModel = [&](const std::string& file, const Vector& scale, const std::string& label) {
         WO* wo = WO::New(local + file, scale, MESH_SHADING_TYPE::mstAUTO);
         wo->setPosition(0, 0, 0);
@@ -164,21 +182,62 @@ void GLViewVuTovk::loadMapFull()
         wo->setLabel(label);
         return wo;
     };
+    const auto repeatGroundTexture = [](WO* wo) {
+        Model* model = wo->getModel();
+        model->enqueueTask([model] { firstMeshSkin(*model).getTextures().at(0).setScale(500); });
+    };
     ground = placeModel("models/grassFloor400x400_pp.wrl", Vector(100, 100, 1), "Ground");
-    pushOnto({worldLst, editorLst, locLst, gsLst, vorLst, dmePLst, dmeNLst}, ground);
+    repeatGroundTexture(ground);
+    for (WorldContainer* list : everyList)
+        list->push_back(ground);
     editorGround = placeModel("models/grassFloor400x400_pp.wrl", Vector(100, 100, 0), "Editor Ground");
+    repeatGroundTexture(editorGround);
     editorGround->isVisible = false;
     worldLst->push_back(editorGround);
+
     imagePlane = placeModel("models/plane.obj", Vector(100, 100, 1), "Plane");
     imagePlane->isVisible = false;
+    Model* planeModel = imagePlane->getModel();
+    planeModel->enqueueTask([planeModel] {
+        ModelMeshSkin& skin = firstMeshSkin(*planeModel);
+        skin.setShininess(10);
+        skin.setAmbient(kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f));
+        fmt::print("Plane BBox, no scale: {}\n", planeModel->getBoundingBox().getLengths().toStringWithPrecision(3));
+        fmt::print("break\n");
+    });
     worldLst->push_back(imagePlane);
 
     runway = WORunway::New(Vector(375, 10, 0.01f));
-    runway->getModel()->writeDepth = false;
+    placeNewRunway(*runway);
     pushOnto({worldLst, locLst, gsLst, dmePLst}, runway);
+
+    if (ManagerWindowing::windowExists())
+    {
+        glEnable(GL_LINE_SMOOTH);
+        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    }
 
     motionOperator = WOOperatorMotionSpecifierTimeConstrained::New(nullptr, nullptr, 5000);
     worldLst->push_back(motionOperator);
+}
+
+ModelMeshSkin& GLViewVuTovk::firstMeshSkin(Model& model) { return model.getModelDataShared()->getMeshes().at(0)->getSkin(); }
+
+// The threshold goes to the origin: the runway is moved back by half its box, and sunk by half its
+// thickness so that its top lies on the ground; the box's normals are shown.
+void GLViewVuTovk::placeNewRunway(WORunway& newRunway)
+{
+    Model* model = newRunway.getModel();
+    const auto place = [&newRunway, model] {
+        const Vector lengths = model->getBoundingBox().getLengths();
+        newRunway.setPosition(Vector(-lengths.x / 2, 0, -lengths.z / 2));
+        firstMeshSkin(*model).setShowNormals(true);
+    };
+    if (model->getModelDataShared() != nullptr)
+        place();
+    else
+        newRunway.enqueueTask(place);
+    model->writeDepth = false;
 }
 
 bool GLViewVuTovk::sceneHas(const char* operation,

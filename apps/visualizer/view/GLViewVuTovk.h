@@ -15,6 +15,8 @@ union SDL_Event;
 namespace Kelm
 {
 
+class Model;
+class ModelMeshSkin;
 class WO;
 class WOImGui;
 class WOImGuiOrtho;
@@ -172,6 +174,11 @@ protected:
 
 private:
     virtual void onUnused();
+
+    // The current skin of the first mesh of a model whose data has arrived.
+    static ModelMeshSkin& firstMeshSkin(Model& model);
+    // Puts the threshold of a runway of the full scene at the origin, now or once its model is there.
+    static void placeNewRunway(WORunway& newRunway);
 
     static Mat4 rotatedAbout(const Vector& axis, float angle);
     // False, after "WARNING: <operation>: no <object> in this scene", when one is missing.

@@ -2,6 +2,10 @@
 #include "core/ManagerWindowing.h"
 #include "gui/WOImGuiOrtho.h"
 #include "model/Model.h"
+#include "model/ModelDataShared.h"
+#include "model/ModelMesh.h"
+#include "model/ModelMeshSkin.h"
+#include "scene/WOLight.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "view/VuTovkTestSupport.h"
 #include "view/ViewGridLayout.h"
@@ -69,9 +73,19 @@ TEST(VuTovkViewTest, OnlyTheSwitchValueOneBuildsTheScene)
     EXPECT_FALSE(full->imagePlane->isVisible);
     EXPECT_NE(full->motionOperator, nullptr);
     EXPECT_EQ(full->motionOperator->getDurationMs(), 5000u);
-    EXPECT_EQ(full->vorLst->getIndexOfWO(full->ground), 0);
+    ASSERT_NE(full->light, nullptr);
+    EXPECT_EQ(full->light->getLabel(), "Light");
+    EXPECT_EQ(full->vorLst->getIndexOfWO(full->light), 0);
+    EXPECT_EQ(full->vorLst->getIndexOfWO(full->ground), 1);
+    const auto* sun = dynamic_cast<const Kelm::WOLight*>(full->light);
+    ASSERT_NE(sun, nullptr);
+    EXPECT_FALSE(sun->isPositionalLight()) << "a distant light along its look direction";
+    EXPECT_EQ(sun->getAmbientColor().r, 1.0f);
     ASSERT_NE(full->runway, nullptr);
     EXPECT_FALSE(full->runway->getModel()->writeDepth);
+    // The road's box is 375 x 10 x 0.5: the threshold at the origin and the top on the ground.
+    EXPECT_EQ(full->runway->getPosition(), Vector(-187.5f, 0, -0.25f));
+    EXPECT_TRUE(full->runway->getModel()->getModelDataShared()->getMeshes().at(0)->getSkin().isShowingNormals());
     EXPECT_TRUE(full->locLst->contains(full->runway) && full->gsLst->contains(full->runway) &&
                 full->dmePLst->contains(full->runway));
     EXPECT_FALSE(full->vorLst->contains(full->runway) || full->dmeNLst->contains(full->runway));
