@@ -11,6 +11,7 @@
 #include "camera/CameraLockedRelative.h"
 #include "camera/CameraStandardEZNav.h"
 #include "model/IndexedGeometryAxes.h"
+#include "model/MGL.h"
 #include "gl/KelmGLRenderer.h"
 #include "gl/KelmOpenGLErrors.h"
 #include "gl/ManagerFrameCapture.h"
@@ -41,9 +42,6 @@ namespace Kelm
 
 namespace
 {
-
-// The engine's one global axes geometry, made by init and freed by the view's destructor.
-std::unique_ptr<IndexedGeometryAxes> globalAxes;
 
 void printBanner()
 {
@@ -88,7 +86,7 @@ GLView::~GLView()
     // No message may reach a callback into a deleted view.
     ManagerSerializableNetMsgMap::withdraw_NetMsg_user_defined_callbacks(this);
     ManagerWindowing::drawLoadingScreen();
-    globalAxes.reset();
+    globalAxesGeometry.reset();
     delete renderer;
     renderer = nullptr;
     delete cam;
@@ -133,7 +131,7 @@ void GLView::init(float /*gravityScalar*/, Vector /*gravityNormalVec*/, const st
     initWOCallbacks();
     fmt::print("Completed WO initCallbacks...\n");
     printOpenGLErrors(202122, nullptr, glErrorLocation());
-    globalAxes.reset(IndexedGeometryAxes::New(200));
+    globalAxesGeometry.reset(IndexedGeometryAxes::New(200));
     fmt::print("Successfully returning from GLView::init()...\n");
 }
 

@@ -12,6 +12,7 @@
 #include "gl/ManagerShader.h"
 #include "gl/Tex.h"
 #include "model/IndexedGeometryQuad.h"
+#include "model/MGL.h"
 #include "model/ModelMeshSkin.h"
 #include "scene/SelectionQueryResult.h"
 #include "scene/WorldContainer.h"
@@ -34,8 +35,6 @@ bool isSplitStereo() { return ManagerWindowing::isStereoSplitHorizontal() || Man
 
 // Points to the camera's left in the engine's x-forward, z-up convention.
 Vector cameraLeft(const Camera& cam) { return cam.getNormalDirection().crossProduct(cam.getLookDirection()); }
-
-Mat4 translationMatrix(const Vector& d) { return Mat4({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, d.x, d.y, d.z, 1}); }
 
 GLSLShaderDataShared* loadEyeQuadProgram()
 {
@@ -120,6 +119,8 @@ void KelmGLRenderer::renderScene(Camera* cam, WorldContainer* wList, bool clear)
         glMatrixMode(GL_MODELVIEW);
     ManagerLight::prepareLights(*cam);
     wList->updateRenderOrder(*cam);
+    if (globalAxesDrawn)
+        renderGlobalAxes(*cam);
     if (useShadows)
         renderShadowMap(cam, wList);
     wList->renderWOs(*cam);

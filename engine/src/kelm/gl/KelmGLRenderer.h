@@ -49,6 +49,10 @@ public:
     static StereoFrustums stereoFrustums(float stereoPlane, float separation, float nearPlane,
                                          float horizontalFOVDeg, float verticalFOVDeg);
 
+    // Process-wide, off at start: every frame then draws the engine's global axes before the world.
+    static void setGlobalAxesDrawn(bool drawn) { globalAxesDrawn = drawn; }
+    static bool isGlobalAxesDrawn() { return globalAxesDrawn; }
+
     float getStereoSeparation() const { return stereoSeparation; }
     float getStereoPlane() const { return stereoPlane; }
     KelmFrameBufferObject* getLeftEyeFramebuffer() const { return leftEyeFramebuffer.get(); }
@@ -65,6 +69,8 @@ private:
     // leftCentre, the right eye's at rightCentre, in a 0..1 square over the window.
     void drawEyeQuads(const Vector& leftCentre, const Vector& rightCentre);
     void drawEyeQuadsGL32(const Mat4& projection, const Vector& leftCentre, const Vector& rightCentre);
+
+    static inline bool globalAxesDrawn = false;
 
     float stereoSeparation = 0.05f;
     float stereoPlane = 500.0f;

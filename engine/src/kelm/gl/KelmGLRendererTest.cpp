@@ -14,6 +14,8 @@
 #include "gl/ManagerFrameCapture.h"
 #include "gl/ManagerTex.h"
 #include "gl/Tex.h"
+#include "model/IndexedGeometryAxes.h"
+#include "model/MGL.h"
 #include "gl/ManagerOpenGLState.h"
 #include "scene/WOLight.h"
 #include "scene/WorldList.h"
@@ -299,6 +301,41 @@ TEST_P(RendererOnGL, MonoFrameSetsTheCameraMatricesAndTheWholeViewport)
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 128, bytes.begin() + 196), std::vector<std::uint8_t>(68, 0));
     EXPECT_FALSE(renderer->isShadowMapInitialized());
     EXPECT_EQ(renderer->getShadowFramebuffer(), 0u);
+}
+
+// Whether any pixel of the rectangle [x0, x1) x [y0, y1) has the colour.
+bool anyPixelIs(const Rgba& colour, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (test::GLTestWindow::pixelAt(x, y) == colour)
+                return true;
+    return false;
+}
+
+TEST_P(RendererOnGL, GlobalAxesAreDrawnOnlyWhileTheirSwitchIsOn)
+{
+    start();
+    glClearColor(0, 0, 0, 1);
+    cam->setCameraFarClippingPlaneDistance(30.0f);
+    globalAxesGeometry.reset(IndexedGeometryAxes::New(200));
+    // The camera at (10, 0, 0) looks down -x with z up: +y runs to the right of the centre, +z up.
+    const auto yAxisShown = [] { return anyPixelIs({0, 255, 0, 255}, 40, 30, 60, 35); };
+    const auto zAxisShown = [] { return anyPixelIs({0, 0, 255, 255}, 30, 40, 35, 60); };
+    ASSERT_FALSE(KelmGLRenderer::isGlobalAxesDrawn());
+    renderer->renderMono(cam.get(), list.get());
+    EXPECT_FALSE(yAxisShown());
+    EXPECT_FALSE(zAxisShown());
+
+    KelmGLRenderer::setGlobalAxesDrawn(true);
+    expectNoGLErrors(captured([this] { renderer->renderMono(cam.get(), list.get()); }));
+    KelmGLRenderer::setGlobalAxesDrawn(false);
+    globalAxesGeometry.reset();
+    EXPECT_TRUE(yAxisShown());
+    EXPECT_TRUE(zAxisShown());
+    // Nothing of the axes lies left of the centre or below it.
+    EXPECT_FALSE(anyPixelIs({0, 255, 0, 255}, 4, 30, 24, 35));
+    EXPECT_FALSE(anyPixelIs({0, 0, 255, 255}, 30, 4, 35, 24));
 }
 
 TEST_P(RendererOnGL, StereoEyesStandEitherSideOfTheCameraWhichEndsWhereItStarted)

@@ -243,6 +243,8 @@ Mat4 lookAtMatrix(const Vector& eye, const Vector& center, const Vector& up)
                  -u2.dotProduct(eye), f.dotProduct(eye), 1});
 }
 
+Mat4 translationMatrix(const Vector& d) { return Mat4({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, d.x, d.y, d.z, 1}); }
+
 Mat4 orthographicMatrix(float left, float right, float bottom, float top, float nearPlane, float farPlane)
 {
     return Mat4({2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -2 / (farPlane - nearPlane), 0,

@@ -58,6 +58,8 @@ extern template class Mat4T<float>;
 
 // The OpenGL utility view matrix.
 Mat4 lookAtMatrix(const Vector& eye, const Vector& center, const Vector& up);
+// A translation by d.
+Mat4 translationMatrix(const Vector& d);
 Mat4 orthographicMatrix(float left, float right, float bottom, float top, float nearPlane, float farPlane);
 // The glFrustum matrix: an off-axis perspective through the near-plane rectangle.
 Mat4 frustumMatrix(float left, float right, float bottom, float top, float nearPlane, float farPlane);
