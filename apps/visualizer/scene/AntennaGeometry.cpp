@@ -32,7 +32,7 @@ Vector AntennaGeometry::glidePathFarEnd(const Vector& nearEnd, float distance, f
     return nearEnd + Vector(m.at(0, 0), m.at(0, 1), m.at(0, 2)) * distance;
 }
 
-void AntennaGeometry::addGeometryToBoundingBox(BoundingBox& box, IndexedGeometry& geometry)
+void AntennaGeometry::addGeometryToBoundingBox(BoundingBox& box, const IndexedGeometry& geometry)
 {
     const std::vector<float>& v = geometry.getVertices();
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)

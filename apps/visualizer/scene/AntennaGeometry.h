@@ -24,7 +24,7 @@ struct AntennaGeometry
                                   float glidePathAngleDeg);
     // Grows the box over every vertex of the geometry, taken in the geometry's own frame (the part's
     // position is not added), and marks it for rebuild.
-    static void addGeometryToBoundingBox(BoundingBox& box, IndexedGeometry& geometry);
+    static void addGeometryToBoundingBox(BoundingBox& box, const IndexedGeometry& geometry);
 };
 
 } // namespace Kelm

@@ -64,6 +64,7 @@ public:
 
     // Client arrays: x, y, z per vertex; red, green, blue, alpha bytes; x, y, z; u, v.
     std::vector<float>& getVertices() { return vertices; }
+    const std::vector<float>& getVertices() const { return vertices; }
     std::vector<std::uint8_t>& getColors() { return colors; }
     std::vector<float>& getNormals() { return normals; }
     std::vector<float>& getTexCoords() { return texCoords; }
