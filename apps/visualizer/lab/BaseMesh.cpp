@@ -259,12 +259,9 @@ void BaseMesh::ComputeBoundingBox()
     Kelm::Vector maximum = minimum;
     for (int i = 1; i < GetNumVertices(); ++i)
     {
-        const Kelm::Vector p = positionOf(vertices[i]);
-        for (std::size_t k = 0; k < 3; ++k)
-        {
-            minimum[k] = std::min(minimum[k], p[k]);
-            maximum[k] = std::max(maximum[k], p[k]);
-        }
+        const MeshVertex& v = vertices[i];
+        minimum = {std::min(minimum.x, v.x), std::min(minimum.y, v.y), std::min(minimum.z, v.z)};
+        maximum = {std::max(maximum.x, v.x), std::max(maximum.y, v.y), std::max(maximum.z, v.z)};
     }
     halfExtents = (maximum - minimum) * 0.5f;
     center = minimum + halfExtents;
@@ -297,27 +294,28 @@ void BaseMesh::WeldVertices(float epsilon)
     VertexWeldGrid grid(center, halfExtents, epsilon);
 
     const MeshVertex* old = GetVertices();
-    std::vector<int> remap(static_cast<std::size_t>(GetNumVertices()));
-    std::vector<MeshVertex> vertices;
-    vertices.reserve(static_cast<std::size_t>(GetNumVertices()));
+    std::vector<std::uint32_t> remap(static_cast<std::size_t>(GetNumVertices()));
+    std::vector<int> kept; // the old index of each new vertex
     for (int j = 0; j < GetNumVertices(); ++j)
     {
         const Kelm::Vector p = positionOf(old[j]);
-        const int found = grid.find(p, epsilon);
-        if (found != -1)
+        int index = grid.find(p, epsilon);
+        if (index == -1)
         {
-            remap[static_cast<std::size_t>(j)] = found;
-            continue;
+            index = static_cast<int>(kept.size());
+            grid.insert(p, index);
+            kept.push_back(j);
         }
-        const int index = static_cast<int>(vertices.size());
-        grid.insert(p, index);
-        remap[static_cast<std::size_t>(j)] = index;
-        vertices.push_back(old[j]);
+        remap[static_cast<std::size_t>(j)] = static_cast<std::uint32_t>(index);
     }
 
-    std::vector<std::uint32_t> indices = indicesOf(*this);
-    for (std::uint32_t& index : indices)
-        index = static_cast<std::uint32_t>(remap[index]);
+    std::vector<MeshVertex> vertices(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        vertices[i] = old[kept[i]];
+    std::vector<std::uint32_t> indices(static_cast<std::size_t>(GetNumIndices()));
+    const std::uint32_t* oldIndices = GetIndices();
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = remap[oldIndices[i]];
     replaceContents(*this, vertices, indices);
 }
 

@@ -23,4 +23,10 @@ void ImplicitFunction::evaluateGradient(const Vector&, Vector& gradient)
     gradient = Vector(0, 0, 0);
 }
 
+void ImplicitFunction::evaluateRow(float x, float yFirst, float yStep, float z, int count, float* values)
+{
+    for (int j = 0; j < count; ++j)
+        values[j] = evaluate(Vector(x, static_cast<float>(j) * yStep + yFirst, z));
+}
+
 } // namespace Kelm

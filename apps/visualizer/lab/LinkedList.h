@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <utility>
 
-// A singly linked list that grows at its front: the mesh algorithms and the weld grid keep
-// their lists in it. The cursor is free for a caller that walks the list. Nodes are carved from
-// blocks that double in size, so a list of a million elements costs a few dozen allocations
-// rather than a million; clear() returns them all.
+// A singly linked list that grows at its front: the subdivision keeps its edge lists in it. The
+// cursor is free for a caller that walks the list. Nodes are carved from blocks that double in
+// size, so a list of a million elements costs a few dozen allocations rather than a million;
+// clear() returns them all.
 template <typename T> class LinkedList
 {
 public:

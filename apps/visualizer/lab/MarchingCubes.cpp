@@ -4,9 +4,14 @@
 #include "lab/ImplicitFunction.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace Kelm
 {
@@ -60,81 +65,141 @@ void MarchingCubes::sampleSlice(float* values, std::int32_t k)
 {
     const float z = coordinate(k, cellSize, minimum.z);
     for (std::int32_t i = 0; i < nx; ++i)
+        function->evaluateRow(coordinate(i, cellSize, minimum.x), minimum.y, cellSize, z, ny,
+                              values + static_cast<std::size_t>(i) * ny);
+}
+
+namespace
+{
+
+constexpr std::size_t kBitsPerWord = 64;
+
+std::size_t wordsPerRow(std::int32_t ny) { return (static_cast<std::size_t>(ny) + kBitsPerWord - 1) / kBitsPerWord; }
+
+// Bit j % 64 of word j / 64 is set when values[j] is below zero; zero and NaN are not.
+void insideBits(const float* values, std::int32_t count, std::uint64_t* words)
+{
+    for (std::size_t w = 0; w < wordsPerRow(count); ++w)
     {
-        const float x = coordinate(i, cellSize, minimum.x);
-        for (std::int32_t j = 0; j < ny; ++j)
-            values[static_cast<std::size_t>(i) * ny + j] = function->evaluate(Vector(x, coordinate(j, cellSize, minimum.y), z));
+        const std::size_t first = w * kBitsPerWord;
+        const std::size_t end = std::min(first + kBitsPerWord, static_cast<std::size_t>(count));
+        std::uint64_t bits = 0;
+        std::size_t j = first;
+#if defined(__SSE2__)
+        const __m128 zero = _mm_setzero_ps();
+        for (; j + 4 <= end; j += 4)
+            bits |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(values + j), zero)))
+                    << (j - first);
+#endif
+        for (; j < end; ++j)
+            bits |= static_cast<std::uint64_t>(values[j] < 0 ? 1 : 0) << (j - first);
+        words[w] = bits;
     }
 }
 
+// The inside bits of every row of a slice, row after row.
+std::vector<std::uint64_t> insideBitsOfSlice(const float* values, std::int32_t nx, std::int32_t ny)
+{
+    const std::size_t words = wordsPerRow(ny);
+    std::vector<std::uint64_t> bits(static_cast<std::size_t>(nx) * words);
+    for (std::int32_t i = 0; i < nx; ++i)
+        insideBits(values + static_cast<std::size_t>(i) * ny, ny, bits.data() + static_cast<std::size_t>(i) * words);
+    return bits;
+}
+
+// Bit b of the result: a cell whose corners along the row are points b and b + 1 of the word's stretch.
+std::uint64_t withNextPoint(std::uint64_t word, std::uint64_t nextWord) { return word >> 1 | nextWord << 63; }
+
+// The inside bits of the four rows of points around a row of cells.
+using RowBits = std::array<const std::uint64_t*, 4>;
+
+// Bit b is set when cell 64 w + b of the row has corners on both sides.
+std::uint64_t crossedCells(const RowBits& rows, std::size_t w, std::size_t words, std::size_t cellsPerRow)
+{
+    std::uint64_t anyInside = 0, allInside = ~std::uint64_t{0};
+    for (const std::uint64_t* row : rows)
+    {
+        const std::uint64_t pairs = withNextPoint(row[w], w + 1 < words ? row[w + 1] : 0);
+        anyInside |= row[w] | pairs;
+        allInside &= row[w] & pairs;
+    }
+    std::uint64_t crossed = anyInside & ~allInside;
+    const std::size_t first = w * kBitsPerWord;
+    if (cellsPerRow - first < kBitsPerWord)
+        crossed &= (std::uint64_t{1} << (cellsPerRow - first)) - 1;
+    return crossed;
+}
+
+} // namespace
+
 void MarchingCubes::polygonizeSlab(const float* lower, const float* upper, std::int32_t k)
 {
+    if (nx < 2 || ny < 2)
+        return;
     MarchingCubesCell cell;
-    const auto& edgeTable = MarchingCubesCell::edgeTable();
     const float z0 = coordinate(k, cellSize, minimum.z);
     const float z1 = coordinate(k + 1, cellSize, minimum.z);
-    const auto below = [](float value) { return value < 0 ? 1 : 0; };
+    const std::size_t words = wordsPerRow(ny);
+    const std::vector<std::uint64_t> lowerBits = insideBitsOfSlice(lower, nx, ny);
+    const std::vector<std::uint64_t> upperBits = insideBitsOfSlice(upper, nx, ny);
+    const std::size_t cellsPerRow = static_cast<std::size_t>(ny) - 1;
     for (std::int32_t i = 0; i + 1 < nx; ++i)
     {
-        // Corner c of the lower face of cell j sits at offset places[c] from row i; the upper face repeats it.
+        // Points of rows i and i + 1 in both slices: a cell is crossed unless its eight corners
+        // all lie on one side. Most cells lie wholly on one side and are never built.
+        const std::size_t rowStart = static_cast<std::size_t>(i) * words;
+        const RowBits rows{lowerBits.data() + rowStart, lowerBits.data() + rowStart + words,
+                           upperBits.data() + rowStart, upperBits.data() + rowStart + words};
         const float* lowerRow = lower + static_cast<std::size_t>(i) * ny;
         const float* upperRow = upper + static_cast<std::size_t>(i) * ny;
-        const float* lowerNext = lowerRow + ny;
-        const float* upperNext = upperRow + ny;
-        // Cell j + 1's corners 0, 1, 4 and 5 are cell j's corners 3, 2, 7 and 6: carry their
-        // sides along the row and read only the four new corners of each cell.
-        int caseIndex = below(lowerRow[0]) << 3 | below(lowerNext[0]) << 2 | below(upperRow[0]) << 7 |
-                        below(upperNext[0]) << 6;
-        for (std::int32_t j = 0; j + 1 < ny; ++j)
+        const float x0 = coordinate(i, cellSize, minimum.x);
+        const float x1 = coordinate(i + 1, cellSize, minimum.x);
+        for (std::size_t w = 0; w < words; ++w)
         {
-            caseIndex = (caseIndex >> 3 & 0x11) | (caseIndex >> 1 & 0x22) | below(lowerNext[j + 1]) << 2 |
-                        below(lowerRow[j + 1]) << 3 | below(upperNext[j + 1]) << 6 | below(upperRow[j + 1]) << 7;
-            // Most cells lie wholly on one side: their corners are never built.
-            if (edgeTable[caseIndex] == 0)
-                continue;
-            const std::array<std::size_t, 4> places{static_cast<std::size_t>(j), ny + static_cast<std::size_t>(j),
-                                                    ny + static_cast<std::size_t>(j) + 1,
-                                                    static_cast<std::size_t>(j) + 1};
-            const float x0 = coordinate(i, cellSize, minimum.x);
-            const float x1 = coordinate(i + 1, cellSize, minimum.x);
-            const float y0 = coordinate(j, cellSize, minimum.y);
-            const float y1 = coordinate(j + 1, cellSize, minimum.y);
-            for (int c = 0; c < 4; ++c)
+            const std::size_t first = w * kBitsPerWord;
+            std::uint64_t crossed = crossedCells(rows, w, words, cellsPerRow);
+            for (; crossed != 0; crossed &= crossed - 1)
             {
-                cell.values[c] = lowerRow[places[c]];
-                cell.values[c + 4] = upperRow[places[c]];
-                const float x = (c == 1 || c == 2) ? x1 : x0;
-                const float y = (c >= 2) ? y1 : y0;
-                cell.corners[c] = Vector(x, y, z0);
-                cell.corners[c + 4] = Vector(x, y, z1);
+                const std::size_t j = first + static_cast<std::size_t>(std::countr_zero(crossed));
+                // Corner c of the lower face sits at places[c] from row i; the upper face repeats it.
+                const std::array<std::size_t, 4> places{j, ny + j, ny + j + 1, j + 1};
+                const float y0 = coordinate(static_cast<std::int32_t>(j), cellSize, minimum.y);
+                const float y1 = coordinate(static_cast<std::int32_t>(j) + 1, cellSize, minimum.y);
+                for (std::size_t c = 0; c < 4; ++c)
+                {
+                    cell.values[c] = lowerRow[places[c]];
+                    cell.values[c + 4] = upperRow[places[c]];
+                    const float x = (c == 1 || c == 2) ? x1 : x0;
+                    const float y = (c >= 2) ? y1 : y0;
+                    cell.corners[c] = Vector(x, y, z0);
+                    cell.corners[c + 4] = Vector(x, y, z1);
+                }
+                appendCell(cell);
             }
-            int vertexCount = 0;
-            const int triangleCount = cell.polygonize(cellTriangles, vertexCount, cellVertices);
-            const std::int32_t base = vertices.count;
-            for (int t = 0; t < triangleCount; ++t)
-                triangles.pushFront({cellTriangles[t][0] + base, cellTriangles[t][1] + base, cellTriangles[t][2] + base});
-            for (int v = 0; v < vertexCount; ++v)
-                vertices.pushFront(cellVertices[v]);
         }
     }
 }
 
+void MarchingCubes::appendCell(const MarchingCubesCell& cell)
+{
+    int vertexCount = 0;
+    const int triangleCount = cell.polygonize(cellTriangles, vertexCount, cellVertices);
+    const auto base = static_cast<std::int32_t>(vertices.size());
+    for (int t = 0; t < triangleCount; ++t)
+        triangles.push_back({cellTriangles[t][0] + base, cellTriangles[t][1] + base, cellTriangles[t][2] + base});
+    vertices.insert(vertices.end(), cellVertices, cellVertices + vertexCount);
+}
+
 void MarchingCubes::buildMesh(BaseMesh* mesh)
 {
-    mesh->Allocate(vertices.count, triangles.count);
+    mesh->Allocate(static_cast<int>(vertices.size()), static_cast<int>(triangles.size()));
     MeshVertex* out = mesh->GetVertices();
-    // The lists grow at their fronts: their heads hold the last items created.
-    std::int32_t i = vertices.count;
-    for (const auto* node = vertices.head; node != nullptr; node = node->next)
-        out[--i] = MeshVertex(node->data.x, node->data.y, node->data.z, 0, 0, 0, MeshColor(255, 255, 255, 255), 0, 0);
+    for (const Vector& p : vertices)
+        *out++ = MeshVertex(p.x, p.y, p.z, 0, 0, 0, MeshColor(255, 255, 255, 255), 0, 0);
     std::uint32_t* indices = mesh->GetIndices();
-    std::int32_t t = triangles.count;
-    for (const auto* node = triangles.head; node != nullptr; node = node->next)
-    {
-        --t;
-        for (int k = 0; k < 3; ++k)
-            indices[3 * t + k] = static_cast<std::uint32_t>(node->data[k]);
-    }
+    for (const auto& triangle : triangles)
+        for (const std::int32_t index : triangle)
+            *indices++ = static_cast<std::uint32_t>(index);
     vertices.clear();
     triangles.clear();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "lab/LinkedList.h"
 #include "lab/MarchingCubesCell.h"
 #include "math/VectorT.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 
 class BaseMesh;
 
@@ -15,15 +15,16 @@ namespace Kelm
 class ImplicitFunction;
 
 // Marching cubes over a box, one z slab at a time: only two slices of function values are held
-// and every grid point is evaluated once. Cells do not share edge points; welding merges them.
-// One record serves one generation.
+// and every grid point is evaluated once, a row at a time. Cells do not share edge points;
+// welding merges them. One record serves one generation.
 struct MarchingCubes
 {
     std::int32_t nx = 0, ny = 0, nz = 0;
     Vector minimum, maximum, size;
     float cellSize = 0;
-    LinkedList<Vector> vertices;
-    LinkedList<std::array<std::int32_t, 3>> triangles;
+    // In creation order; chunked, so that growing never copies.
+    std::deque<Vector> vertices;
+    std::deque<std::array<std::int32_t, 3>> triangles;
     std::int32_t cellTriangles[2 * MarchingCubesCell::kMaxTriangles][3] = {};
     Vector cellVertices[15];
     ImplicitFunction* function = nullptr; // not owned
@@ -33,6 +34,7 @@ struct MarchingCubes
                   ImplicitFunction* implicitFunction);
     void sampleSlice(float* values, std::int32_t k);
     void polygonizeSlab(const float* lower, const float* upper, std::int32_t k);
+    void appendCell(const MarchingCubesCell& cell);
     void buildMesh(BaseMesh* mesh);
 };
 

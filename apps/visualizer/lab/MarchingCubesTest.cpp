@@ -152,6 +152,23 @@ TEST(MarchingCubesTest, CellSizeThatDoesNotDivideTheBoxStopsBelowTheMaximum)
         EXPECT_FLOAT_EQ(mesh.GetVertices()[i].x, 2.5f);
 }
 
+// Rows of more than 64 points: a plane across y between two neighbouring points crosses just that
+// layer of cells, wherever it lies, also where the two points fall either side of the 64th or
+// 128th, and with the inside on either side (the row's last point inside, or its first).
+TEST(MarchingCubesTest, PlaneAcrossLongRowsCrossesOneLayerOfCells)
+{
+    for (const float y : {0.5f, 62.5f, 63.5f, 64.5f, 127.5f, 128.5f, 129.5f})
+        for (const float inside : {-1.0f, 1.0f})
+        {
+            Mesh mesh;
+            // 3 x 131 x 3 points: 2 x 2 cells in the layer, two triangles each.
+            generate([=](const Vector& p) { return inside * (y - p.y); }, {0, 0, 0}, {2, 130, 2}, 1, mesh);
+            EXPECT_EQ(mesh.GetNumTriangles(), 2 * 2 * 2) << "plane y = " << y << ", inside " << inside;
+            for (int i = 0; i < mesh.GetNumVertices(); ++i)
+                EXPECT_FLOAT_EQ(mesh.GetVertices()[i].y, y);
+        }
+}
+
 TEST(MarchingCubesTest, ZeroOnAGridPlaneCountsAsOutside)
 {
     // Zero on the plane z = 2: those corners are outside, so the surface lies on their points.

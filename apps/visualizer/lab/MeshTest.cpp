@@ -140,6 +140,39 @@ TEST(MeshTest, WeldingMergesIntoTheFirstOrNearestVertexWithinEpsilon)
     EXPECT_EQ(mesh.GetNumTriangles(), 2) << "a triangle collapsed by welding stays";
 }
 
+// A vertex exactly as far from two kept ones goes to the one that a walk of the neighbouring
+// columns in x, then y order meets last; within a column the older z cell is met last. With
+// epsilon 1/16 and the two kept vertices 3/32 apart the box is 0.29375 wide along their axis:
+// 4 cells, the kept ones in cells 1 and 2, the midway vertex (3/64 from each) in cell 2.
+TEST(MeshTest, WeldingBreaksTiesInTheOrderOfTheGridWalk)
+{
+    const float e = 1.0f / 16;
+    const float apart = 3.0f / 32;
+    const float midway = 3.0f / 64;
+    struct Case
+    {
+        const char* name;
+        Point first, second, tied;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        // Columns along x: the later column wins, although it holds the younger vertex.
+        {"across columns", {0, 0, 0}, {apart, 0, 0}, {midway, 0, 0}, 1},
+        {"across columns, younger first", {apart, 0, 0}, {0, 0, 0}, {midway, 0, 0}, 0},
+        // One column, two z cells: the older cell is met last and wins either way round.
+        {"within a column", {0, 0, 0}, {0, 0, apart}, {0, 0, midway}, 0},
+        {"within a column, younger first", {0, 0, apart}, {0, 0, 0}, {0, 0, midway}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Mesh mesh;
+        fill(mesh, {c.first, c.second, c.tied}, {0, 1, 2});
+        mesh.WeldVertices(e);
+        ASSERT_EQ(mesh.GetNumVertices(), 2) << c.name;
+        EXPECT_EQ(indicesOf(mesh), (std::vector<std::uint32_t>{0, 1, c.expected})) << c.name;
+    }
+}
+
 TEST(MeshTest, WeldingKeepsDistantVerticesInOrderAndAnEmptyMeshEmpty)
 {
     Mesh mesh;

@@ -18,12 +18,36 @@ int cellCount(float extent, float epsilon, bool capped)
     return static_cast<int>(std::clamp(cells, 1.0, limit));
 }
 
-int cellIndex(float p, float minimum, float size, int cells)
+double fractionOf(double p, float minimum, float size, int cells) { return (p - minimum) / size * cells; }
+
+int cellOfFraction(double fraction, int cells)
 {
-    const double fraction = (static_cast<double>(p) - minimum) / size * cells;
     if (!std::isfinite(fraction))
         return 0;
     return static_cast<int>(std::clamp(fraction, -1.0, static_cast<double>(cells)));
+}
+
+int cellIndex(double p, float minimum, float size, int cells)
+{
+    return cellOfFraction(fractionOf(p, minimum, size, cells), cells);
+}
+
+constexpr std::uint64_t kEmptyKey = ~std::uint64_t{0};
+
+// Column indices stay below the cap, so a key never equals the empty one.
+std::uint64_t keyOf(int ix, int iy, int iz)
+{
+    return std::uint64_t{static_cast<std::uint16_t>(ix)} << 48 | std::uint64_t{static_cast<std::uint16_t>(iy)} << 32 |
+           static_cast<std::uint32_t>(iz);
+}
+
+// The cells that a point within reach of the coordinate falls into, kept within one of the centre
+// cell. The reach is in cells.
+void reachOnAxis(double fraction, double reach, int cells, int& first, int& last)
+{
+    const int centre = cellOfFraction(fraction, cells);
+    first = std::max(cellOfFraction(fraction - reach, cells), centre - 1);
+    last = std::min(cellOfFraction(fraction + reach, cells), centre + 1);
 }
 
 } // namespace
@@ -43,18 +67,9 @@ VertexWeldGrid::VertexWeldGrid(const Kelm::Vector& center, const Kelm::Vector& h
     nx = cellCount(size.x, epsilon, true);
     ny = cellCount(size.y, epsilon, true);
     nz = cellCount(size.z, epsilon, false);
-    columns.assign(static_cast<std::size_t>(nx) * ny, nullptr);
-    zKeys.resize(columns.size());
-}
-
-VertexWeldGrid::~VertexWeldGrid()
-{
-    for (auto* node = occupied.head; node != nullptr; node = node->next)
-    {
-        Column*& col = column(node->data[0], node->data[1]);
-        delete col;
-        col = nullptr;
-    }
+    cellsPerUnit = {static_cast<double>(nx) / size.x, static_cast<double>(ny) / size.y,
+                    static_cast<double>(nz) / size.z};
+    table.assign(1024, Stack{kEmptyKey, -1});
 }
 
 std::array<int, 3> VertexWeldGrid::cellOf(const Kelm::Vector& p) const
@@ -63,41 +78,71 @@ std::array<int, 3> VertexWeldGrid::cellOf(const Kelm::Vector& p) const
             cellIndex(p.z, minimum.z, size.z, nz)};
 }
 
+std::size_t VertexWeldGrid::slotOf(std::uint64_t key) const
+{
+    const std::size_t mask = table.size() - 1;
+    // The column is hashed and its stacks follow one another, so that the searches of a walk
+    // over a surface, which stay in few columns and a short stretch of z, touch nearby slots.
+    const std::uint64_t column = key >> 32;
+    std::size_t slot = static_cast<std::size_t>(((column * 0x9E3779B97F4A7C15ull) >> 24) + key) & mask;
+    while (table[slot].key != key && table[slot].key != kEmptyKey)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void VertexWeldGrid::grow()
+{
+    std::vector<Stack> old(table.size() * 2, Stack{kEmptyKey, -1});
+    old.swap(table);
+    for (const Stack& stack : old)
+        if (stack.key != kEmptyKey)
+            table[slotOf(stack.key)] = stack;
+}
+
 int VertexWeldGrid::find(const Kelm::Vector& position, float epsilon) const
 {
-    const auto [ix, iy, iz] = cellOf(position);
-    float best = epsilon;
-    int found = -1;
-    for (int cx = std::max(ix - 1, 0); cx <= std::min(ix + 1, nx - 1); ++cx)
-    {
-        for (int cy = std::max(iy - 1, 0); cy <= std::min(iy + 1, ny - 1); ++cy)
-        {
-            const std::vector<ZKey>& keys = zKeys[static_cast<std::size_t>(cx) * ny + cy];
-            // At most one bucket per z cell: the (up to) three next to iz, newest first.
-            auto near = std::lower_bound(keys.begin(), keys.end(), static_cast<long long>(iz) - 1,
-                                         [](const ZKey& key, long long z) { return key.iz < z; });
-            std::array<const ZKey*, 3> buckets{};
-            int nearCount = 0;
-            for (; near != keys.end() && near->iz <= static_cast<long long>(iz) + 1; ++near)
-                buckets[static_cast<std::size_t>(nearCount++)] = &*near;
-            std::sort(buckets.begin(), buckets.begin() + nearCount,
-                      [](const ZKey* a, const ZKey* b) { return a->age > b->age; });
-            for (int b = 0; b < nearCount; ++b)
+    // Only cells that a point within epsilon can fall into. The rounding of the distance lets a
+    // point a hair beyond epsilon on one axis still count, so reach a little further; that also
+    // covers the rounding of the reach in cells.
+    const double reach = 1.01 * static_cast<double>(epsilon);
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
+    reachOnAxis(fractionOf(position.x, minimum.x, size.x, nx), reach * cellsPerUnit.x, nx, x0, x1);
+    reachOnAxis(fractionOf(position.y, minimum.y, size.y, ny), reach * cellsPerUnit.y, ny, y0, y1);
+    reachOnAxis(fractionOf(position.z, minimum.z, size.z, nz), reach * cellsPerUnit.z, nz, z0, z1);
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, nx - 1);
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, ny - 1);
+
+    Candidate best{epsilon, 0, 0, 0, -1};
+    const auto metLater = [&best](const Candidate& c) {
+        if (c.cx != best.cx || c.cy != best.cy)
+            return c.cx > best.cx || (c.cx == best.cx && c.cy > best.cy);
+        return c.age != best.age ? c.age < best.age : c.index < best.index;
+    };
+    for (int cx = x0; cx <= x1; ++cx)
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int sz = stackOf(z0); sz <= stackOf(z1); ++sz)
             {
-                for (auto* entry = buckets[static_cast<std::size_t>(b)]->bucket->entries.head; entry != nullptr;
-                     entry = entry->next)
+                const Stack& stack = table[slotOf(keyOf(cx, cy, sz))];
+                for (int e = stack.newest; e != -1; e = entries[static_cast<std::size_t>(e)].older)
                 {
-                    const float d = (position - entry->data.position).magnitude();
-                    if (d < epsilon && d <= best)
-                    {
-                        found = entry->data.index;
-                        best = d;
-                    }
+                    const Entry& entry = entries[static_cast<std::size_t>(e)];
+                    if (entry.iz < z0 || entry.iz > z1)
+                        continue;
+                    // As Vector::magnitude of the difference, without the call.
+                    const float dx = position.x - entry.position.x;
+                    const float dy = position.y - entry.position.y;
+                    const float dz = position.z - entry.position.z;
+                    const Candidate candidate{std::sqrt(dx * dx + dy * dy + dz * dz), cx, cy, entry.age, entry.index};
+                    if (!(candidate.distance < epsilon))
+                        continue;
+                    if (best.index == -1 || candidate.distance < best.distance ||
+                        (candidate.distance == best.distance && metLater(candidate)))
+                        best = candidate;
                 }
             }
-        }
-    }
-    return found;
+    return best.index;
 }
 
 void VertexWeldGrid::insert(const Kelm::Vector& position, int index)
@@ -105,22 +150,24 @@ void VertexWeldGrid::insert(const Kelm::Vector& position, int index)
     auto [ix, iy, iz] = cellOf(position);
     ix = std::clamp(ix, 0, nx - 1);
     iy = std::clamp(iy, 0, ny - 1);
-    Column*& col = column(ix, iy);
-    if (col == nullptr)
+    const std::uint64_t key = keyOf(ix, iy, stackOf(iz));
+    std::size_t slot = slotOf(key);
+    if (table[slot].key == kEmptyKey)
     {
-        occupied.pushFront({ix, iy});
-        col = new Column;
+        if (4 * (static_cast<std::size_t>(stacksMade) + 1) > 3 * table.size())
+        {
+            grow();
+            slot = slotOf(key);
+        }
+        table[slot] = Stack{key, -1};
+        ++stacksMade;
     }
-    std::vector<ZKey>& keys = zKeys[static_cast<std::size_t>(ix) * ny + iy];
-    const auto place =
-        std::lower_bound(keys.begin(), keys.end(), iz, [](const ZKey& key, int z) { return key.iz < z; });
-    if (place != keys.end() && place->iz == iz)
-    {
-        place->bucket->entries.pushFront({position, index});
-        return;
-    }
-    col->pushFront({iz, {}});
-    Bucket* bucket = &col->head->data;
-    bucket->entries.pushFront({position, index});
-    keys.insert(place, {iz, bucketsMade++, bucket});
+    int age = -1;
+    for (int e = table[slot].newest; e != -1 && age == -1; e = entries[static_cast<std::size_t>(e)].older)
+        if (entries[static_cast<std::size_t>(e)].iz == iz)
+            age = entries[static_cast<std::size_t>(e)].age;
+    if (age == -1)
+        age = cellsMade++;
+    entries.push_back({position, index, iz, age, table[slot].newest});
+    table[slot].newest = static_cast<int>(entries.size()) - 1;
 }

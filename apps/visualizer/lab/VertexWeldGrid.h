@@ -1,55 +1,59 @@
 #pragma once
 
-#include "lab/LinkedList.h"
 #include "math/VectorT.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // A grid of columns over a mesh's padded bounding box that finds an earlier vertex within a
-// distance. Columns are capped so the table stays small; z cells are only keys inside a column.
+// distance. Columns are capped so the cells stay few whatever the mesh; z cells are only keys,
+// so no memory depends on their number. Occupied stacks of cells live in one open-addressed
+// table and their entries in one array, so a search touches a handful of cache lines.
 class VertexWeldGrid
 {
 public:
     VertexWeldGrid(const Kelm::Vector& center, const Kelm::Vector& halfExtents, float epsilon);
-    ~VertexWeldGrid();
-    VertexWeldGrid(const VertexWeldGrid&) = delete;
-    VertexWeldGrid& operator=(const VertexWeldGrid&) = delete;
 
-    // The index of the nearest inserted vertex closer than epsilon, or -1.
+    // The index of the nearest inserted vertex closer than epsilon, or -1. Among equally near
+    // ones the winner is the one a walk of the 3 x 3 columns around the cell would meet last:
+    // columns in x, then y order, a column's cells newest first, a cell's entries newest first.
     int find(const Kelm::Vector& position, float epsilon) const;
     void insert(const Kelm::Vector& position, int index);
 
 private:
+    // A stack holds the entries of a few consecutive z cells of one column, so that a search
+    // mostly finds its three z cells under one key.
+    static constexpr int kZCellsPerStackShift = 3;
     struct Entry
     {
         Kelm::Vector position;
         int index;
-    };
-    struct Bucket
-    {
         int iz;
-        LinkedList<Entry> entries;
+        int age;   // creation order of its z cell in the column, which orders the walk
+        int older; // the next entry of the same stack, -1 at the end
     };
-    using Column = LinkedList<Bucket>;
-    // A column's buckets sorted by z cell, so that a search finds its three z keys by bisection
-    // instead of walking the column. Age orders the buckets as the column list does (newest
-    // first), which decides ties.
-    struct ZKey
+    struct Stack
     {
-        int iz;
-        int age;
-        Bucket* bucket;
+        std::uint64_t key;
+        int newest; // first entry
+    };
+    struct Candidate
+    {
+        float distance;
+        int cx, cy, age, index;
     };
 
+    static int stackOf(int iz) { return iz >> kZCellsPerStackShift; }
     std::array<int, 3> cellOf(const Kelm::Vector& position) const;
-    Column*& column(int ix, int iy) { return columns[static_cast<std::size_t>(ix) * ny + iy]; }
-    Column* column(int ix, int iy) const { return columns[static_cast<std::size_t>(ix) * ny + iy]; }
+    std::size_t slotOf(std::uint64_t key) const;
+    void grow();
 
     int nx = 1, ny = 1, nz = 1;
-    std::vector<Column*> columns;
-    std::vector<std::vector<ZKey>> zKeys; // per column, as columns
-    int bucketsMade = 0;
-    LinkedList<std::array<int, 2>> occupied;
+    std::vector<Stack> table; // size a power of two, at most half full
+    std::vector<Entry> entries;
+    int stacksMade = 0;
+    int cellsMade = 0;
     Kelm::Vector minimum, maximum, size;
+    Kelm::VectorT<double> cellsPerUnit;
 };

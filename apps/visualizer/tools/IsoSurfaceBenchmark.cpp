@@ -29,7 +29,8 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// n^3 samples, x slowest and z fastest, as the peer reads them.
+// n^3 samples stored z slice by z slice, x rows of y: the order in which the extraction walks them.
+// The peer reads the same bytes, so both sides see one array in one memory order.
 class SampledGrid final : public Kelm::ImplicitFunction
 {
 public:
@@ -49,10 +50,12 @@ public:
 
     // The marching cubes visit grid points only: the minimum corner is 0 and the cell 1, so
     // every coordinate is a whole number.
-    float evaluate(const Kelm::Vector& p) override
+    float evaluate(const Kelm::Vector& p) override { return valueAt(p.x, p.y, p.z); }
+
+    void evaluateRow(float x, float yFirst, float yStep, float z, int count, float* row) override
     {
-        return values[index(static_cast<int>(p.x + 0.5f), static_cast<int>(p.y + 0.5f),
-                            static_cast<int>(p.z + 0.5f))];
+        for (int j = 0; j < count; ++j)
+            row[j] = valueAt(x, static_cast<float>(j) * yStep + yFirst, z);
     }
 
     bool write(const std::filesystem::path& path) const
@@ -64,7 +67,11 @@ public:
     }
 
 private:
-    std::size_t index(int x, int y, int z) const { return (static_cast<std::size_t>(x) * n + y) * n + z; }
+    float valueAt(float x, float y, float z) const
+    {
+        return values[index(static_cast<int>(x + 0.5f), static_cast<int>(y + 0.5f), static_cast<int>(z + 0.5f))];
+    }
+    std::size_t index(int x, int y, int z) const { return (static_cast<std::size_t>(z) * n + x) * n + y; }
     int n;
     std::vector<float> values;
 };

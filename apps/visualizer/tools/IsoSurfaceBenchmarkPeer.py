@@ -2,7 +2,8 @@
 """The peer of iso_surface_bench: scikit-image's marching cubes on the same grid.
 
 Usage: IsoSurfaceBenchmarkPeer.py <grid.raw> <n> <level>
-The grid holds n^3 little-endian float32 values, x slowest and z fastest.
+The grid holds n^3 little-endian float32 values, z slowest and y fastest; the
+volume is taken in that memory order as it stands.
 Prints one line: "<vertices> <triangles> <best milliseconds> <watertight 0|1>".
 """
 import sys
