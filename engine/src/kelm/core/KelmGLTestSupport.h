@@ -186,6 +186,43 @@ inline void loadFixedFunctionMatrices(const Mat4& projection, const Mat4& modelV
     glLoadMatrixf(modelView.data());
 }
 
+// A drawing test that draws models through an orthographic camera over a pixel grid, cleared to mid
+// grey. The view is shifted by half a pixel, so that lines through whole grid units fall on pixel
+// centres; the fixed-function matrices are the camera's.
+class DrawingThroughCamera : public DrawingOnGLPath
+{
+protected:
+    using Rgba = std::array<std::uint8_t, 4>;
+    static constexpr Rgba background{128, 128, 128, 255};
+    static constexpr float halfPixel = 1.0f / 64.0f;
+
+    void startDrawing(const PixelGrid& pixels)
+    {
+        grid = pixels;
+        DrawingOnGLPath::startDrawing(grid.width, grid.height, 0.5f);
+        if (rendering == nullptr || !rendering->ok())
+            return;
+        camera = grid.camera(translationMatrix({halfPixel, halfPixel, 0}));
+        if (!shaderPath())
+            loadFixedFunctionMatrices(camera->getCameraProjectionMatrix(), camera->getCameraViewMatrix());
+    }
+    void TearDown() override
+    {
+        camera.reset();
+        DrawingOnGLPath::TearDown();
+    }
+    Rgba pixel(float x, float y) const { return GLTestWindow::pixelAt(grid.column(x), grid.row(y)); }
+    static std::array<float, 16> modelViewMatrix()
+    {
+        std::array<float, 16> m{};
+        glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+        return m;
+    }
+
+    PixelGrid grid{64, 64};
+    std::unique_ptr<Camera> camera;
+};
+
 // Counts the calls made through one GLEW entry point (for example __glewUseProgram, which the
 // glUseProgram macro reads) while the object lives; the calls still reach the driver.
 template <auto& Slot> class GLCallCounter

@@ -14,6 +14,11 @@ namespace Kelm
 
 std::unique_ptr<IndexedGeometryAxes> globalAxesGeometry;
 
+Mat4 modelViewProjection(const Camera& cam, const Mat4& model)
+{
+    return (cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix()) * model;
+}
+
 MGL::MGL(WO* parent) : Model(parent)
 {
     getBoundingBox().setLengthsAndCenter(Vector(1, 1, 1), Vector(0, 0, 0));
@@ -33,7 +38,7 @@ void MGL::renderSelection(const Camera& cam, std::uint8_t r, std::uint8_t g, std
         GLSLShaderDefaultSelectionGL32* shader = ManagerShader::getDefaultSelectionShader();
         if (shader == nullptr)
             return;
-        shader->bind((cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix()) * m, r, g, b);
+        shader->bind(modelViewProjection(cam, m), r, g, b);
         box.renderSelection(cam, r, g, b);
         shader->unbind();
         return;
@@ -117,7 +122,7 @@ void renderGlobalAxes(const Camera& cam)
         GLSLShaderDefaultIndexedGeometryLinesGL32* shader = ManagerShader::getDefaultIndexedGeometryLinesShader();
         if (shader == nullptr)
             return;
-        shader->bind(cam.getCameraProjectionMatrix() * cam.getCameraViewMatrix());
+        shader->bind(modelViewProjection(cam, Mat4()));
         globalAxesGeometry->render();
         shader->unbind();
         return;

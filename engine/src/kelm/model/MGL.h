@@ -70,6 +70,9 @@ protected:
     void* indices = nullptr;
 };
 
+// Projection x view of the camera, times the model matrix.
+Mat4 modelViewProjection(const Camera& cam, const Mat4& model);
+
 // The engine's global axes (length 200), made by the view's init and freed by the view; drawn in
 // world coordinates by renderGlobalAxes while the renderer's switch is on.
 extern std::unique_ptr<IndexedGeometryAxes> globalAxesGeometry;

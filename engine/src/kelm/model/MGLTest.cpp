@@ -62,31 +62,15 @@ TEST(MGL, NewLengthsAreSetAboutTheOriginOnTheSameBoxAndLeaveTheRotationCentre)
 
 // ---- Skins and drawing, which need the managers of a context ----------------------------------------
 
-using Rgba = std::array<std::uint8_t, 4>;
-
-constexpr test::PixelGrid grid{128, 64};
-constexpr float halfPixel = 1.0f / 64.0f;
-
-class MGLOnGL : public test::DrawingOnGLPath
+class MGLOnGL : public test::DrawingThroughCamera
 {
 protected:
-    void SetUp() override
-    {
-        startDrawing(grid.width, grid.height, 0.5f);
-        // Half a pixel off, so that lines through the origin fall on pixel centres.
-        camera = grid.camera(translationMatrix({halfPixel, halfPixel, 0}));
-        if (!shaderPath())
-            test::loadFixedFunctionMatrices(camera->getCameraProjectionMatrix(), camera->getCameraViewMatrix());
-    }
+    void SetUp() override { startDrawing({128, 64}); }
     void TearDown() override
     {
         globalAxesGeometry.reset();
-        camera.reset();
-        DrawingOnGLPath::TearDown();
+        DrawingThroughCamera::TearDown();
     }
-    static Rgba pixel(float x, float y) { return test::GLTestWindow::pixelAt(grid.column(x), grid.row(y)); }
-
-    std::unique_ptr<Camera> camera;
 };
 
 TEST_P(MGLOnGL, SkinIndexWrapsBothWaysAndClampsToTheLastSkin)
@@ -128,26 +112,23 @@ TEST_P(MGLOnGL, SelectionFillsTheBoxWhereTheBoxIsAndRestoresTheMatrix)
     // A box of 1 x 1 about (1.5, 0.25), for instance a polyline drawn away from its origin.
     model.ownBox().setLengthsAndCenter({1, 1, 1}, {1.5f, 0.25f, 0});
     model.setPosition({-1, 0, 0});
-    std::array<float, 16> before{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, before.data());
+    const auto before = modelViewMatrix();
     const std::string output = test::captured([&] { model.renderSelection(*camera, 10, 20, 30); });
     EXPECT_FALSE(test::hasGLErrorLines(output)) << output;
 
     // Moved by -1: the box spans x 0 to 1 and y -0.25 to 0.75.
     EXPECT_EQ(pixel(0.1f, 0.6f), (Rgba{10, 20, 30, 255}));
     EXPECT_EQ(pixel(0.9f, -0.2f), (Rgba{10, 20, 30, 255}));
-    EXPECT_EQ(pixel(-0.1f, 0.25f), (Rgba{128, 128, 128, 255}));
-    EXPECT_EQ(pixel(0.5f, -0.4f), (Rgba{128, 128, 128, 255}));
-    std::array<float, 16> after{};
-    glGetFloatv(GL_MODELVIEW_MATRIX, after.data());
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(pixel(-0.1f, 0.25f), background);
+    EXPECT_EQ(pixel(0.5f, -0.4f), background);
+    EXPECT_EQ(modelViewMatrix(), before);
 }
 
 TEST_P(MGLOnGL, GlobalAxesAreDrawnInWorldCoordinatesRedGreenBlue)
 {
     // Nothing to draw yet: no call may fail.
     renderGlobalAxes(*camera);
-    EXPECT_EQ(pixel(0.5f, 0), (Rgba{128, 128, 128, 255}));
+    EXPECT_EQ(pixel(0.5f, 0), background);
 
     globalAxesGeometry.reset(IndexedGeometryAxes::New(200));
     if (!shaderPath())
@@ -157,8 +138,8 @@ TEST_P(MGLOnGL, GlobalAxesAreDrawnInWorldCoordinatesRedGreenBlue)
     // The x axis runs right along y = 0, the y axis up along x = 0; z points at the viewer.
     EXPECT_EQ(pixel(1.5f, 0), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pixel(0, 0.75f), (Rgba{0, 255, 0, 255}));
-    EXPECT_EQ(pixel(-1.5f, 0), (Rgba{128, 128, 128, 255}));
-    EXPECT_EQ(pixel(0, -0.75f), (Rgba{128, 128, 128, 255}));
+    EXPECT_EQ(pixel(-1.5f, 0), background);
+    EXPECT_EQ(pixel(0, -0.75f), background);
     if (!shaderPath())
     {
         EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
