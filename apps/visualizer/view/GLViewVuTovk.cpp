@@ -538,12 +538,21 @@ std::string GLViewVuTovk::cursorPositionText(int mouseX, int mouseY, float w, fl
     return fmt::format("Cursor Position: {} {}", static_cast<long>(x), static_cast<long>(y));
 }
 
-// An object leaves the queue once its model's data has arrived, so no load completes into a
-// deleted object.
+// An object and its parts whose models read no file, or whose files' loads have completed.
+bool GLViewVuTovk::modelsHaveArrived(const WO& wo)
+{
+    if (wo.getModel() != nullptr && wo.getModel()->isAwaitingData())
+        return false;
+    return std::all_of(wo.getChildren().begin(), wo.getChildren().end(),
+                       [](const WO* child) { return modelsHaveArrived(*child); });
+}
+
+// An object leaves the queue once the models of it and its parts have arrived, so no load completes
+// into a deleted object.
 void GLViewVuTovk::deleteLoadedPendingObjects()
 {
     for (WO*& wo : pendingDeletions)
-        if (wo != nullptr && wo->getModel() != nullptr && wo->getModel()->getModelDataShared() != nullptr)
+        if (wo != nullptr && modelsHaveArrived(*wo))
         {
             delete wo;
             wo = nullptr;

@@ -74,6 +74,9 @@ public:
     static std::string cursorPositionText(int mouseX, int mouseY, float w, float h, int windowWidth, int windowHeight,
                                           const Vector& cameraPosition, unsigned unit);
 
+    // True when no model of the object or of its parts still waits for its file.
+    static bool modelsHaveArrived(const WO& wo);
+
     // Prints the window events SDL queues; passes every event on.
     static int windowEventFilter(void* userData, SDL_Event* event);
 

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -279,14 +281,31 @@ TEST(VuTovkViewTest, ReplacedRunwayAndArraysWaitForDeletion)
     v.runway = Kelm::WORunway::New(Vector(3000, 45, 0.01f));
     v.addRunway();
     EXPECT_EQ(v.gsLst->getIndexOfWO(v.runway), static_cast<int>(v.gsLst->size()) - 1);
+
+    // An array one of whose parts still reads its model file.
     WO* oldArray = v.locCourseArray;
+    WO* part = WO::New(Kelm::test::localMultimediaPath() + "models/grassFloor400x400_pp.wrl", Vector(1, 1, 1),
+                       Kelm::MESH_SHADING_TYPE::mstAUTO);
+    part->setParentWO(oldArray);
+    oldArray->getChildren().push_back(part);
+    EXPECT_FALSE(GLViewVuTovk::modelsHaveArrived(*oldArray));
+    EXPECT_TRUE(GLViewVuTovk::modelsHaveArrived(*oldRunway)) << "the runway's road is read at once";
     v.removeLocCourseArray();
     EXPECT_EQ(v.locCourseArray, nullptr);
     EXPECT_FALSE(v.locLst->contains(oldArray));
     EXPECT_EQ(v.pendingDeletions, (std::vector<WO*>{oldRunway, oldArray}))
         << "queued, not deleted while their models may still load";
+
     v.updateWorld();
-    EXPECT_EQ(v.pendingDeletions.size(), 2u) << "plain models never finish loading here";
+    EXPECT_EQ(std::count(v.pendingDeletions.begin(), v.pendingDeletions.end(), oldRunway), 0);
+    for (int frame = 0; frame < 200 && !v.pendingDeletions.empty(); ++frame)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testing::internal::CaptureStdout();
+        v.updateWorld();
+        (void)testing::internal::GetCapturedStdout();
+    }
+    EXPECT_TRUE(v.pendingDeletions.empty()) << "deleted, and the queue emptied, once the part's model arrived";
 }
 
 // The runway member keeps a removed runway, so the same object can be removed twice or put back;

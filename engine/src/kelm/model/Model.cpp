@@ -83,12 +83,14 @@ Model* Model::New(WO* parent, const std::string& path, const Vector& loadScale, 
 
 void Model::onCreate(const std::string& path, const Vector& loadScale, const MESH_SHADING_TYPE& shading)
 {
+    awaitingData = true;
     ManagerModelMultiplicity::loadModelDataSharedAsync(&modelData, path, loadScale, shading,
                                                       [this] { onModelDataArrived(); });
 }
 
 void Model::onModelDataArrived()
 {
+    awaitingData = false;
     if (getModelDataShared() != nullptr)
         for (ModelMesh* mesh : modelData->getMeshes())
             mesh->setParentModel(this);

@@ -163,6 +163,8 @@ public:
 
     // Runs once the data has arrived.
     void enqueueTask(std::function<void()> task);
+    // True from a file's load request until its completion has run (also when no reader took the file).
+    bool isAwaitingData() const { return awaitingData; }
     // Every queued task once, in order; the queue is then empty.
     void executeQueuedTasks();
 
@@ -187,6 +189,7 @@ protected:
     Vector position;
     Vector scale{1, 1, 1};
     bool useScale = false;
+    bool awaitingData = false;
     std::unique_ptr<ModelOctreeOfVertices> vertexOctree;
     std::vector<std::function<void()>> tasks;
 };
