@@ -1,5 +1,6 @@
 #include "lab/IsoSurfaceCache.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace Kelm
@@ -22,6 +23,16 @@ WOIsoSurface* IsoSurfaceCache::store(std::int32_t scenario, std::int32_t field, 
     WOIsoSurface* const replaced = entry == surface ? nullptr : entry;
     entry = surface;
     return replaced;
+}
+
+std::vector<WOIsoSurface*> IsoSurfaceCache::surfaces() const
+{
+    std::vector<WOIsoSurface*> all;
+    for (const auto& [key, levels] : isoSurfaceCache)
+        for (const auto& [level, surface] : levels)
+            if (surface != nullptr && std::find(all.begin(), all.end(), surface) == all.end())
+                all.push_back(surface);
+    return all;
 }
 
 std::vector<float> IsoSurfaceCache::cacheLevels(float start, float stop, float increment)

@@ -28,6 +28,9 @@ public:
     // Files the surface under its level; gives back the one it replaced, or null.
     WOIsoSurface* store(std::int32_t scenario, std::int32_t field, float level, WOIsoSurface* surface);
 
+    // Every cached surface, each once.
+    std::vector<WOIsoSurface*> surfaces() const;
+
     // The levels from start while not past stop, summed in single precision; none, with an
     // "ERROR: " line, when the increment could never reach past stop.
     static std::vector<float> cacheLevels(float start, float stop, float increment);

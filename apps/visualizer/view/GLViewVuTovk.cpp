@@ -8,6 +8,11 @@
 #include "gui/WOImGuiOrtho.h"
 #include "gui/WOImGuiVarlo.h"
 #include "gui/WOImGuiVuGS.h"
+#include "lab/FenwaveLibrary.h"
+#include "lab/FieldResultReader.h"
+#include "lab/LabDeckFile.h"
+#include "lab/LabScenario.h"
+#include "lab/WOIsoSurface.h"
 #include "model/BoundingBox.h"
 #include "model/Model.h"
 #include "model/ModelDataShared.h"
@@ -25,9 +30,13 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <functional>
+#include <iostream>
+#include <set>
 
 namespace Kelm
 {
@@ -99,6 +108,7 @@ GLViewVuTovk::GLViewVuTovk(const std::vector<std::string>& args) : GLView(args, 
 // it and still waiting for their models are the view's own to delete.
 GLViewVuTovk::~GLViewVuTovk()
 {
+    deleteIsoSurfacesOutsideTheWorld();
     for (WorldList*& list : {std::ref(vorLst), std::ref(dmePLst), std::ref(dmeNLst), std::ref(locLst),
                              std::ref(gsLst), std::ref(editorLst)})
     {
@@ -645,5 +655,152 @@ int GLViewVuTovk::windowEventFilter(void*, SDL_Event* event)
 }
 
 void GLViewVuTovk::onUnused() {}
+
+// Lab runs ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+// The lab's feet-to-metres factor is the single-precision constant, widened where it meets doubles.
+constexpr double kMetresPerFoot = static_cast<double>(0.3048f);
+
+long long millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::array<double, 3> axisOf(const SampleAxis& axis) { return {axis.first, axis.last, axis.step}; }
+
+// An axis of the sample grid in metres, as first, last and step.
+Vector metresOf(const std::array<double, 3>& axis)
+{
+    return {static_cast<float>(axis[0] * kMetresPerFoot), static_cast<float>(axis[1] * kMetresPerFoot),
+            static_cast<float>(axis[2] * kMetresPerFoot)};
+}
+
+} // namespace
+
+bool GLViewVuTovk::setScenario(int scenario)
+{
+    currentScenario = scenario;
+    std::optional<LabScenario> row;
+    if (scenario == IsoSurfaceCache::kUncachedScenario)
+    {
+        if (locCourseArray == nullptr)
+        {
+            std::cout << "ERROR: the save needs the localizer course array, and this scene has none" << std::endl;
+            return false;
+        }
+        row = LabScenario::forSave(locCourseArray->getPosition().x);
+    }
+    else
+    {
+        row = LabScenario::fromTable(scenario);
+    }
+    if (!row)
+        return true;
+
+    sampleGridCounts = row->counts;
+    bool written = true;
+    if (!row->gridFile.empty())
+    {
+        sampleGridX = axisOf(row->x);
+        sampleGridY = axisOf(row->y);
+        sampleGridZ = axisOf(row->z);
+        if (scenario == IsoSurfaceCache::kUncachedScenario)
+            flightPathFileName = row->gridFile;
+        written = row->writeGridFile(row->gridFile);
+        if (!written)
+            std::cout << "ERROR: could not write the flight-path grid file '" << row->gridFile << "'" << std::endl;
+        else if (row->printsCreated)
+            std::cout << "flightpath created" << std::endl;
+    }
+    outputFilePath = row->resultPath;
+    deckName = row->deckName;
+    if (scenario == IsoSurfaceCache::kUncachedScenario && written)
+        written = LabDeckFile::copyTemplate(ManagerEnvironmentConfiguration::getLocalMultimediaPath() + "temp.dat",
+                                            deckName + ".dat");
+    return written;
+}
+
+bool GLViewVuTovk::updateDeckFile() { return LabDeckFile::pointFlightProfileAt(deckName + ".dat", flightPathFileName); }
+
+bool GLViewVuTovk::runILSCalc()
+{
+    // The run rewrites its listing: without the last one, a run that fails leaves nothing stale to read.
+    std::error_code ignored;
+    std::filesystem::remove("./scratch/" + deckName + ".out", ignored);
+    return FenwaveLibrary::runILSCalc(deckName);
+}
+
+bool GLViewVuTovk::parseFieldStrengths()
+{
+    return FieldResultReader::parseFieldStrengths(outputFilePath, sampleGridCounts, fieldGrid, parsedFieldGrids);
+}
+
+void GLViewVuTovk::generateIsoSurface(float level, int field)
+{
+    const auto start = std::chrono::steady_clock::now();
+    FieldGrid shifted = fieldGrid;
+    if (currentIsoSurface != nullptr)
+        worldLst->erase(currentIsoSurface);
+    if (WOIsoSurface* cached = isoSurfaceCache.find(currentScenario, field, level))
+    {
+        currentIsoSurface = cached;
+        std::cout << "Isosurface in cache for: " << level << std::endl;
+        worldLst->push_back(currentIsoSurface);
+    }
+    else
+    {
+        for (auto& plane : shifted)
+            for (auto& column : plane)
+                for (FieldSample& sample : column)
+                    for (double& value : sample)
+                        value -= level;
+        auto* function = new ImplicitFunctionRaw(shifted, field, metresOf(sampleGridX), metresOf(sampleGridY),
+                                                 metresOf(sampleGridZ));
+        const auto corner = [](const std::array<double, 3>& axis, bool last) {
+            return static_cast<float>(last ? kMetresPerFoot * axis[1] - 1.5 * axis[2] : kMetresPerFoot * axis[0] + 5);
+        };
+        const Vector minimum(corner(sampleGridX, false), corner(sampleGridY, false), corner(sampleGridZ, false));
+        const Vector maximum(corner(sampleGridX, true), corner(sampleGridY, true), corner(sampleGridZ, true));
+        currentIsoSurface = WOIsoSurface::New(function, 5.0f, minimum, maximum);
+        worldLst->push_back(currentIsoSurface);
+        retireReplacedIsoSurface(isoSurfaceCache.store(currentScenario, field, level, currentIsoSurface));
+        std::cout << "Isosurface loaded for " << level << std::endl;
+    }
+    std::cout << "Time to isosurface " << millisecondsSince(start) << std::endl;
+}
+
+bool GLViewVuTovk::runSaveCycle()
+{
+    if (!setScenario(IsoSurfaceCache::kUncachedScenario) || !updateDeckFile() || !runILSCalc() ||
+        !parseFieldStrengths())
+        return false;
+    generateIsoSurface(1e-5f, 1);
+    return true;
+}
+
+void GLViewVuTovk::retireReplacedIsoSurface(WOIsoSurface* replaced)
+{
+    if (replaced == nullptr || replaced == currentIsoSurface || replaced == alternateIsoSurface)
+        return;
+    worldLst->erase(replaced);
+    delete replaced;
+}
+
+void GLViewVuTovk::deleteIsoSurfacesOutsideTheWorld()
+{
+    std::set<WOIsoSurface*> surfaces;
+    for (WOIsoSurface* surface : isoSurfaceCache.surfaces())
+        surfaces.insert(surface);
+    surfaces.insert(currentIsoSurface);
+    surfaces.insert(alternateIsoSurface);
+    surfaces.erase(nullptr);
+    for (WOIsoSurface* surface : surfaces)
+        if (worldLst == nullptr || !worldLst->contains(surface))
+            delete surface;
+    currentIsoSurface = alternateIsoSurface = nullptr;
+}
 
 } // namespace Kelm

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/GLView.h"
+#include "lab/ImplicitFunctionRaw.h"
+#include "lab/IsoSurfaceCache.h"
 #include "math/Mat4T.h"
 #include "math/VectorT.h"
 
@@ -22,6 +24,7 @@ class WOImGui;
 class WOImGuiOrtho;
 class WOImGuiVarlo;
 class WOImGuiVuGS;
+class WOIsoSurface;
 class WORunway;
 class WOOperatorMotionSpecifierTimeConstrained;
 class WorldList;
@@ -76,6 +79,25 @@ public:
 
     // True when no model of the object or of its parts still waits for its file.
     static bool modelsHaveArrived(const WO& wo);
+
+    // Lab runs, each step on the main thread and synchronous. A step that fails prints an "ERROR: "
+    // line naming the file or state and returns false; the save cycle then stops there, leaving the
+    // surface shown as it was.
+    // Scenario 0 to 9 of the lab window, or -1: the editor's save, whose grid lies ahead of the
+    // localizer course array and whose deck is the template deck of the local data folder. Any
+    // other index only becomes the current scenario.
+    bool setScenario(int scenario);
+    // Points the deck's flight profile at the grid file.
+    bool updateDeckFile();
+    // Runs the ILS library on the deck and post-processes its results.
+    bool runILSCalc();
+    // The run's listing into the field grid.
+    bool parseFieldStrengths();
+    // Shows the surface of the level of one field component, from the cache unless the scenario is
+    // -1 (the unsaved scene), built and cached otherwise.
+    void generateIsoSurface(float level, int field);
+    // The editor's save: scenario -1, deck, run, parse, then the 1e-5 surface of field 1.
+    bool runSaveCycle();
 
     // Prints the window events SDL queues; passes every event on.
     static int windowEventFilter(void* userData, SDL_Event* event);
@@ -149,7 +171,12 @@ public:
     // Scene box of the orthographic view; zero until it is first computed.
     Vector sceneBoundsMin;
     Vector sceneBoundsMax;
-    WO* currentIsoSurface = nullptr;
+    // Field values of the last parse, and every grid parsed so far.
+    FieldGrid fieldGrid;
+    std::vector<FieldGrid> parsedFieldGrids;
+    IsoSurfaceCache isoSurfaceCache;
+    WOIsoSurface* currentIsoSurface = nullptr;
+    WOIsoSurface* alternateIsoSurface = nullptr;
     // Removed objects whose models may still be loading; deleted once loaded.
     std::vector<WO*> pendingDeletions;
 
@@ -201,6 +228,10 @@ private:
     // A camera basis drifted off unit length is reset to the identity, and lifted off the ground.
     void repairCameraBasis();
     void drawApplicationWindows();
+    // Cached surfaces outside the world list are the view's to delete; those in it go with it.
+    void deleteIsoSurfacesOutsideTheWorld();
+    // A replaced surface of the unsaved scene is deleted unless it is shown or held aside.
+    void retireReplacedIsoSurface(WOIsoSurface* replaced);
 };
 
 } // namespace Kelm
