@@ -37,6 +37,7 @@ public:
 
     // The current skin; an index outside the list is an out-of-range error.
     ModelMeshSkin& getSkin();
+    const ModelMeshSkin& getSkin() const { return skins.at(currentSkinIndex); }
     std::vector<ModelMeshSkin>& getSkins() { return skins; }
     void addSkin(ModelMeshSkin&& skin);
     // Wraps from the last skin to the first.

@@ -1,0 +1,8 @@
+#include "model/MeshSplitterFilter.h"
+
+namespace Kelm
+{
+
+MeshSplitterFilter::~MeshSplitterFilter() = default;
+
+} // namespace Kelm
