@@ -183,8 +183,12 @@ TEST(MeshSplitter, SplittingAModelReplacesItsMeshesAndMapsEveryVertexToItsPiece)
         rightToLeft[right] = left;
     EXPECT_EQ(map.rightToLeft, rightToLeft);
     // The straddling triangle's three vertices again in the fourth piece: refused, once each.
+    // (Skins made for the pieces may warn too, depending on the GL state earlier tests left.)
     const std::string refusal = "Failed to insert into bimap...\n   Left key already exists...\n";
-    EXPECT_EQ(output, refusal + refusal + refusal);
+    std::string refusals;
+    for (auto at = output.find("Failed"); at != std::string::npos; at = output.find("Failed", at + 1))
+        refusals += output.substr(at, refusal.size());
+    EXPECT_EQ(refusals, refusal + refusal + refusal);
 
     // A second split follows the originals: A's first vertex, about A's own middle, lands in
     // octant 0, 3 and 4 pieces, numbered 3, 4 and 5 after B's three; the last one keeps it.
