@@ -19,6 +19,7 @@
 #include "model/ModelMesh.h"
 #include "model/ModelMeshSkin.h"
 #include "scene/WO.h"
+#include "scene/WOAntennaVOR.h"
 #include "scene/WOLight.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "scene/WORunway.h"
@@ -221,6 +222,10 @@ void GLViewVuTovk::loadMapFull()
     placeNewRunway(*runway);
     pushOnto({worldLst, locLst, gsLst, dmePLst}, runway);
 
+    vorAntenna = WOAntennaVOR::New(50);
+    vorAntenna->setLabel("VOR");
+    pushOnto({worldLst, vorLst}, vorAntenna);
+
     if (ManagerWindowing::windowExists())
     {
         glEnable(GL_LINE_SMOOTH);
@@ -302,6 +307,20 @@ void GLViewVuTovk::removeRunway()
     // The member keeps the removed runway until the caller replaces it, so it may be removed again.
     if (std::find(pendingDeletions.begin(), pendingDeletions.end(), runway) == pendingDeletions.end())
         pendingDeletions.push_back(runway);
+}
+
+void GLViewVuTovk::setVORCounterpoise(double counterpoise)
+{
+    Vector at(0, 0, 0);
+    if (vorAntenna != nullptr)
+    {
+        at = vorAntenna->getPosition();
+        eraseFrom({worldLst, vorLst}, vorAntenna);
+        pendingDeletions.push_back(vorAntenna);
+    }
+    vorAntenna = WOAntennaVOR::New(static_cast<float>(counterpoise));
+    vorAntenna->setPosition(at);
+    pushOnto({worldLst, vorLst}, vorAntenna);
 }
 
 void GLViewVuTovk::addRunway()

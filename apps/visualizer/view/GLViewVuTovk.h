@@ -20,6 +20,7 @@ namespace Kelm
 class Model;
 class ModelMeshSkin;
 class WO;
+class WOAntennaVOR;
 class WOImGui;
 class WOImGuiOrtho;
 class WOImGuiVarlo;
@@ -65,6 +66,9 @@ public:
     // The plane stands at the position turned by angle (radians) about the vertical through the origin.
     void setPlaneOrigin(const Vector& position, float angle);
     void setPlaneScale(const Vector& scale);
+    // A new VOR antenna for the counterpoise value, where the old one stood; the old one waits for
+    // deletion while its models may still load.
+    void setVORCounterpoise(double counterpoise);
     // Each ignores a repeated call in the same focus.
     void onEditorGainFocus();
     void onMainGainFocus();
@@ -116,7 +120,7 @@ public:
     WO* locCourseArray = nullptr;
     WO* locClearanceArray = nullptr;
     WO* gsArray = nullptr;
-    WO* vorAntenna = nullptr;
+    WOAntennaVOR* vorAntenna = nullptr;
     WO* dmeAntenna = nullptr;
     bool unobstructedRaysVisible = true;
     bool sweepActive = false;

@@ -5,6 +5,7 @@
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
 #include "model/ModelMeshSkin.h"
+#include "scene/WOAntennaVOR.h"
 #include "scene/WOLight.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "view/VuTovkTestSupport.h"
@@ -36,6 +37,9 @@ bool turnedByMinusQuarterAboutZ(const Mat4& m)
 {
     return std::abs(m.at(0, 0)) < 1e-6f && std::abs(m.at(0, 1) + 1) < 1e-6f && std::abs(m.at(1, 0) - 1) < 1e-6f;
 }
+
+// A scene member of the view as a plain world object, whatever its kind.
+template <auto Member> WO* member(GLViewVuTovk& v) { return v.*Member; }
 
 std::string capture(const std::function<void()>& step)
 {
@@ -130,22 +134,22 @@ TEST(VuTovkViewTest, ModelTypeSwitchesListsAndFrames)
         int modelType;
         std::string printed;
         bool turned;
-        WO* GLViewVuTovk::*shown;
-        WO* GLViewVuTovk::*hidden;
+        WO* (*shown)(GLViewVuTovk&);
+        WO* (*hidden)(GLViewVuTovk&);
     };
     const std::vector<Row> rows = {
-        {"vor", 2, "Switching from: 0 to type: vor\n", true, &GLViewVuTovk::vorAntenna, &GLViewVuTovk::locCourseArray},
-        {"glideslope", 1, "Switching from: 2 to type: glideslope\n", false, &GLViewVuTovk::gsArray,
-         &GLViewVuTovk::vorAntenna},
+        {"vor", 2, "Switching from: 0 to type: vor\n", true, &member<&GLViewVuTovk::vorAntenna>, &member<&GLViewVuTovk::locCourseArray>},
+        {"glideslope", 1, "Switching from: 2 to type: glideslope\n", false, &member<&GLViewVuTovk::gsArray>,
+         &member<&GLViewVuTovk::vorAntenna>},
         {"dmep", 3, "Switching from: 1 to type: dmep\nGLViewVuTovk::setModelType to DME P...\n", true,
-         &GLViewVuTovk::dmeAntenna, &GLViewVuTovk::gsArray},
+         &member<&GLViewVuTovk::dmeAntenna>, &member<&GLViewVuTovk::gsArray>},
         {"dmen", 4, "Switching from: 3 to type: dmen\nGLViewVuTovk::setModelType to DME N...\n", true,
-         &GLViewVuTovk::dmeAntenna, &GLViewVuTovk::locClearanceArray},
-        {"localizer", 0, "Switching from: 4 to type: localizer\n", false, &GLViewVuTovk::locClearanceArray,
-         &GLViewVuTovk::dmeAntenna},
+         &member<&GLViewVuTovk::dmeAntenna>, &member<&GLViewVuTovk::locClearanceArray>},
+        {"localizer", 0, "Switching from: 4 to type: localizer\n", false, &member<&GLViewVuTovk::locClearanceArray>,
+         &member<&GLViewVuTovk::dmeAntenna>},
         // An unknown type keeps the type and shows every model type's objects.
         {"DME P", 0, "Switching from: 0 to type: DME P\nError: Invalid Model Type.\n", false,
-         &GLViewVuTovk::vorAntenna, nullptr},
+         &member<&GLViewVuTovk::vorAntenna>, nullptr},
     };
     for (const Row& row : rows)
     {
@@ -153,10 +157,10 @@ TEST(VuTovkViewTest, ModelTypeSwitchesListsAndFrames)
         ASSERT_FALSE(ribbon->isVisible);
         EXPECT_EQ(capture([&] { v.setModelType(row.type); }), row.printed);
         EXPECT_EQ(v.modelType, row.modelType) << row.type;
-        EXPECT_TRUE((v.*row.shown)->isVisible) << row.type;
+        EXPECT_TRUE(row.shown(v)->isVisible) << row.type;
         if (row.hidden != nullptr)
         {
-            EXPECT_FALSE((v.*row.hidden)->isVisible) << row.type;
+            EXPECT_FALSE(row.hidden(v)->isVisible) << row.type;
         }
         EXPECT_TRUE(v.runway->isVisible == (row.modelType != 2 && row.modelType != 4)) << row.type;
         EXPECT_TRUE(v.ground->isVisible && v.worldGrid->isVisible) << row.type;
@@ -503,4 +507,24 @@ TEST(VuTovkViewTest, HidingAndShowingTheWindowPrintsItsEvents)
     });
     for (const char* line : {"SDL_WINDOWEVENT_HIDDEN...\n", "SDL_WINDOWEVENT_SHOWN...\n", "SDL_WINDOWEVENT_SIZE_CHANGED...\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line << out;
+}
+
+// The new antenna keeps the old one's position and takes its places in the world and VOR lists; the
+// old one waits for its models before deletion.
+TEST(VuTovkViewTest, CounterpoiseReplacesTheVorAntennaInPlace)
+{
+    auto view = newWindowlessVuTovk({"{vutovk=1}"});
+    GLViewVuTovk& v = *view;
+    ASSERT_NE(v.vorAntenna, nullptr);
+    EXPECT_EQ(v.vorAntenna->getLabel(), "VOR");
+    WO* old = v.vorAntenna;
+    old->setPosition(Vector(30, -40, 2));
+    capture([&] { v.setVORCounterpoise(80); });
+    ASSERT_NE(v.vorAntenna, old);
+    EXPECT_EQ(v.vorAntenna->getPosition(), Vector(30, -40, 2));
+    EXPECT_TRUE(v.getWorldContainer()->contains(v.vorAntenna));
+    EXPECT_TRUE(v.vorLst->contains(v.vorAntenna));
+    EXPECT_FALSE(v.getWorldContainer()->contains(old));
+    EXPECT_FALSE(v.vorLst->contains(old));
+    EXPECT_EQ(std::count(v.pendingDeletions.begin(), v.pendingDeletions.end(), old), 1);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-// A windowless application view for tests, and a stand-in airport scene of plain world objects
-// placed in the lists as the full scene places its objects.
+// A windowless application view for tests, and a stand-in airport scene of plain world objects (the
+// scene's own kinds where the view needs them) placed in the lists as the full scene places its objects.
 
 #include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "scene/WO.h"
+#include "scene/WOAntennaVOR.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "scene/WORunway.h"
 #include "scene/WorldList.h"
@@ -92,7 +93,11 @@ inline void buildStandInScene(GLViewVuTovk& v)
     v.locCourseArray = into(labelled("antenna course"), {v.locLst});
     v.locClearanceArray = into(labelled("Ant Clearance"), {v.locLst});
     v.gsArray = into(labelled("GS"), {v.gsLst});
-    v.vorAntenna = into(labelled("VOR"), {v.vorLst});
+    ::testing::internal::CaptureStdout();
+    v.vorAntenna = WOAntennaVOR::New(50);
+    (void)::testing::internal::GetCapturedStdout();
+    v.vorAntenna->setLabel("VOR");
+    into(v.vorAntenna, {v.vorLst});
     v.dmeAntenna = into(labelled("DME Antenna"), {v.dmePLst, v.dmeNLst});
     v.worldGrid = into(labelled("World Grid"), allTypes);
     v.editorAxes = into(labelled("Editor Axes"), {v.editorLst});
