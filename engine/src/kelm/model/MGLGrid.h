@@ -2,6 +2,7 @@
 
 #include "gl/kelmColor4ub.h"
 #include "math/VectorT.h"
+#include "model/MGL.h"
 
 #include <GL/glew.h>
 
@@ -12,6 +13,8 @@
 
 namespace Kelm
 {
+
+class ModelMeshRenderDataGenerator;
 
 using GridPoints = std::vector<std::vector<VectorT<double>>>;
 using GridColors = std::vector<std::vector<kelmColor4ub>>;
@@ -33,5 +36,68 @@ std::vector<float> gridTexCoords(const GridPoints& points, std::size_t pointCoun
 // Empty when the points make a grid; else why they do not (no rows, an empty row, rows of different
 // lengths).
 std::string gridShapeError(const GridPoints& points);
+
+// A triangle mesh over a two-dimensional array of points (rows of equal length, an optional colour
+// per point, one scale for all), built into shared model data of its own in steps the owner calls in
+// order: createVertices, createIndices, createTexCoords, createNormals, createColors, createMesh.
+// It then draws and picks like a loaded model. Point arrays that are no grid are refused with an
+// error line and leave an empty grid.
+class MGLGrid : public MGL
+{
+public:
+    explicit MGLGrid(WO* parent);
+    MGLGrid(WO* parent, const GridPoints& points, const VectorT<double>& scale, const GridColors& colors);
+    // The caller then runs the six steps.
+    static MGLGrid* New(WO* parent, const GridPoints& points, const VectorT<double>& scale, const GridColors& colors);
+    // Deletes the shared data it built, with the shared mesh data of each mesh.
+    ~MGLGrid() override;
+
+    // With blending off.
+    void render(const Camera& cam) override;
+    // Through the shared data, like a loaded model.
+    void renderSelection(const Camera& cam, std::uint8_t r, std::uint8_t g, std::uint8_t b) override;
+    std::size_t getNumTriangles() const override;
+
+    virtual void createIndices();
+    virtual void createVertices();
+    virtual void createTexCoords();
+    virtual void createNormals() {}
+    // Without point colours every point takes the default colour, opaque white when none is given.
+    virtual void createColors(const kelmColor4ub* defaultColor);
+    // Sends the arrays to the GPU as one mesh and frees them. No caller splits the mesh: a depth other
+    // than 0 is refused with a warning and the mesh stays whole.
+    virtual void createMesh(int splitDepth);
+    virtual void onCreate() {}
+
+    std::size_t getNumColumns() const { return numColumns; }
+    std::size_t getNumRows() const { return numRows; }
+    GLenum getIndexType() const { return indexType; }
+    std::uint32_t getNumIndices() const { return numIndices; }
+    // The built index array widened to 32 bits; empty once the mesh has been made.
+    std::vector<std::uint32_t> getIndexArray() const;
+    const std::vector<float>& getVertexArray() const { return vertices; }
+    const std::vector<float>& getTexCoordArray() const { return texCoords; }
+    const std::vector<std::uint8_t>& getColorArray() const { return colors; }
+
+protected:
+    // Stores the indices in the narrowest type their count allows.
+    void setIndexArray(const std::vector<std::uint32_t>& values);
+    // Sends the generator as the grid's one mesh with the skin and frees every client array.
+    void buildMesh(ModelMeshRenderDataGenerator* generator, ModelMeshSkin&& skin);
+    // The generator's positions, colours, texture coordinates (u, v, 0) and indices.
+    ModelMeshRenderDataGenerator* fillGenerator() const;
+
+    std::vector<float> vertices;
+    std::vector<std::uint8_t> colors;
+    std::vector<float> texCoords;
+    std::size_t numColumns = 0;
+    std::size_t numRows = 0;
+    GridPoints points;
+    GridColors pointColors;
+    VectorT<double> pointScale;
+
+private:
+    std::vector<std::uint8_t> indexBytes;
+};
 
 } // namespace Kelm

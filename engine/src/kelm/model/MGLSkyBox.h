@@ -1,10 +1,19 @@
 #pragma once
 
+#include "model/MGL.h"
+
+#include <GL/glew.h>
+
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Kelm
 {
+
+class GLSLShader;
 
 // One sky-box vertex as the buffer holds it: texture coordinates at 0, colour at 8, normal at 12,
 // position at 24.
@@ -23,5 +32,43 @@ static_assert(sizeof(SkyBoxVertex) == 36);
 std::array<SkyBoxVertex, 24> skyBoxVertices(float size);
 // Two triangles per face.
 std::array<std::uint16_t, 36> skyBoxIndices();
+
+// A textured cube of half edge size around the camera, moving with it at every draw and writing no
+// depth, so that the scene draws over it. One skin per texture strip; it is never picked.
+class MGLSkyBox : public MGL
+{
+public:
+    // A null camera place is a programming error and aborts.
+    MGLSkyBox(WO* parent, std::string texturePath, Camera** camera, float size);
+    MGLSkyBox(WO* parent, std::vector<std::string> texturePaths, Camera** camera, float size);
+    ~MGLSkyBox() override;
+
+    void render(const Camera& cam) override;
+    void renderSelection(const Camera& cam, std::uint8_t r, std::uint8_t g, std::uint8_t b) override;
+    ModelDataShared* getModelDataShared() override { return nullptr; }
+    const ModelDataShared* getModelDataShared() const override { return nullptr; }
+    virtual void renderGL32(const Camera& cam);
+    virtual void renderLegacy(const Camera& cam);
+
+    float getSize() const { return size; }
+    const std::array<SkyBoxVertex, 24>& getVertexData() const { return vertexData; }
+    const std::array<std::uint16_t, 36>& getIndices() const { return indices; }
+    GLuint getVAO() const { return vao; }
+
+private:
+    void createBuffers();
+    void addStripSkin(const std::string& path);
+    // The camera's position becomes the model's.
+    void followCamera();
+
+    float size;
+    Camera** camera;
+    std::array<std::uint16_t, 36> indices;
+    std::array<SkyBoxVertex, 24> vertexData;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLuint vao = 0;
+    std::unique_ptr<GLSLShader> skyBoxShader;
+};
 
 } // namespace Kelm

@@ -144,4 +144,25 @@ void ModelDataShared::buildComposites()
     }
 }
 
+ModelDataShared* ModelDataShared::newOwnedSingleMesh(ModelMeshRenderDataGenerator* generator, ModelMeshSkin&& skin,
+                                                     Model* model)
+{
+    std::vector<ModelMesh*> meshes = {new ModelMesh(std::move(skin), new ModelMeshDataShared(generator))};
+    auto* data = new ModelDataShared(std::move(meshes));
+    ManagerModelMultiplicity::sendModelDataSharedToGPU(data);
+    for (ModelMesh* mesh : data->getMeshes())
+        mesh->setParentModel(model);
+    return data;
+}
+
+void ModelDataShared::deleteOwned(ModelDataShared*& data)
+{
+    if (data == nullptr)
+        return;
+    for (ModelMesh* mesh : data->getMeshes())
+        delete mesh->getMeshDataShared();
+    delete data;
+    data = nullptr;
+}
+
 } // namespace Kelm

@@ -16,7 +16,10 @@ namespace Kelm
 {
 
 class Camera;
+class Model;
 class ModelMesh;
+class ModelMeshRenderDataGenerator;
+class ModelMeshSkin;
 
 // The loaded form of one model: its meshes, the box around them, and composite lists that join every
 // mesh's positions and triangle indices into one indexing space. The model manager keeps one master
@@ -70,6 +73,13 @@ public:
 
     void clearComposites();
     void buildComposites();
+
+    // The data of a code-made model that owns it outright, never through the model manager: one mesh
+    // of the generator (taken) with the skin, its render data sent to the GPU, the model its parent.
+    static ModelDataShared* newOwnedSingleMesh(ModelMeshRenderDataGenerator* generator, ModelMeshSkin&& skin,
+                                               Model* model);
+    // Deletes such data together with the shared mesh data of each mesh, which nothing else owns.
+    static void deleteOwned(ModelDataShared*& data);
 
 private:
     ModelDataSharedID id;

@@ -2,6 +2,7 @@
 
 #include "gl/ManagerLight.h"
 #include "gl/ManagerOpenGLState.h"
+#include "model/MGLLight.h"
 
 #include <GL/glew.h>
 
@@ -39,6 +40,8 @@ WOLight::WOLight()
 }
 
 WOLight::~WOLight() { ManagerLight::removeLight(this); }
+
+void WOLight::onCreate() { setModel(new MGLLight(this)); }
 
 bool WOLight::hasFixedFunctionLight() const
 {

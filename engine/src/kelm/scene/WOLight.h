@@ -44,6 +44,8 @@ public:
 
 protected:
     WOLight();
+    // The light's marker.
+    void onCreate() override;
 
 private:
     // The GL light this light sets on the fixed-function path; none on the shader path, before the

@@ -1,0 +1,43 @@
+#include "model/MGLRawGLLines.h"
+
+#include "model/MGLRawPolyline.h"
+#include "model/ModelDataShared.h"
+
+#include <vector>
+
+namespace Kelm
+{
+
+MGLRawGLLines* MGLRawGLLines::New(WO* parent, const Vector* points, const Vector* colors, unsigned count)
+{
+    auto* model = new MGLRawGLLines(parent);
+    model->onCreate(points, colors, count);
+    return model;
+}
+
+MGLRawGLLines* MGLRawGLLines::New(WO* parent, const float* points, unsigned count)
+{
+    auto* model = new MGLRawGLLines(parent);
+    model->onCreate(points, count);
+    return model;
+}
+
+MGLRawGLLines::~MGLRawGLLines() { ModelDataShared::deleteOwned(modelData); }
+
+void MGLRawGLLines::render(const Camera& cam) { Model::render(cam); }
+
+void MGLRawGLLines::onCreate(const Vector* points, const Vector* colors, unsigned count)
+{
+    modelData = rawLineModelData(points, colors, count, GL_LINES, this);
+}
+
+void MGLRawGLLines::onCreate(const float* points, unsigned count)
+{
+    std::vector<Vector> vectors;
+    vectors.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
+        vectors.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    onCreate(vectors.data(), nullptr, count);
+}
+
+} // namespace Kelm

@@ -1,0 +1,145 @@
+#include "camera/Camera.h"
+#include "camera/CameraStandardEZNav.h"
+#include "core/EngineViewTestSupport.h"
+#include "core/KeyboardTestSupport.h"
+#include "core/ManagerWindowing.h"
+#include "core/ScratchDirectory.h"
+#include "core/ScreenshotTestSupport.h"
+#include "core/VectorTestSupport.h"
+#include "gl/TexDataShared.h"
+#include "model/MGLQuad.h"
+#include "model/MGLSkyBox.h"
+#include "scene/WOSkyBox.h"
+#include "scene/WorldContainer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace Kelm
+{
+namespace
+{
+
+// A strip of six faces, 16 texels each, in the order the box takes them: y = +s red, x = +s green,
+// y = -s blue, x = -s yellow, z = -s magenta, z = +s cyan.
+constexpr std::array<std::array<std::uint8_t, 3>, 6> faceColors = {
+    {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}}};
+
+void writeStrip(const std::string& path)
+{
+    SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 96, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(strip, nullptr);
+    for (int f = 0; f < 6; ++f)
+    {
+        const SDL_Rect face{16 * f, 0, 16, 16};
+        const auto& c = faceColors[static_cast<std::size_t>(f)];
+        SDL_FillRect(strip, &face, SDL_MapRGBA(strip->format, c[0], c[1], c[2], 255));
+    }
+    ASSERT_EQ(SDL_SaveBMP(strip, path.c_str()), 0);
+    SDL_FreeSurface(strip);
+}
+
+bool isColor(const test::Rgb& p, const std::array<std::uint8_t, 3>& c)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::abs(p[i] - c[i]) > 40)
+            return false;
+    return true;
+}
+
+class SkyBoxView : public ::testing::TestWithParam<const char*>
+{
+};
+
+// The camera stands at (3, -4, 2) and looks along +y, then along +x, then along -y: each time the
+// middle of the window shows the face ahead in its colour, the box having moved with the camera. A
+// grey quad 10 ahead and to the left is drawn over the box, which writes no depth; depth writes are on
+// again after every frame.
+TEST_P(SkyBoxView, TheBoxSurroundsTheCameraBehindTheSceneAndLeavesDepthWritesOn)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    testing::ScratchDirectory scratch("kelm_sky_box");
+    writeStrip(scratch.path("strip.bmp"));
+    constexpr int size = 128;
+    std::string startUp;
+    auto view = test::EngineTestView::New(test::screenshotViewArgs(GetParam(), size), &startUp);
+    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
+    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
+    Camera* cam = view->getCamera();
+    const Vector eye(3, -4, 2);
+    cam->setPosition(eye);
+    cam->setCameraLookAtPoint(eye + Vector(0, 1, 0));
+
+    ::testing::internal::CaptureStdout();
+    WOSkyBox* box = WOSkyBox::New(scratch.path("strip.bmp"), &cam);
+    WO* quad = WO::New();
+    quad->setModel(new MGLQuad(quad, XZ, 2, 2, Vector(0.5f, 0.5f, 0.5f), false, true, false));
+    quad->setPosition(eye + Vector(-3, 10, 0));
+    const std::string built = ::testing::internal::GetCapturedStdout();
+    view->getWorldContainer()->push_back(box);
+    view->getWorldContainer()->push_back(quad);
+
+    const std::vector<Vector> looks = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}};
+    std::vector<test::Screenshot> shots;
+    std::vector<GLboolean> depthWrites;
+    std::pair<int, int> quadPixel;
+    // The strip is read on a loading thread: the shots start once it has arrived.
+    const auto stripLoaded = [box] { return box->getModel()->getSkin(0).getTextures().front().getTexDataShared()->isLoaded; };
+    int firstShot = 0;
+    view->onFrame = [&](test::EngineTestView& v) {
+        GLboolean writes = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+        depthWrites.push_back(writes);
+        if (firstShot == 0 && stripLoaded())
+            firstShot = v.frames + 3;
+        if (v.frames > 2000)
+            v.kelmShutdownEngine();
+        if (firstShot == 0 || v.frames < firstShot || (v.frames - firstShot) % 3 != 0)
+            return;
+        if (std::optional<test::Screenshot> shot = test::screenshotWindow(ManagerWindowing::getWindow()))
+            shots.push_back(std::move(*shot));
+        if (shots.size() == 1)
+            quadPixel = test::pixelOf(*cam, eye + Vector(-3, 10, 0), size, size);
+        const std::size_t next = shots.size();
+        if (next < looks.size())
+            cam->setCameraLookAtPoint(eye + looks[next]);
+        else
+            v.kelmShutdownEngine();
+    };
+    ::testing::internal::CaptureStdout();
+    (void)view->runMainLoop();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    view->onFrame = nullptr;
+    ASSERT_EQ(shots.size(), looks.size()) << printed;
+
+    // The model stands where the camera does.
+    test::expectNear(box->getModel()->getPosition(), eye);
+    const std::size_t faceAhead[] = {0, 1, 2};
+    for (std::size_t i = 0; i < shots.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(isColor(shots[i].at(size / 2, size / 2), faceColors[faceAhead[i]]));
+    }
+    // Seen along +y the quad lies left of the middle, over the red face.
+    EXPECT_LT(quadPixel.first, size / 2 - 10);
+    EXPECT_FALSE(isColor(shots[0].at(quadPixel.first, quadPixel.second), faceColors[0]));
+    EXPECT_FALSE(test::isBackground(shots[0].at(quadPixel.first, quadPixel.second)));
+    for (const GLboolean writes : depthWrites)
+        EXPECT_EQ(writes, GL_TRUE);
+
+    EXPECT_FALSE(test::hasGLErrorLines(built + printed)) << built << printed;
+    test::deleteQuietly(view);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, SkyBoxView, ::testing::ValuesIn(test::glPaths));
+
+} // namespace
+} // namespace Kelm
