@@ -19,7 +19,9 @@
 #include "model/ModelMesh.h"
 #include "model/ModelMeshSkin.h"
 #include "scene/WO.h"
+#include "scene/WOAntennaDME.h"
 #include "scene/WOAntennaVOR.h"
+#include "scene/WOAxes.h"
 #include "scene/WOLight.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "scene/WORunway.h"
@@ -169,7 +171,8 @@ void GLViewVuTovk::loadMap()
 }
 
 // Of the airport scene the engine can make only these yet: the light, the grounds and image plane
-// as models of files, the runway and the motion operator of the camera flights.
+// as models of files, the threshold and editor axes, the runway, the VOR and DME antennas and the
+// motion operator of the camera flights.
 void GLViewVuTovk::loadMapFull()
 {
     const std::string local = ManagerEnvironmentConfiguration::getLocalMultimediaPath();
@@ -218,6 +221,11 @@ void GLViewVuTovk::loadMapFull()
     });
     worldLst->push_back(imagePlane);
 
+    thresholdAxes = WOAxes::New(Vector(200, 200, 200), 2);
+    thresholdAxes->setPosition(0, 0, 0);
+    thresholdAxes->setLabel("Threshold");
+    pushOnto({worldLst, locLst, gsLst, vorLst, dmePLst, dmeNLst}, thresholdAxes);
+
     runway = WORunway::New(Vector(375, 10, 0.01f));
     placeNewRunway(*runway);
     pushOnto({worldLst, locLst, gsLst, dmePLst}, runway);
@@ -226,14 +234,28 @@ void GLViewVuTovk::loadMapFull()
     vorAntenna->setLabel("VOR");
     pushOnto({worldLst, vorLst}, vorAntenna);
 
+    // 19.45 ft.
+    dmeAntenna = WOAntennaDME::New(5.92836f);
+    dmeAntenna->setLabel("DME Antenna");
+    pushOnto({worldLst, dmePLst, dmeNLst}, dmeAntenna);
+
     if (ManagerWindowing::windowExists())
     {
         glEnable(GL_LINE_SMOOTH);
         glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     }
+    createEditorAxesAndGrid();
 
     motionOperator = WOOperatorMotionSpecifierTimeConstrained::New(nullptr, nullptr, 5000);
     worldLst->push_back(motionOperator);
+}
+
+void GLViewVuTovk::createEditorAxesAndGrid()
+{
+    editorAxes = WOAxes::New(Vector(1000, 1000, 1000), 2);
+    editorAxes->setPosition(0, 0, 0.05f);
+    editorAxes->setLabel("Editor Axes");
+    pushOnto({worldLst, editorLst}, editorAxes);
 }
 
 ModelMeshSkin& GLViewVuTovk::firstMeshSkin(Model& model) { return model.getModelDataShared()->getMeshes().at(0)->getSkin(); }

@@ -20,7 +20,9 @@ namespace Kelm
 class Model;
 class ModelMeshSkin;
 class WO;
+class WOAntennaDME;
 class WOAntennaVOR;
+class WOAxes;
 class WOImGui;
 class WOImGuiOrtho;
 class WOImGuiVarlo;
@@ -113,7 +115,7 @@ public:
     WO* editorGround = nullptr;
     WO* imagePlane = nullptr;
     bool imagePlaneShown = false;
-    WO* thresholdAxes = nullptr;
+    WOAxes* thresholdAxes = nullptr;
     WORunway* runway = nullptr;
     WO* worldGrid = nullptr;
     WO* editorGrid = nullptr;
@@ -121,7 +123,7 @@ public:
     WO* locClearanceArray = nullptr;
     WO* gsArray = nullptr;
     WOAntennaVOR* vorAntenna = nullptr;
-    WO* dmeAntenna = nullptr;
+    WOAntennaDME* dmeAntenna = nullptr;
     bool unobstructedRaysVisible = true;
     bool sweepActive = false;
     float sweepWidthDeg = 0;
@@ -134,7 +136,7 @@ public:
     Mat4 mainCameraOrientation;
     // Looking along (0, 0, -1) with up (1, 0, 0).
     Mat4 editorCameraOrientation = rotatedAbout({0, 1, 0}, 1.5707964f);
-    WO* editorAxes = nullptr;
+    WOAxes* editorAxes = nullptr;
     WO* editableScatterer = nullptr;
     std::vector<WO*> editableWirePolylines;
 
@@ -205,6 +207,8 @@ protected:
 
     // Builds the airport scene; only the objects whose kinds the engine has yet.
     virtual void loadMapFull();
+    // The editor's axes, which turn with the editor frame.
+    virtual void createEditorAxesAndGrid();
 
 private:
     virtual void onUnused();

@@ -7,7 +7,9 @@
 #include "core/KelmTestSupport.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "scene/WO.h"
+#include "scene/WOAntennaDME.h"
 #include "scene/WOAntennaVOR.h"
+#include "scene/WOAxes.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "scene/WORunway.h"
 #include "scene/WorldList.h"
@@ -87,7 +89,9 @@ inline void buildStandInScene(GLViewVuTovk& v)
     v.editorGround->isVisible = false;
     v.imagePlane = into(labelled("Plane"), {});
     v.imagePlane->isVisible = false;
-    v.thresholdAxes = into(labelled("Threshold"), allTypes);
+    v.thresholdAxes = WOAxes::New(Vector(200, 200, 200), 2);
+    v.thresholdAxes->setLabel("Threshold");
+    into(v.thresholdAxes, allTypes);
     v.runway = WORunway::New(Vector(375, 10, 0.01f));
     into(v.runway, {v.locLst, v.gsLst, v.dmePLst});
     v.locCourseArray = into(labelled("antenna course"), {v.locLst});
@@ -98,9 +102,13 @@ inline void buildStandInScene(GLViewVuTovk& v)
     (void)::testing::internal::GetCapturedStdout();
     v.vorAntenna->setLabel("VOR");
     into(v.vorAntenna, {v.vorLst});
-    v.dmeAntenna = into(labelled("DME Antenna"), {v.dmePLst, v.dmeNLst});
+    v.dmeAntenna = WOAntennaDME::New(5.92836f);
+    v.dmeAntenna->setLabel("DME Antenna");
+    into(v.dmeAntenna, {v.dmePLst, v.dmeNLst});
     v.worldGrid = into(labelled("World Grid"), allTypes);
-    v.editorAxes = into(labelled("Editor Axes"), {v.editorLst});
+    v.editorAxes = WOAxes::New(Vector(1000, 1000, 1000), 2);
+    v.editorAxes->setLabel("Editor Axes");
+    into(v.editorAxes, {v.editorLst});
     v.editorGrid = into(labelled("Editor Grid"), {v.editorLst});
     v.editorGrid->isVisible = false;
     v.motionOperator = WOOperatorMotionSpecifierTimeConstrained::New(nullptr, nullptr, 5000);
