@@ -30,7 +30,7 @@ template <typename Call> void GLSLUniform::withProgramCurrent(Call&& call)
     call();
     if (program != static_cast<GLuint>(savedProgram))
     {
-        glUseProgram(0);
+        ManagerShader::releaseProgram();
         ManagerShader::useProgram(static_cast<GLuint>(savedProgram));
     }
 }

@@ -101,6 +101,8 @@ void KelmGLRenderer::render(Camera* cam, WorldContainer* wList)
         renderStereoSplit(cam, wList);
     else
         renderStereoQuadBuffer(cam, wList);
+    // Objects leave their programs current between draws; the frame ends with none.
+    ManagerShader::releaseProgram();
     SDL_GL_SwapWindow(ManagerWindowing::getWindow());
 }
 

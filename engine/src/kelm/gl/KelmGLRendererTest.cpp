@@ -456,6 +456,20 @@ TEST_P(RendererOnGL, LitTexturedSceneHasTheSameSilhouettesOnBothPaths)
     EXPECT_NE(lowerLeft[0] > lowerLeft[1], lowerRight[0] > lowerRight[1]);
 }
 
+// Both cubes draw with copies of one program, each bound and unbound around its draw: the context
+// switches to it once and back to none once at the end of the frame, not around every draw.
+TEST_P(RendererOnGL, AFrameSwitchesProgramsOnlyWhenTheProgramChangesAndEndsWithNone)
+{
+    start();
+    buildCheckerScene();
+    test::GLCallCounter<__glewUseProgram> useProgram;
+    expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
+    EXPECT_EQ(useProgram.calls(), onShaderPath() ? 2 : 0);
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+}
+
 // Each eye is drawn whole into a target of the window's size and squeezed into its half; the eyes
 // 0.05 apart move the scene by under a pixel. The cube at columns 18 .. 25 of 64 shows at about
 // 9 .. 12 of each 32-column half when the halves stand side by side; the rows 28 .. 35 at about

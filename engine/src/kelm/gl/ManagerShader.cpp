@@ -126,7 +126,11 @@ void ManagerShader::releaseAll()
     defaultLoadingScreenShader = nullptr;
     defaultIndexedGeometryLinesShader = nullptr;
     defaultPerVertexColorShader = nullptr;
+    // A context made since the last release starts with no program; an old one keeps none either.
+    if (programInContext != 0 && ManagerWindowing::windowExists())
+        glUseProgram(0);
     currentProgram = 0;
+    programInContext = 0;
     programs.clear();
 }
 
@@ -162,13 +166,24 @@ GLSLShaderDataShared* ManagerShader::loadShader(const std::string& vertexShaderP
 void ManagerShader::useProgram(GLuint program)
 {
     auto& self = get();
-    if (program == self.currentProgram)
+    self.currentProgram = program;
+    if (program == 0 || program == self.programInContext)
         return;
     glUseProgram(program);
-    self.currentProgram = program;
+    self.programInContext = program;
 }
 
 GLuint ManagerShader::getCurrentProgram() { return get().currentProgram; }
+
+void ManagerShader::releaseProgram()
+{
+    auto& self = get();
+    self.currentProgram = 0;
+    if (self.programInContext == 0)
+        return;
+    glUseProgram(0);
+    self.programInContext = 0;
+}
 
 GLSLShaderDefaultGL32* ManagerShader::getDefaultShaderCopy()
 {

@@ -23,7 +23,11 @@ class GLSLShaderDefaultIndexedGeometryLinesGL32;
 class GLSLShaderDefaultGL32PerVertexColor;
 
 // Owner of the compiled programs (one per set of shader files) and of the engine's default shaders;
-// keeps the program current in the context so that glUseProgram is issued only on a change.
+// keeps the program current in the context so that glUseProgram is issued only on a change. Leaving
+// a program (program 0) reaches the context only at `releaseProgram`: every drawable binds its own
+// program before it draws, and a switch to no program and back before each draw makes software
+// drivers rebuild their shader state per draw (about ten times the frame time for a few hundred
+// objects on llvmpipe).
 // Main thread only, except the default-shader copies, which model readers take from their tasks.
 class ManagerShader
 {
@@ -41,7 +45,11 @@ public:
                                             const std::string& geometryShaderPath, GLenum geometryInputType,
                                             GLenum geometryOutputType, int geometryMaxOutputVertices);
     static void useProgram(GLuint program);
+    // The program last asked for: 0 after an unbind, even while the context still holds the last one.
     static GLuint getCurrentProgram();
+    // Makes no program current in the context now, for what follows the engine's drawing (the end of
+    // a frame) or needs the context itself without a program.
+    static void releaseProgram();
 
     // A new copy of the lit default, owned by the caller; null without one.
     static GLSLShaderDefaultGL32* getDefaultShaderCopy();
@@ -65,6 +73,7 @@ private:
 
     std::map<ProgramPaths, std::unique_ptr<GLSLShaderDataShared>> programs;
     GLuint currentProgram = 0;
+    GLuint programInContext = 0;
     GLSLShaderDefaultGL32* defaultShader = nullptr;
     GLSLShaderDefaultSelectionGL32* defaultSelectionShader = nullptr;
     GLSLShaderDefaultBoundingBoxLinesGL32* defaultBoundingBoxLinesShader = nullptr;

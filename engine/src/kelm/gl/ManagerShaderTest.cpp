@@ -216,16 +216,46 @@ TEST_P(ShadersOnGL, SameFilesShareOneProgramWhilePathsCompareAsATuple)
     EXPECT_FALSE(ab.lessThan(ab));
 }
 
+GLuint programInContext()
+{
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    return static_cast<GLuint>(current);
+}
+
 TEST_P(ShadersOnGL, UseProgramIssuesGlUseProgramOnlyOnAChange)
 {
     const GLuint program = ManagerShader::getDefaultSelectionShader()->getShaderHandle();
+    const GLuint other = ManagerShader::getDefaultIndexedGeometryLinesShader()->getShaderHandle();
+    ASSERT_NE(program, other);
     test::GLCallCounter<__glewUseProgram> useProgram;
     ManagerShader::useProgram(program);
     ManagerShader::useProgram(program);
     EXPECT_EQ(useProgram.calls(), 1);
+
+    // Leaving the program is only noted: binding it again before the next draw costs nothing, and
+    // another program replaces it directly.
     ManagerShader::useProgram(0);
-    EXPECT_EQ(useProgram.calls(), 2);
     EXPECT_EQ(ManagerShader::getCurrentProgram(), 0u);
+    EXPECT_EQ(programInContext(), program);
+    ManagerShader::useProgram(program);
+    EXPECT_EQ(useProgram.calls(), 1);
+    ManagerShader::useProgram(0);
+    ManagerShader::useProgram(other);
+    EXPECT_EQ(useProgram.calls(), 2);
+    EXPECT_EQ(programInContext(), other);
+
+    // The release reaches the context once, and leaves nothing pending.
+    ManagerShader::useProgram(0);
+    ManagerShader::releaseProgram();
+    EXPECT_EQ(useProgram.calls(), 3);
+    EXPECT_EQ(programInContext(), 0u);
+    ManagerShader::releaseProgram();
+    EXPECT_EQ(useProgram.calls(), 3);
+    ManagerShader::useProgram(other);
+    EXPECT_EQ(useProgram.calls(), 4);
+    EXPECT_EQ(programInContext(), other);
+    ManagerShader::releaseProgram();
 }
 
 TEST_P(ShadersOnGL, UniformSettersSetTheirProgramsValueAndRestoreTheCurrentProgram)
