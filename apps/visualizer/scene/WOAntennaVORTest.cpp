@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 using Kelm::Vector;
 using Kelm::WOAntennaVOR;
@@ -37,15 +35,7 @@ TEST(VorAntennaTest, PrintsItsUnitBoxAndLoadsBaseAndAntennaAtTheCounterpoiseScal
     EXPECT_EQ(vor->getChildren().at(0), vor->getBase());
     EXPECT_EQ(vor->getChildren().at(1), vor->getAntenna());
 
-    for (int frame = 0; frame < 200 && (vor->getBase()->getModel()->isAwaitingData() ||
-                                        vor->getAntenna()->getModel()->isAwaitingData());
-         ++frame)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        testing::internal::CaptureStdout();
-        view->updateWorld();
-        (void)testing::internal::GetCapturedStdout();
-    }
+    ASSERT_TRUE(Kelm::test::waitForModels(*view, *vor));
     ASSERT_NE(vor->getBase()->getModel()->getModelDataShared(), nullptr);
     ASSERT_NE(vor->getAntenna()->getModel()->getModelDataShared(), nullptr);
     expectNear(vor->getBase()->getModel()->getModelDataSharedScale(), Vector(0.0075150f, 0.0077673f, 0.0564334f),

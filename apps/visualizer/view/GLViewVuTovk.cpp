@@ -18,6 +18,7 @@
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
 #include "model/ModelMeshSkin.h"
+#include "model/MGLPrimitiveShape.h"
 #include "scene/WO.h"
 #include "scene/WOAntennaDME.h"
 #include "scene/WOAntennaVOR.h"
@@ -26,6 +27,7 @@
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "scene/WORunway.h"
 #include "scene/WorldList.h"
+#include "view/ViewGridLayout.h"
 #include "view/WorldContainerVuTovk.h"
 
 #include <GL/glew.h>
@@ -550,6 +552,48 @@ void GLViewVuTovk::setExtractionParameters(double x, double y, double z, double 
     referenceHeadingDeg = headingDeg;
     extractCuts = cuts;
     extractSamples = samples;
+}
+
+WO* GLViewVuTovk::newLines(std::vector<Vector> points, std::vector<kelmColor4ub> colours)
+{
+    WO* wo = WO::New();
+    wo->setModel(MGLPrimitiveShape::New(wo, &points, &colours));
+    return wo;
+}
+
+void GLViewVuTovk::turnAboutZ(WO& wo, double degrees)
+{
+    wo.rotateAboutGlobalZ(static_cast<float>(degrees * 0.01745329238474369));
+}
+
+void GLViewVuTovk::setMagneticVariation(double degrees)
+{
+    if (magVarIndicator != nullptr)
+    {
+        worldLst->erase(magVarIndicator);
+        delete magVarIndicator;
+    }
+    const kelmColor4ub magenta(std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{255}, std::uint8_t{255});
+    magVarIndicator = newLines({Vector(1000, 0, 0), Vector(0, 0, 0)}, {magenta, magenta});
+    turnAboutZ(*magVarIndicator, -degrees);
+    worldLst->push_back(magVarIndicator);
+}
+
+// The replaced grid is deleted: nothing else refers to it.
+void GLViewVuTovk::buildExtractionGrid(double minX, double minY, double maxX, double maxY, int cuts, int samples)
+{
+    if (extractionGrid != nullptr)
+    {
+        worldLst->erase(extractionGrid);
+        delete extractionGrid;
+    }
+    std::vector<Vector> points = ViewGridLayout::extractionSegments(minX, minY, maxX, maxY, cuts, samples);
+    const kelmColor4ub white(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255});
+    std::vector<kelmColor4ub> colours(points.size(), white);
+    extractionGrid = newLines(std::move(points), std::move(colours));
+    worldLst->push_back(extractionGrid);
+    extractionGrid->setPosition(referenceOrigin);
+    turnAboutZ(*extractionGrid, referenceHeadingDeg);
 }
 
 void GLViewVuTovk::updateWorld()

@@ -3,6 +3,7 @@
 #include "core/GLView.h"
 #include "lab/ImplicitFunctionRaw.h"
 #include "lab/IsoSurfaceCache.h"
+#include "gl/kelmColor4ub.h"
 #include "math/Mat4T.h"
 #include "math/VectorT.h"
 
@@ -77,6 +78,12 @@ public:
     void toggleFlightPathVisibility();
     void setExtractionParameters(double x, double y, double z, double headingDeg, int minX, int minY, int maxX,
                                  int maxY, int stepX, int stepY, int cuts, int samples);
+    // One magenta line of 1000 m from the origin along +x, turned clockwise by the variation seen
+    // from above; it replaces the previous one.
+    void setMagneticVariation(double degrees);
+    // White lines over the box cut into cuts by samples cells, placed at the reference point and
+    // turned by the reference heading; it replaces the previous grid.
+    void buildExtractionGrid(double minX, double minY, double maxX, double maxY, int cuts, int samples);
 
     // "Cursor Position: x y" of the point under the mouse in a top-down orthographic view whose
     // extents are w across and h along the window; feet for unit 0, metres otherwise, cut toward zero.
@@ -192,6 +199,9 @@ public:
     double referenceHeadingDeg = 0;
     int extractCuts = 0;
     int extractSamples = 0;
+    WO* referenceMarker = nullptr;
+    WO* extractionGrid = nullptr;
+    WO* magVarIndicator = nullptr;
 
     // The application windows live outside the world list; the GUI root draws them by mode.
     WOImGuiOrtho* orthoWindow = nullptr;
@@ -222,6 +232,10 @@ private:
     // False, after "WARNING: <operation>: no <object> in this scene", when one is missing.
     static bool sceneHas(const char* operation, std::initializer_list<std::pair<const void*, const char*>> objects);
     void setVisibleFlags(WO* wo, bool visible);
+    // A new object whose model is white or coloured line segments between points 0-1, 2-3, ...
+    static WO* newLines(std::vector<Vector> points, std::vector<kelmColor4ub> colours);
+    // Turns an object about the global z axis by degrees, in single precision as the editor gives them.
+    static void turnAboutZ(WO& wo, double degrees);
     // The array is queued for deletion: its models and textures may still be loading.
     void removeLocArray(WO*& array, const char* operation, const char* name);
     void addLocArray(WO* array, const char* operation, const char* name);

@@ -1,6 +1,8 @@
 #include "camera/Camera.h"
 #include "core/ManagerWindowing.h"
 #include "gui/WOImGuiOrtho.h"
+#include "model/IndexedGeometry.h"
+#include "model/MGLPrimitiveShape.h"
 #include "model/Model.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
@@ -302,12 +304,11 @@ TEST(VuTovkViewTest, ReplacedRunwayAndArraysWaitForDeletion)
 
     v.updateWorld();
     EXPECT_EQ(std::count(v.pendingDeletions.begin(), v.pendingDeletions.end(), oldRunway), 0);
+    // The part goes with its array, so the frames run until the queue is empty.
     for (int frame = 0; frame < 200 && !v.pendingDeletions.empty(); ++frame)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        testing::internal::CaptureStdout();
-        v.updateWorld();
-        (void)testing::internal::GetCapturedStdout();
+        (void)capture([&] { v.updateWorld(); });
     }
     EXPECT_TRUE(v.pendingDeletions.empty()) << "deleted, and the queue emptied, once the part's model arrived";
 }
@@ -527,4 +528,99 @@ TEST(VuTovkViewTest, CounterpoiseReplacesTheVorAntennaInPlace)
     EXPECT_FALSE(v.getWorldContainer()->contains(old));
     EXPECT_FALSE(v.vorLst->contains(old));
     EXPECT_EQ(std::count(v.pendingDeletions.begin(), v.pendingDeletions.end(), old), 1);
+}
+
+namespace
+{
+
+// The line segments of an object whose model is a line shape: its points in order.
+std::vector<Vector> linePoints(WO& wo)
+{
+    auto* shape = dynamic_cast<Kelm::MGLPrimitiveShape*>(wo.getModel());
+    std::vector<Vector> points;
+    if (shape == nullptr || shape->getType() != Kelm::psLINES)
+        return points;
+    const std::vector<float>& v = shape->getGeometry()->getVertices();
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+        points.emplace_back(v[i], v[i + 1], v[i + 2]);
+    return points;
+}
+
+std::size_t lineObjectsIn(const Kelm::WorldContainer& world)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < world.size(); ++i)
+        n += linePoints(*world.at(i)).empty() ? 0 : 1;
+    return n;
+}
+
+// The display matrix's look column as an angle about z, in degrees.
+double turnDegrees(const WO& wo)
+{
+    const Mat4& m = wo.getDisplayMatrix();
+    return std::atan2(m.at(0, 1), m.at(0, 0)) * 180 / M_PI;
+}
+
+} // namespace
+
+// Setters that replace a line object of the scene, each row a call and what it leaves.
+TEST(VuTovkViewTest, SettersReplaceTheirLineObjects)
+{
+    auto view = newWindowlessVuTovk({});
+    GLViewVuTovk& v = *view;
+    const struct
+    {
+        const char* what;
+        std::function<void()> call;
+        std::function<void()> check;
+    } rows[] = {
+        {"magnetic variation 10: one magenta line of 1000 m turned 10 degrees clockwise",
+         [&] { v.setMagneticVariation(10); },
+         [&] {
+             ASSERT_NE(v.magVarIndicator, nullptr);
+             EXPECT_EQ(linePoints(*v.magVarIndicator), (std::vector<Vector>{{1000, 0, 0}, {0, 0, 0}}));
+             const auto* shape = static_cast<Kelm::MGLPrimitiveShape*>(v.magVarIndicator->getModel());
+             const std::vector<std::uint8_t>& colours = shape->getGeometry()->getColors();
+             EXPECT_EQ(colours, (std::vector<std::uint8_t>{255, 0, 255, 255, 255, 0, 255, 255}));
+             EXPECT_NEAR(turnDegrees(*v.magVarIndicator), -10, 1e-4);
+             EXPECT_EQ(lineObjectsIn(*v.getWorldContainer()), 1u);
+         }},
+        {"magnetic variation -5 replaces it", [&] { v.setMagneticVariation(-5); },
+         [&] {
+             EXPECT_NEAR(turnDegrees(*v.magVarIndicator), 5, 1e-4);
+             EXPECT_EQ(lineObjectsIn(*v.getWorldContainer()), 1u);
+             EXPECT_FALSE(v.vorLst->contains(v.magVarIndicator)) << "only in the world list";
+         }},
+        {"extraction grid (0, 0, 10, 20, 2, 4): 5 x 2 rows and 3 x 4 columns of segments, 44 points, at the "
+         "reference point turned by its heading",
+         [&] {
+             v.setExtractionParameters(5, 6, 7, 90, 0, 0, 0, 0, 0, 0, 0, 0);
+             v.buildExtractionGrid(0, 0, 10, 20, 2, 4);
+         },
+         [&] {
+             ASSERT_NE(v.extractionGrid, nullptr);
+             const std::vector<Vector> points = linePoints(*v.extractionGrid);
+             ASSERT_EQ(points.size(), 44u);
+             EXPECT_EQ(points[0], Vector(0, 0, 0));
+             EXPECT_EQ(points[1], Vector(5, 0, 0));
+             EXPECT_EQ(points[19], Vector(10, 20, 0)) << "the last row ends at the far corner";
+             EXPECT_EQ(points[20], Vector(0, 0, 0)) << "then the columns";
+             EXPECT_EQ(points[21], Vector(0, 5, 0));
+             EXPECT_EQ(points[43], Vector(10, 20, 0));
+             EXPECT_EQ(v.extractionGrid->getPosition(), Vector(5, 6, 7));
+             EXPECT_NEAR(turnDegrees(*v.extractionGrid), 90, 1e-4);
+             EXPECT_EQ(lineObjectsIn(*v.getWorldContainer()), 2u);
+         }},
+        {"a second extraction grid replaces the first", [&] { v.buildExtractionGrid(0, 0, 1, 1, 1, 1); },
+         [&] {
+             EXPECT_EQ(linePoints(*v.extractionGrid).size(), 8u);
+             EXPECT_EQ(lineObjectsIn(*v.getWorldContainer()), 2u);
+         }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        (void)capture(row.call);
+        row.check();
+    }
 }

@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kelm::test
@@ -63,6 +65,21 @@ inline VuTovkPtr newWindowlessVuTovk(const std::vector<std::string>& switches, s
     return newVuTovk(false, switches, output);
 }
 
+// Runs the view's frames, their output kept out of the test's, until the object's models have
+// arrived (at most about two seconds); true when they have. Loading threads print while they read,
+// so a test that compares printed text first lets them finish.
+inline bool waitForModels(GLViewVuTovk& view, const WO& wo)
+{
+    for (int frame = 0; frame < 200 && !GLViewVuTovk::modelsHaveArrived(wo); ++frame)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::testing::internal::CaptureStdout();
+        view.updateWorld();
+        (void)::testing::internal::GetCapturedStdout();
+    }
+    return GLViewVuTovk::modelsHaveArrived(wo);
+}
+
 inline WO* labelled(const std::string& label)
 {
     WO* wo = WO::New();
@@ -102,6 +119,7 @@ inline void buildStandInScene(GLViewVuTovk& v)
     (void)::testing::internal::GetCapturedStdout();
     v.vorAntenna->setLabel("VOR");
     into(v.vorAntenna, {v.vorLst});
+    EXPECT_TRUE(waitForModels(v, *v.vorAntenna));
     v.dmeAntenna = WOAntennaDME::New(5.92836f);
     v.dmeAntenna->setLabel("DME Antenna");
     into(v.dmeAntenna, {v.dmePLst, v.dmeNLst});
