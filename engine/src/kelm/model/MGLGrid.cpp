@@ -2,6 +2,8 @@
 
 #include "core/KelmUtils.h"
 #include "model/IndexedGeometry.h"
+#include "model/MeshSplitter.h"
+#include "model/MeshSplitterFilterOctet.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
 #include "model/ModelMeshDataShared.h"
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace Kelm
 {
@@ -265,26 +268,41 @@ ModelMeshRenderDataGenerator* MGLGrid::fillGenerator() const
     return generator;
 }
 
-void MGLGrid::buildMesh(ModelMeshRenderDataGenerator* generator, ModelMeshSkin&& skin)
+void MGLGrid::releaseClientArrays()
 {
     release(indexBytes);
     indices = nullptr;
     release(vertices);
     release(texCoords);
     release(colors);
+}
+
+void MGLGrid::buildMesh(ModelMeshRenderDataGenerator* generator, ModelMeshSkin&& skin)
+{
+    releaseClientArrays();
     modelData = ModelDataShared::newOwnedSingleMesh(generator, std::move(skin), this);
 }
 
+// Each piece of a split owns mesh data of its own, even when the split gives a single piece: the
+// whole mesh's data goes once its pieces are made.
 void MGLGrid::createMesh(int splitDepth)
 {
     fmt::print("Making VBO\n");
-    if (splitDepth != 0)
-        fmt::print("WARNING: {:s}: MGLGrid does not split its mesh (depth {:d} asked); it stays one mesh...\n",
-                   sourceLocationToString(), splitDepth);
     ModelMeshRenderDataGenerator* generator = fillGenerator();
     ModelMeshSkin skin;
     skin.setMeshShadingType(MESH_SHADING_TYPE::mstSMOOTH);
-    buildMesh(generator, std::move(skin));
+    if (splitDepth <= 0)
+    {
+        buildMesh(generator, std::move(skin));
+        return;
+    }
+    releaseClientArrays();
+    const std::unique_ptr<ModelMeshDataShared> wholeData = std::make_unique<ModelMeshDataShared>(generator);
+    ModelMesh whole(std::move(skin), wholeData.get());
+    whole.setParentModel(this);
+    MeshSplitter splitter;
+    MeshSplitterFilterOctet octet;
+    modelData = ModelDataShared::newOwned(splitter.splitModelMesh(whole, octet, splitDepth), this);
 }
 
 } // namespace Kelm

@@ -64,8 +64,8 @@ public:
     virtual void createNormals() {}
     // Without point colours every point takes the default colour, opaque white when none is given.
     virtual void createColors(const kelmColor4ub* defaultColor);
-    // Sends the arrays to the GPU as one mesh and frees them. No caller splits the mesh: a depth other
-    // than 0 is refused with a warning and the mesh stays whole.
+    // Sends the arrays to the GPU as one mesh, or as its octant pieces split down to the depth, and
+    // frees them.
     virtual void createMesh(int splitDepth);
     virtual void onCreate() {}
 
@@ -82,6 +82,7 @@ public:
 protected:
     // Stores the indices in the narrowest type their count allows.
     void setIndexArray(const std::vector<std::uint32_t>& values);
+    void releaseClientArrays();
     // Sends the generator as the grid's one mesh with the skin and frees every client array.
     void buildMesh(ModelMeshRenderDataGenerator* generator, ModelMeshSkin&& skin);
     // The generator's positions, colours, texture coordinates (u, v, 0) and indices.

@@ -147,7 +147,11 @@ void ModelDataShared::buildComposites()
 ModelDataShared* ModelDataShared::newOwnedSingleMesh(ModelMeshRenderDataGenerator* generator, ModelMeshSkin&& skin,
                                                      Model* model)
 {
-    std::vector<ModelMesh*> meshes = {new ModelMesh(std::move(skin), new ModelMeshDataShared(generator))};
+    return newOwned({new ModelMesh(std::move(skin), new ModelMeshDataShared(generator))}, model);
+}
+
+ModelDataShared* ModelDataShared::newOwned(std::vector<ModelMesh*>&& meshes, Model* model)
+{
     auto* data = new ModelDataShared(std::move(meshes));
     ManagerModelMultiplicity::sendModelDataSharedToGPU(data);
     for (ModelMesh* mesh : data->getMeshes())

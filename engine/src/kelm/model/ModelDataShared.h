@@ -78,6 +78,8 @@ public:
     // of the generator (taken) with the skin, its render data sent to the GPU, the model its parent.
     static ModelDataShared* newOwnedSingleMesh(ModelMeshRenderDataGenerator* generator, ModelMeshSkin&& skin,
                                                Model* model);
+    // The same for meshes (taken) that each hold shared mesh data of their own.
+    static ModelDataShared* newOwned(std::vector<ModelMesh*>&& meshes, Model* model);
     // Deletes such data together with the shared mesh data of each mesh, which nothing else owns.
     static void deleteOwned(ModelDataShared*& data);
 
