@@ -1,5 +1,8 @@
 #include "scene/AntennaGeometry.h"
 
+#include <GL/glew.h>
+
+#include "gl/ManagerOpenGLState.h"
 #include "model/BoundingBox.h"
 #include "model/IndexedGeometry.h"
 
@@ -38,6 +41,12 @@ void AntennaGeometry::addGeometryToBoundingBox(BoundingBox& box, const IndexedGe
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)
         box.expandToInclude(Vector(v[i], v[i + 1], v[i + 2]));
     box.markDirty();
+}
+
+void AntennaGeometry::switchOffFixedFunctionLighting()
+{
+    if (!ManagerOpenGLState::isGL32OrGreater())
+        glDisable(GL_LIGHTING);
 }
 
 } // namespace Kelm

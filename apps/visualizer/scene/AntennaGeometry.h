@@ -25,6 +25,8 @@ struct AntennaGeometry
     // Grows the box over every vertex of the geometry, taken in the geometry's own frame (the part's
     // position is not added), and marks it for rebuild.
     static void addGeometryToBoundingBox(BoundingBox& box, const IndexedGeometry& geometry);
+    // The antennas draw unlit on the fixed-function path, in their skins' colours; lighting is left off.
+    static void switchOffFixedFunctionLighting();
 };
 
 } // namespace Kelm

@@ -1,6 +1,5 @@
 #include "scene/WOAntennaDME.h"
 
-#include "gl/ManagerOpenGLState.h"
 #include "model/IndexedGeometryCylinder.h"
 #include "model/MGLBoundingShell.h"
 #include "model/Model.h"
@@ -8,7 +7,6 @@
 #include "scene/AntennaGeometry.h"
 #include "scene/WOCylinder.h"
 
-#include <GL/glew.h>
 
 #include <memory>
 
@@ -49,8 +47,7 @@ void WOAntennaDME::onUpdateWO() { WO::onUpdateWO(); }
 
 void WOAntennaDME::render(const Camera& cam)
 {
-    if (!ManagerOpenGLState::isGL32OrGreater())
-        glDisable(GL_LIGHTING);
+    AntennaGeometry::switchOffFixedFunctionLighting();
     WO::render(cam);
 }
 

@@ -1,12 +1,11 @@
 #include "scene/WOAntennaVOR.h"
 
 #include "core/ManagerEnvironmentConfiguration.h"
-#include "gl/ManagerOpenGLState.h"
 #include "model/BoundingBox.h"
 #include "model/MGLNullModel.h"
 #include "model/Model.h"
+#include "scene/AntennaGeometry.h"
 
-#include <GL/glew.h>
 #include <fmt/core.h>
 
 namespace Kelm
@@ -57,8 +56,7 @@ void WOAntennaVOR::onUpdateWO()
 
 void WOAntennaVOR::render(const Camera& cam)
 {
-    if (!ManagerOpenGLState::isGL32OrGreater())
-        glDisable(GL_LIGHTING);
+    AntennaGeometry::switchOffFixedFunctionLighting();
     WO::render(cam);
 }
 

@@ -21,9 +21,11 @@
 #include "model/MGLPrimitiveShape.h"
 #include "scene/WO.h"
 #include "scene/WOAntennaDME.h"
+#include "scene/WOAntennaGS.h"
 #include "scene/WOAntennaVOR.h"
 #include "scene/WOAxes.h"
 #include "scene/WOLight.h"
+#include "scene/WOSkyBox.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "scene/WORunway.h"
 #include "scene/WorldList.h"
@@ -173,8 +175,8 @@ void GLViewVuTovk::loadMap()
 }
 
 // Of the airport scene the engine can make only these yet: the light, the grounds and image plane
-// as models of files, the threshold and editor axes, the runway, the VOR and DME antennas and the
-// motion operator of the camera flights.
+// as models of files, the sky box, the threshold and editor axes, the runway, the glide-slope, VOR
+// and DME antennas and the motion operator of the camera flights.
 void GLViewVuTovk::loadMapFull()
 {
     const std::string local = ManagerEnvironmentConfiguration::getLocalMultimediaPath();
@@ -190,6 +192,13 @@ void GLViewVuTovk::loadMapFull()
     light = sun;
     for (WorldContainer* list : everyList)
         list->push_back(light);
+
+    skyBox = WOSkyBox::New(local + "images/skyboxes/sky_cloudy3+6.jpg", &cam);
+    skyBox->setPosition(0, 0, 0);
+    skyBox->setLabel("Sky Box");
+    skyBox->renderOrderClass = 1;
+    for (WorldContainer* list : everyList)
+        list->push_back(skyBox);
 
     const auto placeModel = [&](const std::string& file, const Vector& scale, const std::string& label) {
         WO* wo = WO::New(local + file, scale, MESH_SHADING_TYPE::mstAUTO);
@@ -232,6 +241,12 @@ void GLViewVuTovk::loadMapFull()
     placeNewRunway(*runway);
     pushOnto({worldLst, locLst, gsLst, dmePLst}, runway);
 
+    // The full scene's elements, metres from the array: (0, 0, 0), (0, 3, 0), (0, -5, 0).
+    const std::vector<float> elements{0, 0, 0, 0, 3, 0, 0, -5, 0};
+    gsArray = WOAntennaGS::New(elements, elements, 0.3048f * 50);
+    gsArray->setPosition(20, 20, 0);
+    pushOnto({worldLst, gsLst}, gsArray);
+
     vorAntenna = WOAntennaVOR::New(50);
     vorAntenna->setLabel("VOR");
     pushOnto({worldLst, vorLst}, vorAntenna);
@@ -250,6 +265,11 @@ void GLViewVuTovk::loadMapFull()
 
     motionOperator = WOOperatorMotionSpecifierTimeConstrained::New(nullptr, nullptr, 5000);
     worldLst->push_back(motionOperator);
+}
+
+bool GLViewVuTovk::scalesAntennaWithDistance() const
+{
+    return vugsWindow != nullptr && vugsWindow->scaleAntennaWithDistance;
 }
 
 void GLViewVuTovk::createEditorAxesAndGrid()

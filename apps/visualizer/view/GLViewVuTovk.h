@@ -22,8 +22,10 @@ class Model;
 class ModelMeshSkin;
 class WO;
 class WOAntennaDME;
+class WOAntennaGS;
 class WOAntennaVOR;
 class WOAxes;
+class WOSkyBox;
 class WOImGui;
 class WOImGuiOrtho;
 class WOImGuiVarlo;
@@ -117,7 +119,7 @@ public:
 
     // Objects of the airport scene; null when the scene does not hold them.
     WO* light = nullptr;
-    WO* skyBox = nullptr;
+    WOSkyBox* skyBox = nullptr;
     WO* ground = nullptr;
     WO* editorGround = nullptr;
     WO* imagePlane = nullptr;
@@ -128,7 +130,7 @@ public:
     WO* editorGrid = nullptr;
     WO* locCourseArray = nullptr;
     WO* locClearanceArray = nullptr;
-    WO* gsArray = nullptr;
+    WOAntennaGS* gsArray = nullptr;
     WOAntennaVOR* vorAntenna = nullptr;
     WOAntennaDME* dmeAntenna = nullptr;
     bool unobstructedRaysVisible = true;
@@ -202,6 +204,14 @@ public:
     WO* referenceMarker = nullptr;
     WO* extractionGrid = nullptr;
     WO* magVarIndicator = nullptr;
+
+    // The glide-slope array of glide-slope mode.
+    WOAntennaGS* vugsGsArray = nullptr;
+
+    // The place of the view's camera pointer: objects given it follow whichever camera the view holds.
+    Camera** cameraSlot() { return &cam; }
+    // The glide-slope window asks for antenna elements grown with the camera's distance.
+    bool scalesAntennaWithDistance() const;
 
     // The application windows live outside the world list; the GUI root draws them by mode.
     WOImGuiOrtho* orthoWindow = nullptr;

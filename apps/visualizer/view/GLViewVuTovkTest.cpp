@@ -84,7 +84,8 @@ TEST(VuTovkViewTest, OnlyTheSwitchValueOneBuildsTheScene)
     ASSERT_NE(full->light, nullptr);
     EXPECT_EQ(full->light->getLabel(), "Light");
     EXPECT_EQ(full->vorLst->getIndexOfWO(full->light), 0);
-    EXPECT_EQ(full->vorLst->getIndexOfWO(full->ground), 1);
+    EXPECT_EQ(full->vorLst->getIndexOfWO(full->skyBox), 1);
+    EXPECT_EQ(full->vorLst->getIndexOfWO(full->ground), 2);
     const auto* sun = dynamic_cast<const Kelm::WOLight*>(full->light);
     ASSERT_NE(sun, nullptr);
     EXPECT_FALSE(sun->isPositionalLight()) << "a distant light along its look direction";

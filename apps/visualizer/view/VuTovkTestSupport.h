@@ -8,8 +8,10 @@
 #include "net/NetEditorClientTestSupport.h"
 #include "scene/WO.h"
 #include "scene/WOAntennaDME.h"
+#include "scene/WOAntennaGS.h"
 #include "scene/WOAntennaVOR.h"
 #include "scene/WOAxes.h"
+#include "scene/WOSkyBox.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "scene/WORunway.h"
 #include "scene/WorldList.h"
@@ -100,7 +102,9 @@ inline void buildStandInScene(GLViewVuTovk& v)
     };
     const std::initializer_list<WorldContainer*> allTypes = {v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst};
     v.light = into(labelled("Light"), {v.editorLst, v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst});
-    v.skyBox = into(labelled("Sky Box"), {v.editorLst, v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst});
+    v.skyBox = WOSkyBox::New(localMultimediaPath() + "images/skyboxes/sky_cloudy3+6.jpg", v.cameraSlot());
+    v.skyBox->setLabel("Sky Box");
+    into(v.skyBox, {v.editorLst, v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst});
     v.ground = into(labelled("Ground"), {v.editorLst, v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst});
     v.editorGround = into(labelled("Editor Ground"), {});
     v.editorGround->isVisible = false;
@@ -113,7 +117,11 @@ inline void buildStandInScene(GLViewVuTovk& v)
     into(v.runway, {v.locLst, v.gsLst, v.dmePLst});
     v.locCourseArray = into(labelled("antenna course"), {v.locLst});
     v.locClearanceArray = into(labelled("Ant Clearance"), {v.locLst});
-    v.gsArray = into(labelled("GS"), {v.gsLst});
+    ::testing::internal::CaptureStdout();
+    v.gsArray = WOAntennaGS::New({0, 0, 0}, {0, 0, 0}, 15.24f);
+    (void)::testing::internal::GetCapturedStdout();
+    into(v.gsArray, {v.gsLst});
+    EXPECT_TRUE(waitForModels(v, *v.gsArray));
     ::testing::internal::CaptureStdout();
     v.vorAntenna = WOAntennaVOR::New(50);
     (void)::testing::internal::GetCapturedStdout();
