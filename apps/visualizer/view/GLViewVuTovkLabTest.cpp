@@ -1,18 +1,22 @@
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "lab/FenwaveLibrary.h"
+#include "lab/MGLIsoSurface.h"
 #include "lab/Mesh.h"
 #include "lab/WOIsoSurface.h"
 #include "messages/NetMsgOnSave.h"
 #include "view/VuTovkTestSupport.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Kelm
@@ -260,6 +264,41 @@ TEST_F(VuTovkLab, SurfacesComeFromTheCacheExceptForTheUnsavedScene)
     (void)generated(0.305f, 2);
     EXPECT_NE(view->currentIsoSurface, firstUnsaved);
     EXPECT_EQ(isoSurfacesIn(*view->getWorldContainer()), 1);
+}
+
+TEST_F(VuTovkLab, SurfaceKeysChangeAndReportTheDisplaySettings)
+{
+    useRampAlongX();
+    (void)generated(0.305f, 2);
+    WOIsoSurface* surface = view->currentIsoSurface;
+    ASSERT_NE(surface, nullptr);
+    const MGLIsoSurface* model = surface->getIsoSurfaceModel();
+    ASSERT_NE(model, nullptr);
+    const auto press = [&](SDL_Keycode key) {
+        SDL_KeyboardEvent event{};
+        event.keysym.sym = key;
+        return test::captured([&] { surface->onKeyDown(event); });
+    };
+    EXPECT_EQ(press(SDLK_r), "IsoSurface Normal Vector Ratio is: 1/1\n") << "1 - 1 becomes 1";
+    EXPECT_EQ(press(SDLK_t), "IsoSurface Normal Vector Ratio is: 1/2\n");
+    EXPECT_EQ(press(SDLK_e), "IsoSurface Normal Rendering is: 1\nToggle Render Normals\n");
+    EXPECT_EQ(press(SDLK_f), "Normal Magnitude Scalar is 1.1\n");
+    EXPECT_EQ(press(SDLK_g), "Normal Magnitude Scalar is 1\n");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(press(SDLK_w), "Toggle Render Mode\n");
+    EXPECT_EQ(model->renderMode, 4 % 3);
+    EXPECT_EQ(press(SDLK_q), "");
+}
+
+TEST(MGLIsoSurfaceDeathTest, NullMeshEndsTheProgram)
+{
+    const auto buildWithoutMesh = [] {
+        std::fflush(stdout);
+        ::dup2(STDERR_FILENO, STDOUT_FILENO); // the death test reads standard error
+        (void)new MGLIsoSurface(nullptr, nullptr);
+    };
+    EXPECT_EXIT(buildWithoutMesh(), ::testing::ExitedWithCode(255),
+                "ERROR: MGLIsoSurface was passed NULL mesh. Press Key to Exit");
 }
 
 TEST_F(VuTovkLab, ScenarioIndexesOutsideTheTableOnlyBecomeCurrent)
