@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace fenwave {
@@ -44,6 +46,7 @@ struct TablePoint {
     FieldRecord scattered;
     FieldRecord incident;
     std::array<double, 4> magnitudes;   // total CSB and SBO, course first
+    std::string row;                    // the point's line of the listing
 };
 
 // Points read, computed and written at a time.
@@ -62,6 +65,38 @@ void computeTablePoint(const AntennaSystem& system, TablePoint& point)
         point.magnitudes[2 * j] = std::abs(scatteredPair.csb + csb);
         point.magnitudes[2 * j + 1] = std::abs(scatteredPair.sbo + sbo);
     }
+}
+
+__attribute__((format(printf, 2, 3))) void appendFormatted(std::string& text, const char* format, ...)
+{
+    std::array<char, 64> buffer;
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    va_end(args);
+    if (length < 0)
+        return;
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+        text.append(buffer.data(), static_cast<std::size_t>(length));
+        return;
+    }
+    // A value far beyond the field's width.
+    std::string wide(static_cast<std::size_t>(length) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(wide.data(), wide.size(), format, args);
+    va_end(args);
+    text.append(wide.data(), static_cast<std::size_t>(length));
+}
+
+// Formatted on the run's threads; the listing takes the rows in flight order.
+void formatRow(TablePoint& point, int captureFlag)
+{
+    const Vec3& p = point.flight.position;
+    point.row.clear();
+    appendFormatted(point.row, "%10.2f %10.2f %10.2f", p.x, p.y, p.z);
+    for (int j = 0; j <= captureFlag; ++j)
+        appendFormatted(point.row, " %10.4e %10.4e", point.magnitudes[2 * j], point.magnitudes[2 * j + 1]);
+    point.row += '\n';
 }
 
 bool allFinite(const double* values, std::size_t count)
@@ -134,8 +169,10 @@ int totalFields(CommandContext& context, const AntennaSystem& system, const Flig
                 slots[count++] = fields.lastInMemory();
         }
         runSlices(context.workers, count, 4, [&](int begin, int end) {
-            for (int i = begin; i < end; ++i)
+            for (int i = begin; i < end; ++i) {
                 computeTablePoint(system, block[i]);
+                formatRow(block[i], settings.captureFlag);
+            }
         });
         for (int i = 0; i < count; ++i) {
             const TablePoint& point = block[i];
@@ -145,10 +182,7 @@ int totalFields(CommandContext& context, const AntennaSystem& system, const Flig
             }
             const Vec3& p = point.flight.position;
             written = written && writeValue(out, p) && writeValue(out, point.scattered);
-            listing.print("%10.2f %10.2f %10.2f", p.x, p.y, p.z);
-            for (int j = 0; j <= settings.captureFlag; ++j)
-                listing.print(" %10.4e %10.4e", point.magnitudes[2 * j], point.magnitudes[2 * j + 1]);
-            listing.print("\n");
+            listing.write(point.row);
             // After EN an in-memory store holds the incident records.
             if (slots[i] != nullptr)
                 *slots[i] = point.incident;

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace fenwave {
@@ -12,6 +13,36 @@ namespace {
 // Each helper reserves a stack in the address space; the i386 library keeps
 // room for its point stores.
 constexpr int kMostThreads = sizeof(void*) == 4 ? 16 : 512;
+
+// How long a thread out of work keeps looking for more before it sleeps. A
+// scatterer's jobs follow each other closer than this, and a wake-up from
+// sleep costs more than a short job on a virtual machine.
+constexpr std::chrono::microseconds kSpin{200};
+
+void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Polls `ready` for up to kSpin, yielding now and then to threads with work;
+// true as soon as it holds.
+template <class Ready>
+bool spinUntil(const Ready& ready)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (ready())
+                return true;
+            relax();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::yield();
+    }
+}
 
 } // namespace
 
@@ -52,6 +83,11 @@ WorkerPool::~WorkerPool()
         helper.join();
 }
 
+bool WorkerPool::jobWaiting(unsigned long long seen) const
+{
+    return quit_.load() || job_.load() != seen;
+}
+
 void WorkerPool::workParts(std::unique_lock<std::mutex>& lock)
 {
     while (next_ < parts_) {
@@ -78,16 +114,35 @@ void WorkerPool::helperLoop()
     // while this thread was still starting, is joined late.
     unsigned long long seen = 0;
     for (;;) {
-        wake_.wait(lock, [&] { return quit_ || job_ != seen; });
+        if (!jobWaiting(seen)) {
+            lock.unlock();
+            spinUntil([&] { return jobWaiting(seen); });
+            lock.lock();
+            wake_.wait(lock, [&] { return jobWaiting(seen); });
+        }
         if (quit_)
             return;
         seen = job_;
         ++busyHelpers_;
         workParts(lock);
         --busyHelpers_;
-        if (unfinished_ == 0 && busyHelpers_ == 0)
+        if (unfinished_ == 0 && busyHelpers_ == 0) {
+            settled_ = true;
             finished_.notify_all();
+        }
     }
+}
+
+// A helper still inside the job may yet read task_ or the counters.
+void WorkerPool::waitUntilSettled(std::unique_lock<std::mutex>& lock)
+{
+    const auto settled = [&] { return unfinished_ == 0 && busyHelpers_ == 0; };
+    if (settled())
+        return;
+    lock.unlock();
+    spinUntil([&] { return settled_.load(); });
+    lock.lock();
+    finished_.wait(lock, settled);
 }
 
 void WorkerPool::run(int parts, const std::function<void(int)>& task)
@@ -105,11 +160,11 @@ void WorkerPool::run(int parts, const std::function<void(int)>& task)
     next_ = 0;
     unfinished_ = parts;
     error_ = nullptr;
+    settled_ = false;
     ++job_;
     wake_.notify_all();
     workParts(lock);
-    // A helper still inside the job may yet read task_ or the counters.
-    finished_.wait(lock, [&] { return unfinished_ == 0 && busyHelpers_ == 0; });
+    waitUntilSettled(lock);
     task_ = nullptr;
     parts_ = 0;
     next_ = 0;
@@ -118,6 +173,12 @@ void WorkerPool::run(int parts, const std::function<void(int)>& task)
     lock.unlock();
     if (error)
         std::rethrow_exception(error);
+}
+
+Slicing slicesFor(const WorkerPool* pool, int count, int perThread)
+{
+    const int threads = pool != nullptr ? pool->size() : 1;
+    return {count, static_cast<int>(std::min<long long>(count, static_cast<long long>(threads) * perThread))};
 }
 
 void runParts(WorkerPool* pool, int parts, const std::function<void(int)>& task)
@@ -132,10 +193,8 @@ void runParts(WorkerPool* pool, int parts, const std::function<void(int)>& task)
 
 void runSlices(WorkerPool* pool, int count, int perThread, const std::function<void(int, int)>& task)
 {
-    const int threads = pool != nullptr ? pool->size() : 1;
-    const int parts = static_cast<int>(std::min<long long>(count, static_cast<long long>(threads) * perThread));
-    const auto start = [&](int part) { return static_cast<int>(static_cast<long long>(count) * part / parts); };
-    runParts(pool, parts, [&](int part) { task(start(part), start(part + 1)); });
+    const Slicing slices = slicesFor(pool, count, perThread);
+    runParts(pool, slices.parts, [&](int part) { task(slices.begin(part), slices.begin(part + 1)); });
 }
 
 } // namespace fenwave

@@ -2,6 +2,7 @@
 // Helper threads that, together with the thread that hands them a job, work
 // through the numbered parts of that job. A run's worker owns one for the
 // length of the run, so every helper is joined before the run reports its end.
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -27,15 +28,19 @@ public:
     int size() const { return static_cast<int>(helpers_.size()) + 1; }
 
     // Calls task(part) once for each part in [0, parts), on the helpers and on
-    // the calling thread, and returns when every call has returned. The first
-    // exception a part throws is thrown again here.
+    // the calling thread, and returns when every call has returned. Parts are
+    // taken in increasing order, so a part may wait for the parts before it,
+    // which are all under way by then. The first exception a part throws is
+    // thrown again here.
     void run(int parts, const std::function<void(int)>& task);
 
 private:
     void helperLoop();
+    bool jobWaiting(unsigned long long seen) const;
     // Takes parts of the current job until none is left; `lock` is held on
     // entry and on return.
     void workParts(std::unique_lock<std::mutex>& lock);
+    void waitUntilSettled(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -46,18 +51,31 @@ private:
     int next_ = 0;
     int unfinished_ = 0;
     int busyHelpers_ = 0;
-    unsigned long long job_ = 0;
-    bool quit_ = false;
+    // Changed under the mutex; read without it by threads that look for work
+    // or for the job's end before they sleep.
+    std::atomic<unsigned long long> job_{0};
+    std::atomic<bool> settled_{true};
+    std::atomic<bool> quit_{false};
     std::exception_ptr error_;
 };
+
+// [0, count) cut into `parts` even slices, slice `part` being
+// [begin(part), begin(part + 1)).
+struct Slicing {
+    int count = 0;
+    int parts = 0;
+    int begin(int part) const { return static_cast<int>(static_cast<long long>(count) * part / parts); }
+};
+
+// `perThread` slices for each thread of `pool` (more slices than threads even
+// out slices of unequal cost), and no more slices than `count`.
+Slicing slicesFor(const WorkerPool* pool, int count, int perThread);
 
 // Runs task(part) for every part on `pool`, or in order on the calling thread
 // when there is no pool.
 void runParts(WorkerPool* pool, int parts, const std::function<void(int)>& task);
 
-// Cuts [0, count) into even slices, `perThread` for each thread of the pool
-// (more slices than threads even out slices of unequal cost), and runs
-// task(begin, end) for each.
+// Runs task(begin, end) for each slice of slicesFor(pool, count, perThread).
 void runSlices(WorkerPool* pool, int count, int perThread, const std::function<void(int, int)>& task);
 
 } // namespace fenwave

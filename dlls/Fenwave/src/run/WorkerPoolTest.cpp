@@ -5,6 +5,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -42,6 +43,32 @@ TEST(WorkerPoolTest, HelpersShareTheWork)
             std::this_thread::yield();
     });
     EXPECT_EQ(started.load(), 4);
+}
+
+// Parts are taken in increasing order: later parts may wait for earlier ones,
+// as a job whose first parts prepare what its later parts read does.
+TEST(WorkerPoolTest, LaterPartsMayWaitForEarlierOnes)
+{
+    for (const int threads : {1, 2, 8}) {
+        WorkerPool pool(threads);
+        for (int job = 0; job < 50; ++job) {
+            constexpr int kFirst = 5;
+            std::atomic<int> firstLeft{kFirst};
+            std::atomic<int> sawAllFirst{0};
+            pool.run(kFirst + 40, [&](int part) {
+                if (part < kFirst) {
+                    --firstLeft;
+                    return;
+                }
+                // A part taken before some earlier one would wait here for ever.
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (firstLeft.load() != 0 && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::yield();
+                sawAllFirst += firstLeft.load() == 0 ? 1 : 0;
+            });
+            ASSERT_EQ(sawAllFirst.load(), 40) << threads << " threads, job " << job;
+        }
+    }
 }
 
 TEST(WorkerPoolTest, ThrownExceptionReachesTheCallerAndThePoolGoesOn)

@@ -1,9 +1,9 @@
 #pragma once
 // Adds the pieces of a scatterer (a plate's facets as each source lights
 // them, a wire's segments) to a block of flight points on the run's worker
-// threads. Pieces are lit a chunk at a time, then the points are split among
-// the threads; every point takes the lit pieces in piece order, so its sums
-// are formed exactly as on one thread.
+// threads. Pieces are lit a chunk at a time and the points are split among
+// the threads, both in one job per chunk; every point takes the lit pieces in
+// piece order, so its sums are formed exactly as on one thread.
 #include "deck/CommandSet.h"
 #include "run/WorkerPool.h"
 #include "scatter/PointPass.h"
@@ -41,8 +41,7 @@ public:
                 break;
             }
             const int count = static_cast<int>(std::min(perChunk, pieces - first)) * slots;
-            outcome.unlit += lightChunk(first, slots, count, light);
-            if (!applyChunk(count, block, apply, outcome.computed)) {
+            if (!sweepChunk(first, slots, count, block, light, apply, outcome)) {
                 outcome.finished = false;
                 break;
             }
@@ -52,47 +51,96 @@ public:
 
 private:
     static constexpr int kLightsPerChunk = 512;
+    // Slices of the chunk's lights and of the block's points for each thread;
+    // many small point slices keep the threads busy to the end of the chunk.
+    static constexpr int kLightSlicesPerThread = 2;
+    static constexpr int kPointSlicesPerThread = 16;
 
-    template <class LightFn>
-    long long lightChunk(long long firstPiece, int slots, int count, LightFn& light)
+    // What the threads of one chunk share.
+    struct ChunkState {
+        std::atomic<int> lightSlicesLeft{0};
+        std::atomic<bool> lightFailed{false};
+        std::atomic<bool> stopped{false};
+        std::atomic<long long> unlit{0};
+        std::atomic<long long> computed{0};
+    };
+
+    // One job lights the chunk and adds it to the points: its first parts
+    // light slices of the chunk, the later ones wait for every light and then
+    // add them to slices of the points. False when a stop ended it.
+    template <class LightFn, class ApplyFn>
+    bool sweepChunk(long long firstPiece, int slots, int count, const PointBlock& block, LightFn& light,
+                    ApplyFn& apply, SweepOutcome& outcome)
     {
         lights_.resize(static_cast<std::size_t>(count));
         lit_.assign(static_cast<std::size_t>(count), 0);
-        std::atomic<long long> unlit{0};
-        runSlices(context_.workers, count, 2, [&](int begin, int end) {
-            long long dark = 0;
+        const Slicing lightSlices = slicesFor(context_.workers, count, kLightSlicesPerThread);
+        const Slicing pointSlices = slicesFor(context_.workers, static_cast<int>(block.count), kPointSlicesPerThread);
+        ChunkState state;
+        state.lightSlicesLeft = lightSlices.parts;
+        runParts(context_.workers, lightSlices.parts + pointSlices.parts, [&](int part) {
+            if (part < lightSlices.parts) {
+                lightSlice(firstPiece, slots, lightSlices.begin(part), lightSlices.begin(part + 1), light, state);
+                return;
+            }
+            if (!waitForLights(state))
+                return;
+            const int slice = part - lightSlices.parts;
+            applySlice(count, block, pointSlices.begin(slice), pointSlices.begin(slice + 1), apply, state);
+        });
+        outcome.unlit += state.unlit.load();
+        outcome.computed += state.computed.load();
+        return !state.stopped.load();
+    }
+
+    template <class LightFn>
+    void lightSlice(long long firstPiece, int slots, int begin, int end, LightFn& light, ChunkState& state)
+    {
+        const auto done = [&] {
+            if (state.lightSlicesLeft.fetch_sub(1) == 1)
+                state.lightSlicesLeft.notify_all();
+        };
+        long long dark = 0;
+        try {
             for (int i = begin; i < end; ++i) {
                 const std::size_t at = static_cast<std::size_t>(i);
                 lit_[at] = light(firstPiece + i / slots, i % slots, lights_[at]) ? 1 : 0;
                 dark += lit_[at] ? 0 : 1;
             }
-            unlit += dark;
-        });
-        return unlit.load();
+        } catch (...) {
+            state.lightFailed = true;
+            done();
+            throw;
+        }
+        state.unlit += dark;
+        done();
+    }
+
+    // The light slices were all taken before any point slice: each is under
+    // way on some thread. False when one of them failed.
+    static bool waitForLights(ChunkState& state)
+    {
+        for (int left = state.lightSlicesLeft.load(); left != 0; left = state.lightSlicesLeft.load())
+            state.lightSlicesLeft.wait(left);
+        return !state.lightFailed.load();
     }
 
     template <class ApplyFn>
-    bool applyChunk(int count, const PointBlock& block, ApplyFn& apply, long long& computedAll)
+    void applySlice(int count, const PointBlock& block, int begin, int end, ApplyFn& apply, ChunkState& state)
     {
-        std::atomic<long long> computed{0};
-        std::atomic<bool> stopped{false};
-        runSlices(context_.workers, static_cast<int>(block.count), 4, [&](int begin, int end) {
-            long long made = 0;
-            for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-                if (!lit_[i])
-                    continue;
-                if (context_.stopRequested()) {
-                    stopped = true;
-                    break;
-                }
-                for (int p = begin; p < end; ++p)
-                    made += apply(lights_[i], block.points[p], block.records[p]) ? 1 : 0;
+        long long made = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            if (!lit_[i])
+                continue;
+            if (context_.stopRequested()) {
+                state.stopped = true;
+                break;
             }
-            progress_.count(made);
-            computed += made;
-        });
-        computedAll += computed.load();
-        return !stopped.load();
+            for (int p = begin; p < end; ++p)
+                made += apply(lights_[i], block.points[p], block.records[p]) ? 1 : 0;
+        }
+        progress_.count(made);
+        state.computed += made;
     }
 
     const CommandContext& context_;
