@@ -22,6 +22,7 @@
 #include "scene/WO.h"
 #include "scene/WOAntennaDME.h"
 #include "scene/WOAntennaGS.h"
+#include "scene/WOAntennaLoc.h"
 #include "scene/WOAntennaVOR.h"
 #include "scene/WOAxes.h"
 #include "scene/WOLight.h"
@@ -175,8 +176,8 @@ void GLViewVuTovk::loadMap()
 }
 
 // Of the airport scene the engine can make only these yet: the light, the grounds and image plane
-// as models of files, the sky box, the threshold and editor axes, the runway, the glide-slope, VOR
-// and DME antennas and the motion operator of the camera flights.
+// as models of files, the sky box, the threshold and editor axes, the runway, the localizer,
+// glide-slope, VOR and DME antennas and the motion operator of the camera flights.
 void GLViewVuTovk::loadMapFull()
 {
     const std::string local = ManagerEnvironmentConfiguration::getLocalMultimediaPath();
@@ -243,6 +244,17 @@ void GLViewVuTovk::loadMapFull()
 
     // The full scene's elements, metres from the array: (0, 0, 0), (0, 3, 0), (0, -5, 0).
     const std::vector<float> elements{0, 0, 0, 0, 3, 0, 0, -5, 0};
+    locCourseArray = WOAntennaLoc::New(elements, 3);
+    locCourseArray->rotateAboutGlobalZ(0.7853982f);
+    locCourseArray->setPosition(50, 0, 0);
+    locCourseArray->setColor(kelmColor4ub(std::uint8_t{255}, std::uint8_t{128}, std::uint8_t{0}, std::uint8_t{255}));
+    locCourseArray->setLabel("antenna course");
+    pushOnto({worldLst, locLst}, locCourseArray);
+    locClearanceArray = WOAntennaLoc::New(elements, 5);
+    locClearanceArray->setLabel("Ant Clearance");
+    locClearanceArray->setColor(kelmColor4ub(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{255}));
+    pushOnto({worldLst, locLst}, locClearanceArray);
+
     gsArray = WOAntennaGS::New(elements, elements, 0.3048f * 50);
     gsArray->setPosition(20, 20, 0);
     pushOnto({worldLst, gsLst}, gsArray);
@@ -311,7 +323,7 @@ bool GLViewVuTovk::sceneHas(const char* operation,
     return true;
 }
 
-void GLViewVuTovk::removeLocArray(WO*& array, const char* operation, const char* name)
+void GLViewVuTovk::removeLocArray(WOAntennaLoc*& array, const char* operation, const char* name)
 {
     if (!sceneHas(operation, {{array, name}}))
         return;
@@ -320,7 +332,7 @@ void GLViewVuTovk::removeLocArray(WO*& array, const char* operation, const char*
     array = nullptr;
 }
 
-void GLViewVuTovk::addLocArray(WO* array, const char* operation, const char* name)
+void GLViewVuTovk::addLocArray(WOAntennaLoc* array, const char* operation, const char* name)
 {
     if (sceneHas(operation, {{array, name}}))
         pushOnto({worldLst, locLst}, array);

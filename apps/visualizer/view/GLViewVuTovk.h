@@ -23,6 +23,7 @@ class ModelMeshSkin;
 class WO;
 class WOAntennaDME;
 class WOAntennaGS;
+class WOAntennaLoc;
 class WOAntennaVOR;
 class WOAxes;
 class WOSkyBox;
@@ -128,8 +129,8 @@ public:
     WORunway* runway = nullptr;
     WO* worldGrid = nullptr;
     WO* editorGrid = nullptr;
-    WO* locCourseArray = nullptr;
-    WO* locClearanceArray = nullptr;
+    WOAntennaLoc* locCourseArray = nullptr;
+    WOAntennaLoc* locClearanceArray = nullptr;
     WOAntennaGS* gsArray = nullptr;
     WOAntennaVOR* vorAntenna = nullptr;
     WOAntennaDME* dmeAntenna = nullptr;
@@ -247,8 +248,8 @@ private:
     // Turns an object about the global z axis by degrees, in single precision as the editor gives them.
     static void turnAboutZ(WO& wo, double degrees);
     // The array is queued for deletion: its models and textures may still be loading.
-    void removeLocArray(WO*& array, const char* operation, const char* name);
-    void addLocArray(WO* array, const char* operation, const char* name);
+    void removeLocArray(WOAntennaLoc*& array, const char* operation, const char* name);
+    void addLocArray(WOAntennaLoc* array, const char* operation, const char* name);
     bool focusSceneIsPresent(const char* operation) const;
     void showImagePlaneOrGrounds();
     // Keeps the camera's pose in the saved pair and gives it the other.

@@ -189,7 +189,7 @@ TEST_F(VuTovkLab, FailedStepsStopTheSaveAndKeepTheShownSurface)
         // The library cannot make its scratch folder, so it cannot open its listing.
         {"library start error", [] { std::ofstream("scratch") << "in the way"; }, "Error in GetProgress!\n"},
     };
-    WO* const courseArray = view->locCourseArray;
+    auto* const courseArray = view->locCourseArray;
     for (const Case& c : cases)
     {
         ManagerEnvironmentConfiguration::setVariableValue("localmultimediapath", localFolder);

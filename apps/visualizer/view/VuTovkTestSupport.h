@@ -9,6 +9,7 @@
 #include "scene/WO.h"
 #include "scene/WOAntennaDME.h"
 #include "scene/WOAntennaGS.h"
+#include "scene/WOAntennaLoc.h"
 #include "scene/WOAntennaVOR.h"
 #include "scene/WOAxes.h"
 #include "scene/WOSkyBox.h"
@@ -115,8 +116,14 @@ inline void buildStandInScene(GLViewVuTovk& v)
     into(v.thresholdAxes, allTypes);
     v.runway = WORunway::New(Vector(375, 10, 0.01f));
     into(v.runway, {v.locLst, v.gsLst, v.dmePLst});
-    v.locCourseArray = into(labelled("antenna course"), {v.locLst});
-    v.locClearanceArray = into(labelled("Ant Clearance"), {v.locLst});
+    ::testing::internal::CaptureStdout();
+    v.locCourseArray = WOAntennaLoc::New({0, 0, 0}, 3);
+    v.locClearanceArray = WOAntennaLoc::New({0, 0, 0}, 5);
+    (void)::testing::internal::GetCapturedStdout();
+    v.locCourseArray->setLabel("antenna course");
+    into(v.locCourseArray, {v.locLst});
+    v.locClearanceArray->setLabel("Ant Clearance");
+    into(v.locClearanceArray, {v.locLst});
     ::testing::internal::CaptureStdout();
     v.gsArray = WOAntennaGS::New({0, 0, 0}, {0, 0, 0}, 15.24f);
     (void)::testing::internal::GetCapturedStdout();
