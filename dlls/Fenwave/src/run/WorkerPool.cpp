@@ -14,10 +14,11 @@ namespace {
 // room for its point stores.
 constexpr int kMostThreads = sizeof(void*) == 4 ? 16 : 512;
 
-// How long a thread out of work keeps looking for more before it sleeps. A
+// How long a thread out of work keeps looking for more before it sleeps: a
 // scatterer's jobs follow each other closer than this, and a wake-up from
-// sleep costs more than a short job on a virtual machine.
-constexpr std::chrono::microseconds kSpin{200};
+// sleep costs more than a short job on a virtual machine. Looking longer
+// would take the processor from threads with work on a busy machine.
+constexpr std::chrono::microseconds kSpin{50};
 
 void relax()
 {
