@@ -70,8 +70,10 @@ public:
 
     bool ok() const { return ManagerWindowing::windowExists(); }
 
+    using Rgba = std::array<std::uint8_t, 4>;
+
     // RGBA bytes of pixel (x, y) of the back buffer, y counted from the bottom.
-    static std::array<std::uint8_t, 4> pixelAt(int x, int y)
+    static Rgba pixelAt(int x, int y)
     {
         std::array<std::uint8_t, 4> rgba{};
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -15,6 +15,7 @@
 #include "model/MGL.h"
 #include "model/ModelMeshSkin.h"
 #include "scene/SelectionQueryResult.h"
+#include "scene/WO.h"
 #include "scene/WorldContainer.h"
 
 #include <GL/glew.h>
@@ -113,7 +114,7 @@ void KelmGLRenderer::renderMono(Camera* cam, WorldContainer* wList)
     renderScene(cam, wList, true);
 }
 
-void KelmGLRenderer::renderScene(Camera* cam, WorldContainer* wList, bool clear)
+void KelmGLRenderer::beginScenePass(Camera* cam, WorldContainer* wList, bool clear)
 {
     if (clear)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -121,6 +122,11 @@ void KelmGLRenderer::renderScene(Camera* cam, WorldContainer* wList, bool clear)
         glMatrixMode(GL_MODELVIEW);
     ManagerLight::prepareLights(*cam);
     wList->updateRenderOrder(*cam);
+}
+
+void KelmGLRenderer::renderScene(Camera* cam, WorldContainer* wList, bool clear)
+{
+    beginScenePass(cam, wList, clear);
     if (globalAxesDrawn)
         renderGlobalAxes(*cam);
     if (useShadows)
@@ -291,11 +297,43 @@ void KelmGLRenderer::drawEyeQuadsGL32(const Mat4& projection, const Vector& left
     ManagerShader::useProgram(0);
 }
 
-// Nothing can be hit until objects draw themselves; the result keeps the pixel asked about.
-void KelmGLRenderer::pickAt(Camera*, WorldContainer*, SelectionQueryResult& result, int x, int y)
+void KelmGLRenderer::pickAt(Camera* cam, WorldContainer* wList, SelectionQueryResult& result, int x, int y)
 {
-    result.pixelX = static_cast<std::uint32_t>(x);
-    result.pixelY = static_cast<std::uint32_t>(y);
+    printOpenGLErrors(808080, nullptr, glErrorLocation());
+    renderSelectionMono(cam, wList);
+    WO* const wo = pickWOAtPixel(x, y, cam, wList);
+    Vector point;
+    const bool pointFound = unprojectPixel(x, y, cam, point);
+    if (wo == nullptr)
+        return;
+    const MeshPickResult mesh = pickMeshOfWO(x, y, cam, wo);
+    SelectionQueryResult picked;
+    picked.selectedWO = wo;
+    picked.selectedMesh = mesh.mesh;
+    if (mesh.found)
+        picked.meshIndex = mesh.meshIndex;
+    picked.pixelX = static_cast<std::uint32_t>(x);
+    picked.pixelY = static_cast<std::uint32_t>(y);
+    if (pointFound)
+        picked.worldPoint = point;
+    result = picked;
+}
+
+void KelmGLRenderer::renderSelectionMono(Camera* cam, WorldContainer* wList)
+{
+    setupCamera(cam, true);
+    printOpenGLErrors(70, nullptr, glErrorLocation());
+    renderSelectionScene(cam, wList, true);
+}
+
+void KelmGLRenderer::renderSelectionScene(Camera* cam, WorldContainer* wList, bool clear)
+{
+    const MultisampleOff singleSample;
+    beginScenePass(cam, wList, clear);
+    wList->renderWOsForSelection(*cam);
+    cam->renderSelection(*cam);
+    glFlush();
+    takePendingCaptures();
 }
 
 } // namespace Kelm

@@ -34,7 +34,10 @@ public:
     void renderStereoQuadBuffer(Camera* cam, WorldContainer* wList) override;
     void renderMono(Camera* cam, WorldContainer* wList) override;
     void renderScene(Camera* cam, WorldContainer* wList, bool clear) override;
+    // Leaves the result as it was when no object lies under the pixel.
     void pickAt(Camera* cam, WorldContainer* wList, SelectionQueryResult& result, int x, int y) override;
+    void renderSelectionMono(Camera* cam, WorldContainer* wList) override;
+    void renderSelectionScene(Camera* cam, WorldContainer* wList, bool clear) override;
     void init() override;
 
     // Moves the camera to the eye (S to its right for the right eye, then 2S to its left for the other)
@@ -62,6 +65,8 @@ protected:
     KelmGLRenderer();
 
 private:
+    // What every pass over the world starts with: the clear, the lights for the camera and the order.
+    void beginScenePass(Camera* cam, WorldContainer* wList, bool clear);
     StereoFrustums stereoFrustumsFor(const Camera& cam) const;
     // Back to where the camera stood before the first eye moved it, with its own matrices again.
     void restoreCameraAfterEyes(Camera* cam) const;

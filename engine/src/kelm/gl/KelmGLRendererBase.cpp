@@ -8,10 +8,18 @@
 #include "gl/ManagerLight.h"
 #include "gl/ManagerOpenGLState.h"
 #include "gl/ManagerShader.h"
+#include "core/KelmUtils.h"
+#include "model/Model.h"
+#include "model/ModelDataShared.h"
+#include "model/ModelMesh.h"
+#include "scene/WO.h"
 #include "scene/WOLight.h"
 #include "scene/WorldContainer.h"
 
+#include <SDL.h>
 #include <fmt/core.h>
+
+#include <iostream>
 
 namespace Kelm
 {
@@ -219,6 +227,126 @@ void KelmGLRendererBase::takePendingCaptures()
         screenshotRequested = false;
         screenshotPath.clear();
     }
+}
+
+KelmGLRendererBase::MultisampleOff::MultisampleOff() : wasOn(glIsEnabled(GL_MULTISAMPLE) == GL_TRUE)
+{
+    glDisable(GL_MULTISAMPLE);
+}
+
+KelmGLRendererBase::MultisampleOff::~MultisampleOff()
+{
+    if (wasOn)
+        glEnable(GL_MULTISAMPLE);
+}
+
+std::array<std::uint8_t, 3> KelmGLRendererBase::meshSelectionColor(std::size_t meshIndex)
+{
+    return {static_cast<std::uint8_t>((meshIndex >> 16) & 0xFF), static_cast<std::uint8_t>((meshIndex >> 8) & 0xFF),
+            static_cast<std::uint8_t>(meshIndex & 0xFF)};
+}
+
+std::array<std::uint8_t, 3> KelmGLRendererBase::readSelectionPixel(int x, int y)
+{
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::array<std::uint8_t, 3> rgb{};
+    glReadPixels(x, viewport[3] - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+WO* KelmGLRendererBase::readPickAtPoint(const SDL_MouseButtonEvent& e, Camera* cam, WorldContainer* wList)
+{
+    return pickWOAtPixel(e.x, e.y, cam, wList);
+}
+
+WO* KelmGLRendererBase::pickWOAtPixel(int x, int y, Camera*, WorldContainer* wList)
+{
+    const auto [r, g, b] = readSelectionPixel(x, y);
+    for (std::size_t i = 0; i < wList->size(); ++i)
+        if (WO* found = findWOByColor(wList->at(i), r, g, b))
+            return found;
+    return nullptr;
+}
+
+WO* KelmGLRendererBase::findWOByColor(WO* wo, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    const std::uint32_t id = wo->getID();
+    if (((id >> 16) & 0xFF) == r && ((id >> 8) & 0xFF) == g && (id & 0xFF) == b)
+        return wo;
+    for (WO* child : wo->getChildren())
+        if (WO* found = findWOByColor(child, r, g, b))
+            return found;
+    return nullptr;
+}
+
+MeshPickResult KelmGLRendererBase::pickMeshOfWO(int x, int y, Camera* cam, WO* wo)
+{
+    if (wo == nullptr || wo->getModel() == nullptr || wo->getModel()->getModelDataShared() == nullptr)
+        return {};
+    Model& model = *wo->getModel();
+    const std::vector<ModelMesh*>& meshes = model.getModelDataShared()->getMeshes();
+    if (meshes.empty())
+        return {};
+    const MultisampleOff singleSample;
+    setupCamera(cam, true);
+    drainErrors(70);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const bool fixedFunction = !ManagerOpenGLState::isGL32OrGreater();
+    if (ManagerOpenGLState::isCompatibilityProfile())
+        glMatrixMode(GL_MODELVIEW);
+    if (!ManagerOpenGLState::isFrustumCullingEnabled() || wo->isVisibleInFrustum(cam->getCameraFrustum()))
+    {
+        const Mat4 m = model.getModelMatrix();
+        const Mat4 n = model.getViewDisplayMatrix(*cam);
+        // Mesh data is drawn in model coordinates: the fixed-function path needs the model matrix on
+        // the stack, as every model's own selection draw puts it there.
+        if (fixedFunction)
+        {
+            glPushMatrix();
+            glMultMatrixf(m.data());
+            for (const GLenum flatColourOff : {GL_LIGHTING, GL_TEXTURE_2D, GL_FOG, GL_BLEND})
+                glDisable(flatColourOff);
+        }
+        for (std::size_t i = 0; i < meshes.size(); ++i)
+        {
+            const auto [r, g, b] = meshSelectionColor(i);
+            meshes[i]->renderSelection(m, n, *cam, r, g, b);
+        }
+        if (fixedFunction)
+            glPopMatrix();
+    }
+    glFlush();
+    const std::array<std::uint8_t, 3> pixel = readSelectionPixel(x, y);
+    for (std::size_t i = 0; i < meshes.size(); ++i)
+        if (pixel == meshSelectionColor(i))
+            return {i, true, meshes[i]};
+    std::cout << "WARNING: " << sourceLocationToString()
+              << ": Meshes were found but not selected... But not found in matching loop\n";
+    return {};
+}
+
+bool KelmGLRendererBase::unprojectPixel(int x, int y, Camera* cam, Vector& out)
+{
+    const CameraViewport& vp = cam->getCameraViewport();
+    const std::array<std::int32_t, 4> viewport = {vp.x, vp.y, static_cast<std::int32_t>(vp.width),
+                                                  static_cast<std::int32_t>(vp.height)};
+    const float row = static_cast<float>(viewport[3] - y);
+    glReadBuffer(GL_BACK);
+    float depth = 0;
+    glReadPixels(x, viewport[3] - y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    Vector point;
+    if (!unProject(static_cast<float>(x), row, depth, cam->getCameraViewMatrix(), cam->getCameraProjectionMatrix(),
+                   viewport, point.x, point.y, point.z))
+    {
+        std::cout << sourceLocationToString()
+                  << " Failed to invert PROJECTION-VIEW matrix within kelmGluUnProject...\n";
+        return false;
+    }
+    out = point;
+    return true;
 }
 
 void KelmGLRendererBase::onWindowResized(int, int) {}

@@ -5,16 +5,31 @@
 
 #include <GL/glew.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+
+struct SDL_MouseButtonEvent;
 
 namespace Kelm
 {
 
 class Camera;
+class ModelMesh;
+class WO;
 class WOLight;
 class WorldContainer;
 struct SelectionQueryResult;
+
+// Which mesh of a picked object lies under the pixel.
+struct MeshPickResult
+{
+    std::size_t meshIndex = 0;
+    bool found = false;
+    ModelMesh* mesh = nullptr;
+};
 
 // The frame passes every renderer provides: camera set-up, the shadow-map pass, selection, and the one-shot
 // capture and screenshot requests that the next frame carries out.
@@ -38,6 +53,19 @@ public:
     virtual void setupCamera(Camera* cam, bool update);
     // Fills the result with what lies under pixel (x, y); the object stays null when nothing does.
     virtual void pickAt(Camera* cam, WorldContainer* wList, SelectionQueryResult& result, int x, int y) = 0;
+    // Camera set-up and the world in the flat colours of the objects' ids.
+    virtual void renderSelectionMono(Camera* cam, WorldContainer* wList) = 0;
+    virtual void renderSelectionScene(Camera* cam, WorldContainer* wList, bool clear) = 0;
+    virtual WO* readPickAtPoint(const SDL_MouseButtonEvent& e, Camera* cam, WorldContainer* wList);
+    // The object, or child of one, whose id colour the pixel holds; y counts from the window's top.
+    virtual WO* pickWOAtPixel(int x, int y, Camera* cam, WorldContainer* wList);
+    // Draws the object's meshes again in the colours of their indices and reads the pixel back.
+    virtual MeshPickResult pickMeshOfWO(int x, int y, Camera* cam, WO* wo);
+    // The world point under the pixel at the depth the last pass left there; false, with out
+    // unchanged, when the camera's projection-view cannot be inverted.
+    virtual bool unprojectPixel(int x, int y, Camera* cam, Vector& out);
+    // Depth first: the object itself, then its children in order.
+    virtual WO* findWOByColor(WO* wo, std::uint8_t r, std::uint8_t g, std::uint8_t b);
     virtual bool isCaptureRequested() const;
     virtual void setCaptureRequested(bool requested);
     virtual bool isScreenshotRequested() const;
@@ -61,6 +89,26 @@ public:
 
 protected:
     KelmGLRendererBase();
+
+    // While it lives, rasterisation is single-sample, so that a picking colour is never blended
+    // with the clear colour at an edge; multisampling returns as it was.
+    class MultisampleOff
+    {
+    public:
+        MultisampleOff();
+        ~MultisampleOff();
+        MultisampleOff(const MultisampleOff&) = delete;
+        MultisampleOff& operator=(const MultisampleOff&) = delete;
+
+    private:
+        bool wasOn;
+    };
+
+    // The picking colour of a mesh index: bits 16-23, 8-15 and 0-7.
+    static std::array<std::uint8_t, 3> meshSelectionColor(std::size_t meshIndex);
+    // The pixel (x, y), y from the window's top, of the back buffer. The row read is the viewport's
+    // height less y, as picking has always read it.
+    static std::array<std::uint8_t, 3> readSelectionPixel(int x, int y);
 
     // Carries out the pending capture and screenshot of the frame just drawn.
     void takePendingCaptures();
