@@ -9,9 +9,12 @@
 #include "gui/WOImGuiVarlo.h"
 #include "gui/WOImGuiVuGS.h"
 #include "lab/FenwaveLibrary.h"
+#include "lab/FieldChangeDetection.h"
 #include "lab/FieldResultReader.h"
+#include "lab/IsoSurfaceFile.h"
 #include "lab/LabDeckFile.h"
 #include "lab/LabScenario.h"
+#include "lab/Mesh.h"
 #include "lab/WOIsoSurface.h"
 #include "model/BoundingBox.h"
 #include "model/Model.h"
@@ -632,6 +635,7 @@ void GLViewVuTovk::updateWorld()
 {
     GLView::updateWorld();
     repairCameraBasis();
+    stepIsoSurfaceAnimation();
     deleteLoadedPendingObjects();
 }
 
@@ -896,6 +900,76 @@ bool GLViewVuTovk::runSaveCycle()
         return false;
     generateIsoSurface(1e-5f, 1);
     return true;
+}
+
+bool GLViewVuTovk::parseCDI()
+{
+    return FieldResultReader::parseCDI("idealGlideslope.flt", outputFilePath, sampleGridCounts, fieldGrid,
+                                       parsedFieldGrids);
+}
+
+void GLViewVuTovk::writeCurrentIso()
+{
+    Mesh* mesh = currentIsoSurface != nullptr ? currentIsoSurface->getMesh() : nullptr;
+    if (mesh == nullptr)
+    {
+        std::cout << "WARNING: no isosurface is shown; \"currentIso.txt\" is not written" << std::endl;
+        return;
+    }
+    IsoSurfaceFile::write(*mesh, "currentIso.txt");
+}
+
+void GLViewVuTovk::computeChangeDetection() { FieldChangeDetection::apply(fieldGrid, parsedFieldGrids); }
+
+void GLViewVuTovk::generateIsoSurfaceCache(float start, float stop, float increment, int field)
+{
+    const auto started = std::chrono::steady_clock::now();
+    for (const float level : IsoSurfaceCache::cacheLevels(start, stop, increment))
+    {
+        std::cout << "Generating isoSurface for " << level << std::endl;
+        generateIsoSurface(level, field);
+    }
+    std::cout << "Time to generate isosurface cache" << millisecondsSince(started) << std::endl;
+}
+
+namespace
+{
+std::int64_t ticksOf100ns()
+{
+    return std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+void GLViewVuTovk::startIsoSurfaceAnimation()
+{
+    isoSurfaceCache.startAnimation(currentScenario, currentField, ticksOf100ns());
+    worldLst->erase(currentIsoSurface);
+}
+
+void GLViewVuTovk::stopIsoSurfaceAnimation()
+{
+    isoSurfaceCache.stopAnimation();
+    worldLst->erase(currentIsoSurface);
+}
+
+void GLViewVuTovk::swapAlternateIsoSurface()
+{
+    worldLst->erase(currentIsoSurface);
+    std::swap(currentIsoSurface, alternateIsoSurface);
+    if (currentIsoSurface != nullptr)
+        worldLst->push_back(currentIsoSurface);
+}
+
+void GLViewVuTovk::stepIsoSurfaceAnimation()
+{
+    const std::optional<IsoSurfaceCache::AnimationStep> step = isoSurfaceCache.stepAnimation(ticksOf100ns());
+    if (!step)
+        return;
+    worldLst->erase(step->hidden);
+    worldLst->push_back(step->shown);
+    currentIsoSurface = step->shown;
 }
 
 void GLViewVuTovk::retireReplacedIsoSurface(WOIsoSurface* replaced)

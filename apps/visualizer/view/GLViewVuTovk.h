@@ -114,6 +114,21 @@ public:
     void generateIsoSurface(float level, int field);
     // The editor's save: scenario -1, deck, run, parse, then the 1e-5 surface of field 1.
     bool runSaveCycle();
+    // |CDI| of every point of the trace table into field 0.
+    bool parseCDI();
+    // The shown surface's welded mesh as "currentIso.txt"; a warning and nothing else without one.
+    void writeCurrentIso();
+    // The field grid becomes what changed between the last two parses.
+    void computeChangeDetection();
+    // The surfaces of the levels from start while not past stop, summed in single precision; the
+    // last stays shown. An increment that cannot carry the level past stop generates none.
+    void generateIsoSurfaceCache(float start, float stop, float increment, int field);
+    // Cycles the cached surfaces of the current scenario and field from the highest level down,
+    // one each 101 ms; nothing to cycle leaves the animation off.
+    void startIsoSurfaceAnimation();
+    void stopIsoSurfaceAnimation();
+    // Shows the surface held aside and holds the shown one aside.
+    void swapAlternateIsoSurface();
 
     // Prints the window events SDL queues; passes every event on.
     static int windowEventFilter(void* userData, SDL_Event* event);
@@ -263,6 +278,7 @@ private:
     void drawApplicationWindows();
     // Cached surfaces outside the world list are the view's to delete; those in it go with it.
     void deleteIsoSurfacesOutsideTheWorld();
+    void stepIsoSurfaceAnimation();
     // A replaced surface of the unsaved scene is deleted unless it is shown or held aside.
     void retireReplacedIsoSurface(WOIsoSurface* replaced);
 };

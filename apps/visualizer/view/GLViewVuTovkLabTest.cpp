@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -264,6 +266,70 @@ TEST_F(VuTovkLab, SurfacesComeFromTheCacheExceptForTheUnsavedScene)
     (void)generated(0.305f, 2);
     EXPECT_NE(view->currentIsoSurface, firstUnsaved);
     EXPECT_EQ(isoSurfacesIn(*view->getWorldContainer()), 1);
+}
+
+// Levels 0.25, 0.375 and 0.5 of the ramp; the animation walks down from the highest, so after
+// the start it shows 0.375, 0.25, then 0.5 again, one each 101 ms.
+TEST_F(VuTovkLab, CachedLevelsAnimateDownwardsAndSwapWithTheAlternate)
+{
+    useRampAlongX();
+    view->currentScenario = 2;
+    view->currentField = 2;
+    const std::string out = test::captured([&] { view->generateIsoSurfaceCache(0.25f, 0.5f, 0.125f, 2); });
+    for (const char* level : {"0.25", "0.375", "0.5"})
+        EXPECT_NE(out.find(std::string("Generating isoSurface for ") + level + "\nWOIsoSurface Constructor"),
+                  std::string::npos)
+            << level << " in\n" << out;
+    EXPECT_NE(out.find("Time to generate isosurface cache"), std::string::npos);
+    WOIsoSurface* const highest = view->currentIsoSurface;
+    ASSERT_NE(highest, nullptr);
+    const auto surfaceAt = [&](float level) {
+        (void)test::captured([&] { view->generateIsoSurface(level, 2); });
+        return view->currentIsoSurface;
+    };
+    WOIsoSurface* const middle = surfaceAt(0.375f);
+    WOIsoSurface* const lowest = surfaceAt(0.25f);
+    ASSERT_EQ(surfaceAt(0.5f), highest) << "all three come from the cache";
+
+    view->startIsoSurfaceAnimation();
+    EXPECT_FALSE(view->getWorldContainer()->contains(highest));
+    for (WOIsoSurface* expected : {middle, lowest, highest})
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(110));
+        (void)test::captured([&] { view->updateWorld(); });
+        EXPECT_EQ(view->currentIsoSurface, expected);
+        EXPECT_EQ(isoSurfacesIn(*view->getWorldContainer()), 1);
+    }
+    view->stopIsoSurfaceAnimation();
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    (void)test::captured([&] { view->updateWorld(); });
+    EXPECT_EQ(isoSurfacesIn(*view->getWorldContainer()), 0);
+
+    // With nothing held aside the swap hides the shown surface; a second swap shows it again.
+    view->getWorldContainer()->push_back(highest);
+    view->swapAlternateIsoSurface();
+    EXPECT_EQ(view->currentIsoSurface, nullptr);
+    EXPECT_EQ(isoSurfacesIn(*view->getWorldContainer()), 0);
+    view->swapAlternateIsoSurface();
+    EXPECT_EQ(view->currentIsoSurface, highest);
+    EXPECT_TRUE(view->getWorldContainer()->contains(highest));
+}
+
+// "currentIso.txt" holds the vertex count, the vertices, the index count and the indices: V + I + 2
+// lines for the welded plane of 3 x 3 points and 8 triangles.
+TEST_F(VuTovkLab, CurrentIsoSurfaceIsWrittenOnlyWhenOneIsShown)
+{
+    const std::string none = test::captured([&] { view->writeCurrentIso(); });
+    EXPECT_NE(none.find("WARNING: "), std::string::npos) << none;
+    EXPECT_FALSE(std::filesystem::exists("currentIso.txt"));
+
+    useRampAlongX();
+    (void)generated(0.305f, 2);
+    (void)test::captured([&] { view->writeCurrentIso(); });
+    const std::vector<std::string> lines = linesOf("currentIso.txt");
+    ASSERT_EQ(lines.size(), 9u + 24u + 2u);
+    EXPECT_EQ(lines[0], "9");
+    EXPECT_EQ(lines[10], "24");
 }
 
 TEST_F(VuTovkLab, SurfaceKeysChangeAndReportTheDisplaySettings)
