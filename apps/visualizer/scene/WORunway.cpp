@@ -9,6 +9,7 @@
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
 #include "model/ModelMeshSkin.h"
+#include "scene/SceneShapes.h"
 #include "scene/WOGJoint.h"
 
 #include <GL/glew.h>
@@ -60,7 +61,23 @@ void WORunway::onCreate(const VectorT<float>& dimensions)
     const float length = dimensions.x;
     const float width = dimensions.y;
     loadRoad(length, width);
+    addThresholdMarkings(length, width);
     addEndLabels("09", "27", newLabelPositions(length, width));
+}
+
+void WORunway::addThresholdMarkings(float length, float width)
+{
+    const auto [plusX, minusX] = thresholdMarkingCentres(length, width);
+    for (const Vector& centre : {plusX, minusX})
+    {
+        WO* marking = SceneShapes::texturedQuad(QuadOrientation::XY, sharedPath() + "images/pianokey.png", width, width);
+        marking->setPosition(centre);
+        marking->setParentWO(this);
+        marking->getModel()->getSkin(0).getTextures().at(0).setScaleU(2.0f);
+        marking->rotateAboutGlobalZ(quarterTurn);
+        marking->lockWRTparentAtCurrentPose();
+        getChildren().push_back(marking);
+    }
 }
 
 void WORunway::loadRoad(float length, float width)

@@ -47,6 +47,8 @@ protected:
 
 private:
     void loadRoad(float length, float width);
+    // Stripes across each end, a width square, the +x end first.
+    void addThresholdMarkings(float length, float width);
     void addEndLabels(const std::string& plusXEnd, const std::string& minusXEnd,
                       const std::pair<Vector, Vector>& positions);
     void removeEndLabels();

@@ -3,6 +3,7 @@
 #include "gl/Tex.h"
 #include "gui/WOFTGLString.h"
 #include "model/BoundingBox.h"
+#include "model/MGLQuad.h"
 #include "model/Model.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
@@ -104,6 +105,19 @@ TEST_F(RunwayTest, NumbersAreTwoLabelChildrenThatFollowTheHeading)
 {
     auto runway = quietRunway(375, 10);
     runway->setPosition(Vector(-187.5f, 0, -0.25f));
+    // First the threshold markings, 10 m squares of stripes 182.5 m either side of the origin.
+    ASSERT_EQ(runway->getChildren().size(), 4u);
+    for (const auto& [index, x] : {std::pair{0u, -5.0f}, std::pair{1u, -370.0f}})
+    {
+        WO* marking = runway->getChildren().at(index);
+        const auto* quad = dynamic_cast<const Kelm::MGLQuad*>(marking->getModel());
+        ASSERT_NE(quad, nullptr);
+        EXPECT_TRUE(near(marking->getPosition(), Vector(x, 0, 0)));
+        EXPECT_TRUE(near(quad->getBoundingBox().getLengths(), Vector(10, 10, 0)));
+        const Kelm::Tex& stripes = marking->getModel()->getSkin(0).getTextures().at(0);
+        EXPECT_NE(stripes.getFileName().find("pianokey.png"), std::string::npos);
+        EXPECT_EQ(stripes.getScale().x, 2.0f);
+    }
     EXPECT_EQ(runway->getLabel(), "Runway 09 / 27");
     EXPECT_TRUE(runway->depthAlways);
     ASSERT_EQ(labelChildren(*runway).size(), 2u);

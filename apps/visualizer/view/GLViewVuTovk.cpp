@@ -23,6 +23,7 @@
 #include "model/ModelMeshSkin.h"
 #include "model/MGLPrimitiveShape.h"
 #include "scene/WO.h"
+#include "scene/SceneShapes.h"
 #include "scene/WOAntennaDME.h"
 #include "scene/WOAntennaGS.h"
 #include "scene/WOAntennaLoc.h"
@@ -55,6 +56,8 @@ namespace Kelm
 namespace
 {
 constexpr float halfPi = 1.5707964f;
+// The new scene's grids: 100 cells of 1000 ft each way, centred on the origin.
+const ViewGridLayout sceneGrid{304.8f, 30480, Vector(-15240, -15240, 0)};
 
 bool switchIsOn(const std::string& name) { return ManagerEnvironmentConfiguration::getVariableValue(name) == "1"; }
 
@@ -271,6 +274,9 @@ void GLViewVuTovk::loadMapFull()
     dmeAntenna->setLabel("DME Antenna");
     pushOnto({worldLst, dmePLst, dmeNLst}, dmeAntenna);
 
+    worldGrid = newGrid(sceneGrid, 0.1f, "World Grid");
+    pushOnto({worldLst, locLst, gsLst, vorLst, dmePLst, dmeNLst}, worldGrid);
+
     if (ManagerWindowing::windowExists())
     {
         glEnable(GL_LINE_SMOOTH);
@@ -293,6 +299,57 @@ void GLViewVuTovk::createEditorAxesAndGrid()
     editorAxes->setPosition(0, 0, 0.05f);
     editorAxes->setLabel("Editor Axes");
     pushOnto({worldLst, editorLst}, editorAxes);
+
+    editorGrid = newGrid(sceneGrid, 0, "Editor Grid");
+    editorGrid->isVisible = false;
+    pushOnto({worldLst, editorLst}, editorGrid);
+}
+
+WO* GLViewVuTovk::newGrid(const ViewGridLayout& layout, float height, const char* label)
+{
+    const kelmColor4ub grey(std::uint8_t{127}, std::uint8_t{127}, std::uint8_t{127}, std::uint8_t{255});
+    WO* grid = SceneShapes::gridLines(layout.extent, layout.spacing, layout.extent, layout.spacing, grey);
+    grid->setPosition(layout.corner.x, layout.corner.y, height);
+    grid->setLabel(label);
+    return grid;
+}
+
+void GLViewVuTovk::setUnit(unsigned newUnit)
+{
+    if (!sceneHas("setUnit", {{worldGrid, "world grid"}, {editorGrid, "editor grid"}}))
+        return;
+    const ViewGridLayout layout = ViewGridLayout::forUnit(newUnit);
+    fmt::print("Remove grids from old lists and creating new one with new unit: {} {:g}\n", newUnit, layout.spacing);
+    const std::initializer_list<WorldContainer*> worldGridLists = {worldLst, locLst, gsLst, vorLst, dmePLst, dmeNLst};
+    eraseFrom(worldGridLists, worldGrid);
+    delete worldGrid;
+    worldGrid = newGrid(layout, 0, "World Grid");
+    worldGrid->renderOrderClass = 1;
+    pushOnto(worldGridLists, worldGrid);
+
+    eraseFrom({worldLst, editorLst}, editorGrid);
+    delete editorGrid;
+    editorGrid = newGrid(layout, 0, "Editor Grid");
+    editorGrid->isVisible = false;
+    editorGrid->renderOrderClass = 1;
+    pushOnto({worldLst, editorLst}, editorGrid);
+    unit = newUnit;
+}
+
+void GLViewVuTovk::setReferenceOrigin(double x, double y, double z, double headingDeg)
+{
+    referenceOrigin = Vector(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    referenceHeadingDeg = headingDeg;
+    if (referenceMarker == nullptr)
+    {
+        referenceMarker = SceneShapes::texturedQuad(
+            QuadOrientation::XY, ManagerEnvironmentConfiguration::getSharedMultimediaPath() + "/images/arrow-up.jpg",
+            100, 100);
+        worldLst->push_back(referenceMarker);
+    }
+    referenceMarker->setPosition(referenceOrigin);
+    referenceMarker->resetDisplayMatrix();
+    turnAboutZ(*referenceMarker, headingDeg);
 }
 
 ModelMeshSkin& GLViewVuTovk::firstMeshSkin(Model& model) { return model.getModelDataShared()->getMeshes().at(0)->getSkin(); }

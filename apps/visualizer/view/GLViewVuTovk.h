@@ -35,6 +35,7 @@ class WOIsoSurface;
 class WORunway;
 class WOOperatorMotionSpecifierTimeConstrained;
 class WorldList;
+struct ViewGridLayout;
 
 // The visualizer's application view: builds the scene its switches ask for, keeps the objects of
 // the airport scene by name and in the lists shown per model type, and offers the setters the
@@ -81,6 +82,11 @@ public:
     void toggleFlightPathVisibility();
     void setExtractionParameters(double x, double y, double z, double headingDeg, int minX, int minY, int maxX,
                                  int maxY, int stepX, int stepY, int cuts, int samples);
+    // New world and editor grids of 100 cells of 1000 ft (unit 0) or 1000 m (any other unit) each way,
+    // centred on the origin, in the lists of the old ones; the editor grid starts hidden.
+    void setUnit(unsigned newUnit);
+    // Keeps the DXF reference point and heading and shows an arrow there, turned by the heading.
+    void setReferenceOrigin(double x, double y, double z, double headingDeg);
     // One magenta line of 1000 m from the origin along +x, turned clockwise by the variation seen
     // from above; it replaces the previous one.
     void setMagneticVariation(double degrees);
@@ -258,6 +264,8 @@ private:
     // False, after "WARNING: <operation>: no <object> in this scene", when one is missing.
     static bool sceneHas(const char* operation, std::initializer_list<std::pair<const void*, const char*>> objects);
     void setVisibleFlags(WO* wo, bool visible);
+    // A grid of the unit's cells in grey, its corner placed so that it is centred on the origin.
+    static WO* newGrid(const ViewGridLayout& layout, float height, const char* label);
     // A new object whose model is white or coloured line segments between points 0-1, 2-3, ...
     static WO* newLines(std::vector<Vector> points, std::vector<kelmColor4ub> colours);
     // Turns an object about the global z axis by degrees, in single precision as the editor gives them.

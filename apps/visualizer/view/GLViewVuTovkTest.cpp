@@ -2,7 +2,9 @@
 #include "core/ManagerWindowing.h"
 #include "gui/WOImGuiOrtho.h"
 #include "model/IndexedGeometry.h"
+#include "model/MGLGridLinesRegular2D.h"
 #include "model/MGLPrimitiveShape.h"
+#include "model/MGLQuad.h"
 #include "model/Model.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
@@ -624,4 +626,77 @@ TEST(VuTovkViewTest, SettersReplaceTheirLineObjects)
         (void)capture(row.call);
         row.check();
     }
+}
+
+// Unit 0 is feet: 100 cells of 1000 ft = 304.8 m, 30480 m across; any other unit metres: 100 cells of
+// 1000 m. The new grids take the old ones' places in the lists, the editor grid hidden even in
+// editor focus.
+TEST(VuTovkViewTest, UnitRebuildsBothGridsInTheirLists)
+{
+    auto view = newWindowlessVuTovk({"{vutovk=1}"});
+    GLViewVuTovk& v = *view;
+    (void)capture([&] { v.onEditorGainFocus(); });
+    const struct
+    {
+        unsigned unit;
+        float spacing;
+        float corner;
+        const char* printed;
+    } rows[] = {{1, 1000, -50000, "Remove grids from old lists and creating new one with new unit: 1 1000\n"},
+                {0, 304.8f, -15240, "Remove grids from old lists and creating new one with new unit: 0 304.8\n"},
+                {7, 1000, -50000, "Remove grids from old lists and creating new one with new unit: 7 1000\n"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.unit);
+        const std::size_t worldSize = v.getWorldContainer()->size();
+        EXPECT_NE(capture([&] { v.setUnit(row.unit); }).find(row.printed), std::string::npos);
+        EXPECT_EQ(v.unit, row.unit);
+        EXPECT_EQ(v.getWorldContainer()->size(), worldSize) << "each old grid leaves as its new one comes";
+        const std::initializer_list<const Kelm::WorldContainer*> gridLists = {
+            v.getWorldContainer(), v.locLst, v.gsLst, v.vorLst, v.dmePLst, v.dmeNLst};
+        for (const Kelm::WorldContainer* list : gridLists)
+            EXPECT_TRUE(list->contains(v.worldGrid));
+        EXPECT_FALSE(v.editorLst->contains(v.worldGrid));
+        EXPECT_TRUE(v.editorLst->contains(v.editorGrid));
+        EXPECT_TRUE(v.getWorldContainer()->contains(v.editorGrid));
+        EXPECT_FALSE(v.editorGrid->isVisible);
+        for (WO* grid : {v.worldGrid, v.editorGrid})
+        {
+            // 0.3048 x 1000 x 100 / 2 in single precision is 15240.001.
+            EXPECT_NEAR(grid->getPosition().x, row.corner, 0.002f);
+            EXPECT_NEAR(grid->getPosition().y, row.corner, 0.002f);
+            EXPECT_EQ(grid->getPosition().z, 0);
+            auto& model = dynamic_cast<Kelm::MGLGridLinesRegular2D&>(*grid->getModel());
+            // 101 lines each way over the extent: one spacing apart.
+            EXPECT_EQ(model.getNumColumns(), 101u);
+            EXPECT_EQ(model.getNumRows(), 101u);
+            const Vector lengths = model.getBoundingBox().getLengths();
+            EXPECT_NEAR(lengths.x / 100, row.spacing, 1e-3f);
+            EXPECT_NEAR(lengths.y / 100, row.spacing, 1e-3f);
+        }
+        EXPECT_EQ(v.worldGrid->getLabel(), "World Grid");
+        EXPECT_EQ(v.editorGrid->getLabel(), "Editor Grid");
+    }
+}
+
+TEST(VuTovkViewTest, ReferenceOriginShowsOneArrowTurnedByTheHeading)
+{
+    auto view = newWindowlessVuTovk({});
+    GLViewVuTovk& v = *view;
+    v.setReferenceOrigin(100.5, -20.25, 3, 30);
+    ASSERT_NE(v.referenceMarker, nullptr);
+    WO* marker = v.referenceMarker;
+    EXPECT_EQ(v.referenceOrigin, Vector(100.5f, -20.25f, 3));
+    EXPECT_EQ(v.referenceHeadingDeg, 30);
+    EXPECT_EQ(marker->getPosition(), Vector(100.5f, -20.25f, 3));
+    EXPECT_NEAR(turnDegrees(*marker), 30, 1e-4);
+    const auto* arrow = dynamic_cast<const Kelm::MGLQuad*>(marker->getModel());
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getBoundingBox().getLengths(), Vector(100, 100, 0));
+    // A second call moves and turns the same arrow afresh, not on top of the first turn.
+    v.setReferenceOrigin(0, 0, 0, -45);
+    EXPECT_EQ(v.referenceMarker, marker);
+    EXPECT_NEAR(turnDegrees(*marker), -45, 1e-4);
+    EXPECT_EQ(v.getWorldContainer()->getIndexOfWO(marker), 0);
+    EXPECT_EQ(v.getWorldContainer()->size(), 1u);
 }
