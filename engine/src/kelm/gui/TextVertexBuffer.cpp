@@ -2,6 +2,7 @@
 
 #include "core/KelmUtils.h"
 #include "core/ManagerWindowing.h"
+#include "gl/ManagerShader.h"
 
 #include <stdexcept>
 
@@ -97,8 +98,8 @@ void TextVertexBuffer::bindAttributes(GLuint program) const
 
 void TextVertexBuffer::render(GLenum mode)
 {
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    // The program the caller bound: after an unbind the context may still hold the last one.
+    const GLuint program = ManagerShader::getCurrentProgram();
     if (program == 0 || indices.empty())
         return;
     // A core context draws nothing without a vertex array object.
@@ -109,7 +110,7 @@ void TextVertexBuffer::render(GLenum mode)
         upload();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    bindAttributes(static_cast<GLuint>(program));
+    bindAttributes(program);
     glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
