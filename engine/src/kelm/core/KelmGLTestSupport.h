@@ -120,6 +120,25 @@ public:
     std::string startupOutput;
 };
 
+// A test with a small window on one GL path and the managers started, for models that send their
+// meshes to the GPU as they are made.
+class RenderingOnGLPath : public ::testing::Test
+{
+protected:
+    explicit RenderingOnGLPath(const char* glPath) : path(glPath) {}
+    void SetUp() override
+    {
+        if (!haveDisplay())
+            GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+        rendering = std::make_unique<GLTestRendering>(path, 64, 64);
+        ASSERT_TRUE(rendering->ok()) << rendering->window.startupOutput;
+    }
+    void TearDown() override { rendering.reset(); }
+
+    const char* path;
+    std::unique_ptr<GLTestRendering> rendering;
+};
+
 // A drawing test on the path its parameter names ("2.1" or "3.3"): a window of the given size with
 // the managers started, cleared to a grey, depth testing off.
 class DrawingOnGLPath : public ::testing::TestWithParam<const char*>

@@ -5,6 +5,7 @@
 #include "model/ModelMesh.h"
 #include "model/ModelMeshDataShared.h"
 #include "model/ModelMeshRenderDataGenerator.h"
+#include "model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -133,17 +134,11 @@ TEST(MGLGridTables, OnlyRectangularPointArraysMakeAGrid)
 
 // ---- The models, with a context to send their meshes to ----------------------------------------
 
-class GridModels : public ::testing::Test
+class GridModels : public test::RenderingOnGLPath
 {
 protected:
-    void SetUp() override
-    {
-        if (!test::haveDisplay())
-            GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-        rendering = std::make_unique<test::GLTestRendering>("3.3", 64, 64);
-        ASSERT_TRUE(rendering->ok()) << rendering->window.startupOutput;
-    }
-    void TearDown() override { rendering.reset(); }
+    GridModels() : RenderingOnGLPath("3.3") {}
+
 
     // The steps in the order the grid world object runs them; what they print.
     static std::string build(MGLGrid& grid, int splitDepth = 0)
@@ -157,17 +152,11 @@ protected:
             grid.createMesh(splitDepth);
         });
     }
-    static const ModelMeshRenderDataGenerator& generatorOf(const Model& model, std::size_t mesh = 0)
-    {
-        return *model.getModelDataShared()->getMeshes().at(mesh)->getMeshDataShared()->getGenerator();
-    }
     // Deletes the grid and returns what its destructor printed.
     static std::string destroy(std::unique_ptr<MGLGrid>& grid)
     {
         return test::captured([&] { grid.reset(); });
     }
-
-    std::unique_ptr<test::GLTestRendering> rendering;
 };
 
 TEST_F(GridModels, ThreeRowsOfFourBecomeOneSmoothMeshOfTheScaledPoints)
@@ -194,7 +183,7 @@ TEST_F(GridModels, ThreeRowsOfFourBecomeOneSmoothMeshOfTheScaledPoints)
     EXPECT_TRUE(grid->getIndexArray().empty());
     EXPECT_EQ(grid->getNumTriangles(), 12u);
     ASSERT_EQ(grid->getModelDataShared()->getMeshes().size(), 1u);
-    const ModelMeshRenderDataGenerator& generator = generatorOf(*grid);
+    const ModelMeshRenderDataGenerator& generator = test::generatorOf(*grid);
     EXPECT_EQ(generator.vertices.size(), 12u);
     EXPECT_EQ(generator.indices, gridTriangleIndices(4, 3));
     EXPECT_EQ(generator.numColorChannels, static_cast<GLenum>(GL_RGBA));
@@ -217,7 +206,7 @@ TEST_F(GridModels, PointColoursAreAnnouncedOnceAndGoToTheirPoints)
                                {{std::uint8_t{9}, 10, 11, 12}, {std::uint8_t{13}, 14, 15, 16}}};
     std::unique_ptr<MGLGrid> grid(MGLGrid::New(nullptr, planarGrid(2, 2, 1, 1), {1, 1, 1}, colors));
     EXPECT_EQ(build(*grid).rfind("Colors are used.\nMaking VBO\n", 0), 0u);
-    const ModelMeshRenderDataGenerator& generator = generatorOf(*grid);
+    const ModelMeshRenderDataGenerator& generator = test::generatorOf(*grid);
     ASSERT_EQ(generator.colors.size(), 4u);
     EXPECT_EQ(generator.colors[2], (std::array<std::uint8_t, 4>{9, 10, 11, 12}));
     EXPECT_EQ(generator.colors[3], (std::array<std::uint8_t, 4>{13, 14, 15, 16}));
@@ -253,7 +242,7 @@ TEST_F(GridModels, InputThatIsNoGridIsRefusedAndLeavesAnEmptyModel)
         EXPECT_NE(refused.find(c.error), std::string::npos) << refused;
         EXPECT_EQ(build(*grid).find("Colors are used."), std::string::npos);
         EXPECT_EQ(grid->getNumTriangles(), c.triangles);
-        EXPECT_EQ(generatorOf(*grid).vertices.size(), c.meshPoints);
+        EXPECT_EQ(test::generatorOf(*grid).vertices.size(), c.meshPoints);
         (void)destroy(grid);
     }
 }
@@ -273,7 +262,7 @@ TEST_F(GridModels, ASplitGridHoldsItsOctantPiecesEachWithMeshDataOfItsOwn)
     std::size_t triangles = 0;
     for (std::size_t i = 0; i < meshes.size(); ++i)
     {
-        triangles += generatorOf(*grid, i).indices.size() / 3;
+        triangles += test::generatorOf(*grid, i).indices.size() / 3;
         for (std::size_t j = 0; j < i; ++j)
             EXPECT_NE(meshes[i]->getMeshDataShared(), meshes[j]->getMeshDataShared());
     }
@@ -296,7 +285,7 @@ TEST_F(GridModels, RegularLinesOfTenByFiveAreUnlitLinesNeverPickedAndWritingNoDe
     EXPECT_EQ(lines->getNumRows(), 6u);
     EXPECT_EQ(lines->getNumIndices(), 230u);
     EXPECT_EQ(lines->getIndexType(), static_cast<GLenum>(GL_UNSIGNED_BYTE));
-    const ModelMeshRenderDataGenerator& generator = generatorOf(*lines);
+    const ModelMeshRenderDataGenerator& generator = test::generatorOf(*lines);
     EXPECT_EQ(generator.glPrimType, static_cast<GLenum>(GL_LINES));
     EXPECT_EQ(generator.indices, gridLineIndices(11, 6));
     EXPECT_EQ(generator.colors.at(65), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
@@ -338,7 +327,7 @@ TEST_F(GridModels, ASpacingThatGivesNoLinesIsRefused)
             test::captured([&] { lines.reset(MGLGridLinesRegular2D::New(nullptr, 10, spacing, 5, 1, nullptr)); });
         EXPECT_NE(printed.find("ERROR: "), std::string::npos) << printed;
         EXPECT_EQ(lines->getNumIndices(), 0u);
-        EXPECT_TRUE(generatorOf(*lines).vertices.empty());
+        EXPECT_TRUE(test::generatorOf(*lines).vertices.empty());
         (void)test::captured([&] { lines.reset(); });
     }
 }

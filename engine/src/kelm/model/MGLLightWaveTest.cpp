@@ -1,7 +1,12 @@
+#include "camera/CameraStandardEZNav.h"
+#include "core/KelmGLTestSupport.h"
 #include "core/VectorTestSupport.h"
 #include "model/MGLLightWave.h"
+#include "scene/WO.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace Kelm
 {
@@ -26,6 +31,53 @@ TEST(MGLLightWaveGeometry, TheStripFacesTheCameraAboutItsOwnAxis)
     // Ends 3, 4, 0 apart: length 5.
     EXPECT_FLOAT_EQ(lightWavePose({1, 1, 1}, {4, 5, 1}, {0, 0, 9}).length, 5.0f);
 }
+
+class LightWaveModel : public test::DrawingOnGLPath
+{
+};
+
+// Between (0, 0, 0) and (10, 0, 0), 2 wide, seen from (5, 0, 10).
+TEST_P(LightWaveModel, TheStripIsPlacedAndSizedAtEachFixedFunctionDrawOnly)
+{
+    startDrawing(64, 64, 0.0f);
+    auto cam = std::make_unique<CameraStandardEZNav>(nullptr, nullptr);
+    cam->setPosition(Vector(5, 0, 10));
+    Camera* camPlace = cam.get();
+    MGLLightWave wave(nullptr, Vector(0, 0, 0), Vector(10, 0, 0), &camPlace, 2);
+    EXPECT_EQ(wave.getSkins(0).size(), 1u);
+    (void)test::captured([&] { wave.render(*cam); });
+    if (shaderPath())
+    {
+        // Nothing on 3.2 and later: the strip is still the unit quad at the origin.
+        EXPECT_EQ(wave.getPosition(), Vector(0, 0, 0));
+        EXPECT_EQ(wave.getStripLength(), 1.0f);
+        return;
+    }
+    test::expectNear(wave.getPosition(), {5, 0, 0});
+    test::expectNear(column(wave.getDisplayMatrix(), 0), {1, 0, 0});
+    test::expectNear(column(wave.getDisplayMatrix(), 2), {0, 0, 1});
+    EXPECT_EQ(wave.getStripLength(), 10.0f);
+    EXPECT_EQ(wave.getStripWidth(), 2.0f);
+    test::expectNear(wave.getBoundingBox().getLengths(), {10, 2, 0.1f});
+    // The ends followed from objects: one moved by less than 0.001 leaves the strip's size alone.
+    WO* from = WO::New();
+    WO* to = WO::New();
+    to->setPosition(Vector(10.0005f, 0, 0));
+    MGLLightWave following(nullptr, from, to, &camPlace, 2);
+    (void)test::captured([&] { following.render(*cam); });
+    EXPECT_EQ(following.getTo(), Vector(10.0005f, 0, 0));
+    EXPECT_FLOAT_EQ(following.getStripLength(), 10.0005f);
+    to->setPosition(Vector(10.0009f, 0, 0));
+    (void)test::captured([&] { following.render(*cam); });
+    EXPECT_FLOAT_EQ(following.getStripLength(), 10.0005f);
+    to->setPosition(Vector(12, 0, 0));
+    (void)test::captured([&] { following.render(*cam); });
+    EXPECT_FLOAT_EQ(following.getStripLength(), 12.0f);
+    delete from;
+    delete to;
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, LightWaveModel, ::testing::ValuesIn(test::glPaths));
 
 } // namespace
 } // namespace Kelm

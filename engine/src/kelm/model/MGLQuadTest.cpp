@@ -1,9 +1,12 @@
+#include "core/KelmGLTestSupport.h"
 #include "core/StdoutToStderr.h"
 #include "core/VectorTestSupport.h"
+#include "math/KelmGeometryPlane.h"
 #include "model/MGLQuad.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kelm
@@ -49,6 +52,52 @@ TEST(MGLQuadGeometry, APlaneQuadKeepsTheWorldXAxisProjectedIntoThePlane)
     test::expectNear(column(slope, 0), {1, 0, 0});
     test::expectNear(column(slope, 1), {0, h, -h});
     test::expectNear(column(slope, 2), {0, h, h});
+}
+
+// The quad's extents along x, y and z from its vertex array.
+Vector extents(const IndexedGeometryQuad& quad)
+{
+    Vector low(1e9f, 1e9f, 1e9f);
+    Vector high(-1e9f, -1e9f, -1e9f);
+    // The vertex array has no const accessor; it is only read here.
+    const std::vector<float>& vertices = const_cast<IndexedGeometryQuad&>(quad).getVertices();
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3)
+        for (std::size_t c = 0; c < 3; ++c)
+        {
+            low[c] = std::min(low[c], vertices[i + c]);
+            high[c] = std::max(high[c], vertices[i + c]);
+        }
+    return high - low;
+}
+
+TEST(MGLQuadModel, SizesFollowTheConstructorsOrderOfArgumentsAndPlanesPlaceTheQuad)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    test::GLTestRendering rendering("2.1", 64, 64);
+    ASSERT_TRUE(rendering.ok()) << rendering.window.startupOutput;
+
+    // The path-only form takes the second size along X: 5 wide, 2 high. A missing file gives the
+    // default texture as its skin.
+    MGLQuad textured(nullptr, "no/such/texture.png", 2, 5);
+    test::expectNear(textured.getBoundingBox().getLengths(), {5, 2, 0});
+    test::expectNear(extents(textured.getQuad()), {5, 2, 0});
+    EXPECT_EQ(textured.getSkins(0).size(), 1u);
+    // The colour form takes them in order: in XZ, 2 along X and 5 along Z.
+    MGLQuad coloured(nullptr, XZ, 2, 5, Vector(1, 0, 0), false, true, false);
+    test::expectNear(coloured.getBoundingBox().getLengths(), {2, 0, 5});
+    test::expectNear(extents(coloured.getQuad()), {2, 0, 5});
+    EXPECT_EQ(coloured.getSkin(0).getColor().r, 1.0f);
+
+    // The quad stands at the unit normal times the offset: (0, 0, 1) x 3, unturned.
+    const MGLQuad flat(nullptr, KelmGeometryPlane(0, 0, 2, 3), 4, 1);
+    test::expectNear(flat.getPosition(), {0, 0, 3});
+    test::expectNear(column(flat.getDisplayMatrix(), 0), {1, 0, 0});
+    test::expectNear(column(flat.getDisplayMatrix(), 2), {0, 0, 1});
+    EXPECT_NEAR(flat.getSkin(0).getColor().a, 200.0f / 255.0f, 1e-6f);
+    const MGLQuad wall(nullptr, KelmGeometryPlane(1, 0, 0, -2), 4, 1);
+    test::expectNear(wall.getPosition(), {-2, 0, 0});
+    test::expectNear(column(wall.getDisplayMatrix(), 0), {0, 0, -1});
 }
 
 } // namespace

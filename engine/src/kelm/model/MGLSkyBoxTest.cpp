@@ -1,6 +1,13 @@
+#include "core/KelmGLTestSupport.h"
+#include "core/StdoutToStderr.h"
+#include "gl/GLSLShader.h"
 #include "model/MGLSkyBox.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <array>
 #include <cstddef>
@@ -69,6 +76,55 @@ TEST(MGLSkyBoxTables, TwoTrianglesPerFaceTheLastTwoFacesTurnedTheOtherWay)
                                                     8,  9,  10, 8,  10, 11, 12, 13, 14, 12, 14, 15,
                                                     16, 17, 18, 17, 18, 19, 20, 21, 22, 21, 22, 23};
     EXPECT_EQ(skyBoxIndices(), expected);
+}
+
+class SkyBoxModel : public test::DrawingOnGLPath
+{
+};
+
+TEST_P(SkyBoxModel, OneClampedLinearSkinPerStripTheFirstInUse)
+{
+    startDrawing(64, 64, 0.0f);
+    auto cam = std::make_unique<CameraStandardEZNav>(nullptr, nullptr);
+    Camera* camPlace = cam.get();
+    std::unique_ptr<MGLSkyBox> box;
+    (void)test::captured([&] {
+        box = std::make_unique<MGLSkyBox>(nullptr, std::vector<std::string>{"a.png", "b.png", "c.png"}, &camPlace, 5);
+    });
+    EXPECT_EQ(box->getSize(), 5.0f);
+    EXPECT_FALSE(box->writeDepth);
+    ASSERT_EQ(box->getSkins(0).size(), 3u);
+    EXPECT_EQ(box->getCurrentSkinIndex(0), 0u);
+    for (const ModelMeshSkin& skin : box->getSkins(0))
+    {
+        const Tex& texture = skin.getTextures().front();
+        EXPECT_EQ(texture.getMinFilter(), GL_LINEAR);
+        EXPECT_EQ(texture.getMagFilter(), GL_LINEAR);
+        EXPECT_EQ(texture.getWrapS(), GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(texture.getWrapT(), GL_CLAMP_TO_EDGE);
+        // Its own copy of the sky-box program with "TexUnit0" and "ModelMat" on the shader path.
+        if (shaderPath())
+        {
+            ASSERT_NE(skin.getShader(), nullptr);
+            EXPECT_EQ(skin.getShader()->getNumUniforms(), 2u);
+        }
+        else
+            EXPECT_EQ(skin.getShader(), nullptr);
+    }
+    EXPECT_EQ(box->getVAO() != 0, shaderPath());
+    EXPECT_EQ(box->getModelDataShared(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, SkyBoxModel, ::testing::ValuesIn(test::glPaths));
+
+TEST(SkyBoxModelDeathTest, ANullCameraPlaceAborts)
+{
+    EXPECT_DEATH(
+        {
+            testing::sendStdoutToStderr();
+            MGLSkyBox box(nullptr, std::string("sky.png"), nullptr, 1);
+        },
+        "ERROR: User passed nullptr cam into MGLSkyBox Constructor\\. ");
 }
 
 } // namespace

@@ -16,6 +16,12 @@
 namespace Kelm::test
 {
 
+// The CPU arrays of one mesh of a model whose data has arrived.
+inline const ModelMeshRenderDataGenerator& generatorOf(const Model& model, std::size_t mesh = 0)
+{
+    return *model.getModelDataShared()->getMeshes().at(mesh)->getMeshDataShared()->getGenerator();
+}
+
 // Its data arrives when the test says so, as a loaded file's would.
 class ModelWithData : public Model
 {

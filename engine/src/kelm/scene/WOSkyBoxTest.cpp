@@ -1,5 +1,6 @@
 #include "camera/Camera.h"
 #include "camera/CameraStandardEZNav.h"
+#include "core/KelmGLTestSupport.h"
 #include "core/EngineViewTestSupport.h"
 #include "core/KeyboardTestSupport.h"
 #include "core/ManagerWindowing.h"
@@ -8,6 +9,7 @@
 #include "core/VectorTestSupport.h"
 #include "gl/TexDataShared.h"
 #include "model/MGLQuad.h"
+#include "model/Model.h"
 #include "model/MGLSkyBox.h"
 #include "scene/WOSkyBox.h"
 #include "scene/WorldContainer.h"
@@ -140,6 +142,101 @@ TEST_P(SkyBoxView, TheBoxSurroundsTheCameraBehindTheSceneAndLeavesDepthWritesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, SkyBoxView, ::testing::ValuesIn(test::glPaths));
+
+// ---- Keys and orientation ------------------------------------------------------------------------
+
+// A sky box of several strips, made as the list form of its creation makes it.
+class StripsSkyBox : public WOSkyBox
+{
+public:
+    static StripsSkyBox* New(const std::vector<std::string>& paths, Camera** camera)
+    {
+        auto* box = new StripsSkyBox();
+        box->onCreate(paths, camera, 5);
+        return box;
+    }
+};
+
+class SkyBoxObject : public test::RenderingOnGLPath
+{
+protected:
+    SkyBoxObject() : RenderingOnGLPath("2.1") {}
+
+    void SetUp() override
+    {
+        RenderingOnGLPath::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        (void)test::captured([&] {
+            cam = std::make_unique<CameraStandardEZNav>(nullptr, nullptr);
+            camPlace = cam.get();
+            box.reset(StripsSkyBox::New({"a.png", "b.png", "c.png"}, &camPlace));
+        });
+    }
+    void TearDown() override
+    {
+        box.reset();
+        cam.reset();
+        RenderingOnGLPath::TearDown();
+    }
+    Vector column(std::size_t c) const
+    {
+        const Mat4& m = box->getModel()->getDisplayMatrix();
+        return {m.at(c, 0), m.at(c, 1), m.at(c, 2)};
+    }
+
+    std::unique_ptr<Camera> cam;
+    Camera* camPlace = nullptr;
+    std::unique_ptr<WOSkyBox> box;
+};
+
+TEST_F(SkyBoxObject, ArrowKeysStepThroughTheSkinsWrappingAtBothEnds)
+{
+    EXPECT_EQ(box->getLabel(), "Skybox");
+    EXPECT_EQ(box->renderOrderClass, 1);
+    EXPECT_FALSE(box->useFrustumCulling);
+    const struct
+    {
+        SDL_Keycode key;
+        std::size_t skin;
+    } steps[] = {{SDLK_RIGHT, 1}, {SDLK_UP, 2}, {SDLK_RIGHT, 0}, {SDLK_LEFT, 2}, {SDLK_DOWN, 1}, {SDLK_a, 1}};
+    for (const auto& step : steps)
+    {
+        const std::string printed = test::captured([&] { box->onKeyDown(test::keyDown(step.key)); });
+        EXPECT_EQ(printed, "");
+        EXPECT_EQ(box->getModel()->getCurrentSkinIndex(0), step.skin) << SDL_GetKeyName(step.key);
+    }
+}
+
+TEST_F(SkyBoxObject, FollowsTheCameraAndTurnsOnlyWhenItsUpAxisMovesByAThousandthOrMore)
+{
+    cam->setCameraAxisOfHorizontalRotationViaMouseMotion(Vector(0, 0, 1));
+    (void)test::captured([&] { box.reset(StripsSkyBox::New({"a.png"}, &camPlace)); });
+    EXPECT_EQ(box->getUpAxis(), Vector(0, 0, 1));
+    cam->setPosition(Vector(7, -2, 4));
+    box->getModel()->setDisplayMatrix(Mat4({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1}));
+    box->onUpdateWO();
+    EXPECT_EQ(box->getModel()->getPosition(), Vector(7, -2, 4));
+    // Its up axis was set at creation: the display matrix is left alone.
+    EXPECT_EQ(column(0), Vector(2, 0, 0));
+
+    // Up along y: third column (0, 1, 0); second (0, 1, 0) x (1, 0, 0) = (0, 0, -1); first
+    // (0, 0, -1) x (0, 1, 0) = (1, 0, 0).
+    cam->setCameraAxisOfHorizontalRotationViaMouseMotion(Vector(0, 1, 0));
+    box->onUpdateWO();
+    test::expectNear(column(0), {1, 0, 0});
+    test::expectNear(column(1), {0, 0, -1});
+    test::expectNear(column(2), {0, 1, 0});
+    cam->setCameraAxisOfHorizontalRotationViaMouseMotion(Vector(0, 1, 0.0009f));
+    box->onUpdateWO();
+    EXPECT_EQ(box->getUpAxis(), Vector(0, 1, 0));
+    // Up along x: x (1, 0, 0) is 0, so the first two columns are 0.
+    cam->setCameraAxisOfHorizontalRotationViaMouseMotion(Vector(1, 0, 0));
+    box->onUpdateWO();
+    EXPECT_EQ(column(0), Vector(0, 0, 0));
+    EXPECT_EQ(column(1), Vector(0, 0, 0));
+    EXPECT_EQ(column(2), Vector(1, 0, 0));
+}
 
 } // namespace
 } // namespace Kelm
