@@ -700,3 +700,78 @@ TEST(VuTovkViewTest, ReferenceOriginShowsOneArrowTurnedByTheHeading)
     EXPECT_EQ(v.getWorldContainer()->getIndexOfWO(marker), 0);
     EXPECT_EQ(v.getWorldContainer()->size(), 1u);
 }
+
+// The sixteen objects in their building order, in the six lists by model type and focus, where the
+// scene puts them, and after the first sort the grounds, grids and runway in front.
+TEST(VuTovkViewTest, FullSceneObjectsListsPositionsAndFirstSort)
+{
+    std::string printed;
+    auto view = newWindowlessVuTovk({"{vutovk=1}"}, &printed);
+    GLViewVuTovk& v = *view;
+    for (const char* line : {"Elements: 9\n", "Course Elements: 9\nClearance Elements: 9\n",
+                             " VOR BBox size is (1.000, 1.000, 1.000)\n"})
+        EXPECT_NE(printed.find(line), std::string::npos) << line;
+    EXPECT_NE(printed.find("Elements: 9\n", printed.find("Elements: 9\n") + 1), std::string::npos)
+        << "once per localizer array";
+
+    WO* const light = v.light;
+    WO* const sky = v.skyBox;
+    WO* const ground = v.ground;
+    WO* const editorGround = v.editorGround;
+    WO* const plane = v.imagePlane;
+    WO* const threshold = v.thresholdAxes;
+    WO* const runway = v.runway;
+    WO* const course = v.locCourseArray;
+    WO* const clearance = v.locClearanceArray;
+    WO* const gs = v.gsArray;
+    WO* const vor = v.vorAntenna;
+    WO* const dme = v.dmeAntenna;
+    WO* const worldGrid = v.worldGrid;
+    WO* const editorAxes = v.editorAxes;
+    WO* const editorGrid = v.editorGrid;
+    WO* const motion = v.motionOperator;
+    const auto contents = [](const Kelm::WorldContainer& list) {
+        std::vector<WO*> objects;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            objects.push_back(list.at(i));
+        return objects;
+    };
+    using Objects = std::vector<WO*>;
+    EXPECT_EQ(contents(*v.getWorldContainer()), (Objects{light, sky, ground, editorGround, plane, threshold, runway,
+                                                         course, clearance, gs, vor, dme, worldGrid, editorAxes,
+                                                         editorGrid, motion}));
+    EXPECT_EQ(contents(*v.locLst), (Objects{light, sky, ground, threshold, runway, course, clearance, worldGrid}));
+    EXPECT_EQ(contents(*v.gsLst), (Objects{light, sky, ground, threshold, runway, gs, worldGrid}));
+    EXPECT_EQ(contents(*v.vorLst), (Objects{light, sky, ground, threshold, vor, worldGrid}));
+    EXPECT_EQ(contents(*v.dmePLst), (Objects{light, sky, ground, threshold, runway, dme, worldGrid}));
+    EXPECT_EQ(contents(*v.dmeNLst), (Objects{light, sky, ground, threshold, dme, worldGrid}));
+    EXPECT_EQ(contents(*v.editorLst), (Objects{light, sky, ground, editorAxes, editorGrid}));
+
+    const std::vector<std::pair<WO*, std::string>> labels = {
+        {light, "Light"},     {sky, "Sky Box"},           {ground, "Ground"},        {editorGround, "Editor Ground"},
+        {plane, "Plane"},     {threshold, "Threshold"},   {course, "antenna course"}, {clearance, "Ant Clearance"},
+        {vor, "VOR"},         {dme, "DME Antenna"},       {worldGrid, "World Grid"}, {editorAxes, "Editor Axes"},
+        {editorGrid, "Editor Grid"}};
+    for (const auto& [wo, label] : labels)
+        EXPECT_EQ(wo->getLabel(), label);
+    for (WO* hidden : {editorGround, plane, editorGrid})
+        EXPECT_FALSE(hidden->isVisible) << hidden->getLabel();
+
+    EXPECT_EQ(course->getPosition(), Vector(50, 0, 0));
+    EXPECT_NEAR(turnDegrees(*course), 45, 1e-4);
+    EXPECT_EQ(clearance->getPosition(), Vector(0, 0, 0));
+    EXPECT_NEAR(turnDegrees(*clearance), 0, 1e-6);
+    EXPECT_EQ(gs->getPosition(), Vector(20, 20, 0));
+    EXPECT_EQ(runway->getPosition(), Vector(-187.5f, 0, -0.25f));
+    EXPECT_EQ(worldGrid->getPosition(), Vector(-15240, -15240, 0.1f));
+    EXPECT_EQ(editorGrid->getPosition(), Vector(-15240, -15240, 0));
+    EXPECT_EQ(editorAxes->getPosition(), Vector(0, 0, 0.05f));
+    // The DME stands on the ground at half of 5.92836.
+    EXPECT_NEAR(dme->getPosition().z, 2.96418, 1e-5);
+
+    Kelm::WorldContainer& world = *v.getWorldContainer();
+    EXPECT_EQ(capture([&] { world.updateRenderOrder(*v.getCamera()); }), "Full sort!\n");
+    EXPECT_EQ(contents(world), (Objects{ground, worldGrid, runway, editorGround, editorGrid, light, sky, plane,
+                                        threshold, course, clearance, gs, vor, dme, editorAxes, motion}));
+    EXPECT_EQ(capture([&] { world.updateRenderOrder(*v.getCamera()); }), "") << "only after a change";
+}
