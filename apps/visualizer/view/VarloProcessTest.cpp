@@ -356,7 +356,8 @@ TEST(VarloRendering, DefaultTextureArrivesThroughThePumpAndTheManagersEndWithThe
     for (const char* version : {"{glContextVersion=2.1}", "{glContextVersion=3.3}"})
     {
         SCOPED_TRACE(version);
-        VarloProcess varlo({version, "{SDL_GL_MULTISAMPLESAMPLES=0}"});
+        // Without the airport scene, whose textures would stream in too.
+        VarloProcess varlo({version, "{SDL_GL_MULTISAMPLESAMPLES=0}", "{vutovk=0}"});
         EXPECT_EQ(runUntilTexturedFramesThenQuit(varlo), 0);
         const std::string& o = varlo.output;
         const auto loaded = o.find("Successfully loaded tex on main thread...\nManagerTex streamed in 1 textures...\n");
@@ -405,7 +406,8 @@ TEST(VarloRendering, AMissingAndABrokenShaderAreReportedAndTheProgramRunsOn)
     std::filesystem::remove(data.path("shaders/defaultSelectionGL32.frag"));
     std::ofstream(data.path("shaders/IndexedGeometryGL_LINES.vert"), std::ios::trunc)
         << "#version 330 core\nvoid main() { not glsl }\n";
-    VarloProcess varlo({"{glContextVersion=3.3}", "{SDL_GL_MULTISAMPLESAMPLES=0}",
+    // The copied data folder holds the engine's files, not the airport scene's.
+    VarloProcess varlo({"{glContextVersion=3.3}", "{SDL_GL_MULTISAMPLESAMPLES=0}", "{vutovk=0}",
                         "{sharedmultimediapath=" + data.path() + "}"});
     EXPECT_EQ(runUntilTexturedFramesThenQuit(varlo), 0);
     const std::string& o = varlo.output;
@@ -451,7 +453,8 @@ TEST(Varlo, AModelFileNoReaderAcceptsIsReportedAndTheProgramServesOn)
     const std::string cube = (shared / "models/cube4x4x4redShinyPlastic_pp.wrl").string();
 
     const std::uint16_t port = Kelm::test::freeLoopbackPort();
-    VarloProcess varlo({"{createwindow=0}", "{NetServerListenPort=" + std::to_string(port) + "}",
+    // The data folder holds only the cube, not the airport scene's files.
+    VarloProcess varlo({"{createwindow=0}", "{NetServerListenPort=" + std::to_string(port) + "}", "{vutovk=0}",
                         "{sharedmultimediapath=" + shared.string() + "}"});
     ASSERT_TRUE(varlo.readUntil(
         [](const std::string& o) { return o.find("Asynchronous NetMessenger Server Running...\n") != std::string::npos; },
