@@ -4,7 +4,7 @@
 #include "core/HandlerMouseState.h"
 #include "core/ManagerWindowing.h"
 #include "gl/ManagerOpenGLState.h"
-#include "model/Model.h"
+#include "model/MGLBoundingShell.h"
 #include "scene/WOGJoint.h"
 
 #include <SDL.h>
@@ -58,8 +58,8 @@ Camera::Camera(GLView* view, HandlerMouseState* mouse)
       aspectRatio(static_cast<float>(ManagerWindowing::getWindowWidth()) /
                   static_cast<float>(ManagerWindowing::getWindowHeight()))
 {
-    // Stands in for the box-edge shell until that shape exists.
-    setModel(new Model(this));
+    // A unit box: drawn and picked only while the bounding-box display is on.
+    setModel(MGLBoundingShell::New(this, Vector(1, 1, 1)));
     glView = view;
     mouseHandler = mouse;
     orthographicProjection = orthographicMatrix(0, 1, 0, 1, -1, 1);

@@ -404,5 +404,34 @@ TEST(CameraProjectionType, TextsNameEachTypeAndAnUnknownOneAsItsCharacter)
     EXPECT_TRUE(unknown.ends_with("Camera.cpp:20\n")) << unknown;
 }
 
+// ---- The camera's own model, seen through another camera ------------------------------------------
+
+class CameraModelOnGL : public test::DrawingThroughCamera
+{
+protected:
+    void SetUp() override { startDrawing({64, 64}); }
+};
+
+TEST_P(CameraModelOnGL, AUnitBoxShownAndPickedOnlyWhileBoundingBoxesAreShown)
+{
+    PlainCamera seen(nullptr, nullptr);
+    seen.render(*camera);
+    seen.renderSelection(*camera);
+    EXPECT_EQ(pixel(0.5f, 0.25f), background);
+    EXPECT_EQ(pixel(0, 0), background);
+
+    seen.getModel()->showBoundingBox = true;
+    seen.render(*camera);
+    // The unit box's y edges at x = 0.5 and -0.5, green.
+    EXPECT_EQ(pixel(0.5f, 0.25f), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(-0.5f, -0.25f), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(0, 0), background);
+    seen.renderSelection(*camera);
+    const auto id = seen.getSelectionColor();
+    EXPECT_EQ(pixel(0, 0), (Rgba{id[2], id[1], id[0], 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, CameraModelOnGL, ::testing::ValuesIn(test::glPaths));
+
 } // namespace
 } // namespace Kelm
