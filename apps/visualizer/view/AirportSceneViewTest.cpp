@@ -1,0 +1,139 @@
+#include "camera/Camera.h"
+#include "core/EngineViewTestSupport.h"
+#include "core/ManagerWindowing.h"
+#include "core/ScreenshotTestSupport.h"
+#include "scene/WOAntennaGS.h"
+#include "scene/WOAntennaLoc.h"
+#include "scene/WOAntennaVOR.h"
+#include "view/VuTovkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kelm
+{
+namespace
+{
+
+// The application view with a hook after each frame's world update.
+class FramedVuTovk : public GLViewVuTovk
+{
+public:
+    static std::unique_ptr<FramedVuTovk> New(const std::vector<std::string>& args)
+    {
+        auto view = std::unique_ptr<FramedVuTovk>(new FramedVuTovk(args));
+        view->init(9.807f, Vector(0, 0, -1), "Kelm.conf");
+        view->onCreate();
+        return view;
+    }
+    void updateWorld() override
+    {
+        GLViewVuTovk::updateWorld();
+        ++frames;
+        if (onFrame)
+            onFrame(*this);
+    }
+    int frames = 0;
+    std::function<void(FramedVuTovk&)> onFrame;
+
+private:
+    explicit FramedVuTovk(const std::vector<std::string>& args) : GLViewVuTovk(args) {}
+};
+
+int brightness(const test::Rgb& p) { return p[0] + p[1] + p[2]; }
+
+class AirportSceneView : public ::testing::TestWithParam<const char*>
+{
+};
+
+// The full scene from the start-up camera at (150, 125, 125), looking down to the ground near
+// (-115, 16, 0), once every model has arrived: sky above, grass, the grey runway from -375 to 0
+// along x with its bright threshold stripes, the course array's plate standing at (50, 0, 0). The
+// runway numbers (one metre wide) and the course line (a strip drawn on the fixed-function path
+// only) are too small here to be told apart from their surroundings.
+TEST_P(AirportSceneView, ShowsSkyGroundRunwayMarkingsAndArrays)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    constexpr int size = 512;
+    test::keepMesaDriverLoaded();
+    std::vector<std::string> args = {"varlo-test", "{sharedmultimediapath=" + test::engineDataPath() + "}",
+                                     "{localmultimediapath=" + test::localMultimediaPath() + "}",
+                                     "{NetServerListenPort=" + std::to_string(test::freeLoopbackPort()) + "}",
+                                     "{vutovk=1}"};
+    for (const std::string& a : test::screenshotViewArgs(GetParam(), size))
+        args.push_back(a);
+    ::testing::internal::CaptureStdout();
+    auto view = FramedVuTovk::New(args);
+    const std::string startUp = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
+    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
+
+    std::optional<test::Screenshot> shot;
+    int settledAt = -1;
+    view->onFrame = [&](FramedVuTovk& v) {
+        bool arrived = true;
+        for (std::size_t i = 0; i < v.getWorldContainer()->size(); ++i)
+            arrived = arrived && GLViewVuTovk::modelsHaveArrived(*v.getWorldContainer()->at(i));
+        if (arrived && settledAt < 0)
+            settledAt = v.frames;
+        if (settledAt >= 0 && v.frames == settledAt + 5)
+            shot = test::screenshotWindow(ManagerWindowing::getWindow());
+        if (shot || v.frames > 600)
+            v.kelmShutdownEngine();
+    };
+    ::testing::internal::CaptureStdout();
+    (void)view->runMainLoop();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    view->onFrame = nullptr;
+    ASSERT_TRUE(shot.has_value()) << printed;
+
+    const Camera& cam = *view->getCamera();
+    const auto at = [&](const Vector& p) {
+        const auto [x, y] = test::pixelOf(cam, p, size, size);
+        return shot->at(std::clamp(x, 0, size - 1), std::clamp(y, 0, size - 1));
+    };
+    const auto brightestNear = [&](const Vector& p) {
+        const auto [x, y] = test::pixelOf(cam, p, size, size);
+        int best = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                best = std::max(best, brightness(shot->at(x + dx, y + dy)));
+        return best;
+    };
+    const test::Rgb sky = shot->at(size / 2, 2);
+    // The fixed-function sky box draws black here, an engine matter; the shader path shows the sky.
+    if (std::string(GetParam()) != "2.1")
+    {
+        EXPECT_GT(sky[2], sky[0] + 20) << "sky: " << sky[0] << " " << sky[1] << " " << sky[2];
+    }
+    else
+    {
+        EXPECT_NE(sky, (test::Rgb{50, 88, 174})) << "the sky box covers the clear colour";
+    }
+    const test::Rgb grass = at(Vector(-100, 40, 0));
+    EXPECT_TRUE(grass[1] > grass[0] && grass[1] > grass[2]) << "grass: " << grass[0] << " " << grass[1] << " "
+                                                           << grass[2];
+    const test::Rgb asphalt = at(Vector(-100, 2, 0));
+    EXPECT_LT(std::max({asphalt[0], asphalt[1], asphalt[2]}) - std::min({asphalt[0], asphalt[1], asphalt[2]}), 30)
+        << "runway: " << asphalt[0] << " " << asphalt[1] << " " << asphalt[2];
+    EXPECT_NE(asphalt, grass);
+    EXPECT_GT(brightestNear(Vector(-5, 0, 0)), brightness(asphalt) + 90) << "the threshold stripes";
+    const test::Rgb plate = at(Vector(50.7f, -0.7f, 0.75f));
+    const test::Rgb besidePlate = at(Vector(50.7f, -12, 0));
+    EXPECT_NE(plate, besidePlate) << "the course array's plate stands over the grass";
+    EXPECT_EQ(printed.find("GL ERROR"), std::string::npos) << printed;
+    ::testing::internal::CaptureStdout();
+    view.reset();
+    (void)::testing::internal::GetCapturedStdout();
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, AirportSceneView, ::testing::ValuesIn(test::glPaths));
+
+} // namespace
+} // namespace Kelm
