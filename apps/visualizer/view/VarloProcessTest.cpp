@@ -489,3 +489,45 @@ TEST(Varlo, AModelFileNoReaderAcceptsIsReportedAndTheProgramServesOn)
     EXPECT_NE(varlo.output.find("Exited Kelm Normally...\n"), std::string::npos) << varlo.output;
     fs::remove_all(shared);
 }
+
+namespace
+{
+
+std::size_t occurrences(const std::string& text, const std::string& line)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// The shipped configuration builds the airport scene: its start-up lines in order, each array's
+// counts, the image plane's box once its model arrives, and one full sort while nothing changes.
+TEST(Varlo, ShippedConfigurationBuildsTheAirportScene)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb): only drawing sorts the world";
+    VarloProcess varlo({"{SDL_GL_MULTISAMPLESAMPLES=0}", "{minmillisecperframe=20}"});
+    ASSERT_TRUE(varlo.readUntil(
+        [](const std::string& o) {
+            const auto plane = o.find("break\n");
+            return plane != std::string::npos && frameCounts(o.substr(plane)).size() >= 1;
+        },
+        std::chrono::seconds(30)))
+        << varlo.output;
+    const std::string& o = varlo.output;
+    std::size_t at = 0;
+    for (const char* line : {"Elements: 9\n", "Elements: 9\n", "Course Elements: 9\nClearance Elements: 9\n",
+                             " VOR BBox size is (1.000, 1.000, 1.000)\n", "Entering onCreate\n",
+                             "Changing camera mode.\n", "Leaving onCreate\n", "Gonna init here...\n",
+                             "Plane BBox, no scale: (100.000, 100.000, 0.000)\nbreak\n"})
+    {
+        at = o.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "in order: " << line << "\n" << o;
+        ++at;
+    }
+    EXPECT_EQ(occurrences(o, "Plane BBox, no scale: "), 1u);
+    EXPECT_EQ(occurrences(o, "Full sort!\n"), 1u) << o;
+}
