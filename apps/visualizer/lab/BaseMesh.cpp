@@ -291,11 +291,14 @@ void BaseMesh::WeldVertices(float epsilon)
         waitForOneCharacter();
     }
     ComputeBoundingBox();
-    VertexWeldGrid grid(center, halfExtents, epsilon);
+    // A marching-cubes mesh repeats each edge point in about four cells.
+    const std::size_t expectedKept = static_cast<std::size_t>(GetNumVertices()) / 4;
+    VertexWeldGrid grid(center, halfExtents, epsilon, expectedKept);
 
     const MeshVertex* old = GetVertices();
     std::vector<std::uint32_t> remap(static_cast<std::size_t>(GetNumVertices()));
     std::vector<int> kept; // the old index of each new vertex
+    kept.reserve(expectedKept);
     for (int j = 0; j < GetNumVertices(); ++j)
     {
         const Kelm::Vector p = positionOf(old[j]);

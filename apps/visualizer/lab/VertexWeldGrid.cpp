@@ -52,7 +52,8 @@ void reachOnAxis(double fraction, double reach, int cells, int& first, int& last
 
 } // namespace
 
-VertexWeldGrid::VertexWeldGrid(const Kelm::Vector& center, const Kelm::Vector& halfExtents, float epsilon)
+VertexWeldGrid::VertexWeldGrid(const Kelm::Vector& center, const Kelm::Vector& halfExtents, float epsilon,
+                               std::size_t expectedInserts)
 {
     if (epsilon == 0)
     {
@@ -69,7 +70,12 @@ VertexWeldGrid::VertexWeldGrid(const Kelm::Vector& center, const Kelm::Vector& h
     nz = cellCount(size.z, epsilon, false);
     cellsPerUnit = {static_cast<double>(nx) / size.x, static_cast<double>(ny) / size.y,
                     static_cast<double>(nz) / size.z};
-    table.assign(1024, Stack{kEmptyKey, -1});
+    // Each insert may open a stack; the table stays at most three quarters full.
+    std::size_t slots = 1024;
+    while (4 * expectedInserts > 3 * slots)
+        slots *= 2;
+    table.assign(slots, Stack{kEmptyKey, -1});
+    entries.reserve(expectedInserts);
 }
 
 std::array<int, 3> VertexWeldGrid::cellOf(const Kelm::Vector& p) const

@@ -13,7 +13,9 @@
 class VertexWeldGrid
 {
 public:
-    VertexWeldGrid(const Kelm::Vector& center, const Kelm::Vector& halfExtents, float epsilon);
+    // Room is made for the expected number of inserts at once; more only cost growing.
+    VertexWeldGrid(const Kelm::Vector& center, const Kelm::Vector& halfExtents, float epsilon,
+                   std::size_t expectedInserts = 0);
 
     // The index of the nearest inserted vertex closer than epsilon, or -1. Among equally near
     // ones the winner is the one a walk of the 3 x 3 columns around the cell would meet last:
