@@ -45,7 +45,7 @@ MGLFTGLString* MGLFTGLString::New(WO* parent, FTGLString* text, float width, flo
 }
 
 MGLFTGLString::MGLFTGLString(WO* parent, FTGLString* string, float w, float h)
-    : Model(parent), height(h), width(w), text(string)
+    : MGL(parent), height(h), width(w), text(string)
 {
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "math/VectorT.h"
-#include "model/BoundingBox.h"
-#include "model/Model.h"
+#include "model/MGL.h"
 #include "model/ModelMeshSkin.h"
 
 #include <cstddef>
@@ -21,7 +20,7 @@ class IndexedGeometryQuad;
 // The model of a text label: the laid-out string flattened onto the model's XY plane, scaled to a
 // fixed width with the height following the text's aspect and centred on the model's origin; a quad
 // of the same size stands in for it when picking. Text is drawn on 3.2 contexts and later only.
-class MGLFTGLString : public Model
+class MGLFTGLString : public MGL
 {
 public:
     // Takes the string.
@@ -41,7 +40,7 @@ public:
     float getHeight() const { return height; }
     const Vector& getTextOffset() const { return textOffset; }
     const FTGLString& getFTGLString() const { return *text; }
-    const BoundingBox& getBoundingBox() const { return boundingBox; }
+    using MGL::getSkin;
     ModelMeshSkin& getSkin() { return skins.at(currentSkin); }
     // Null on contexts older than 3.2 or when the program could not be built; the skin owns it.
     GLSLShaderFontDistanceFieldGL32* getFontShader() const { return fontShader; }
@@ -54,9 +53,6 @@ private:
     // The text's own-box lengths, and the model matrix followed by a shift by the text's offset.
     Mat4 offsetModelMatrix() const;
 
-    BoundingBox boundingBox;
-    std::vector<ModelMeshSkin> skins;
-    std::size_t currentSkin = 0;
     float height;
     float width;
     Vector textOffset;

@@ -11,6 +11,7 @@
 #include "gui/MGLFTGLString.h"
 #include "gui/ManagerFTGLFont.h"
 #include "gui/TextVertexBuffer.h"
+#include "math/KelmGeometryFrustum.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -196,6 +197,8 @@ TEST_F(SceneText, ModelHeightFollowsTheTextsAspectForItsWidthOfOne)
     }
     label->setText("gjp");
     EXPECT_LT(model().getTextOffset().y, 0.0f);
+    // A code-made model is in every frustum: a frustum far away, looking away, still takes the label.
+    EXPECT_TRUE(label->isVisibleInFrustum(KelmGeometryFrustum(1, 60, 1, 10, {1, 0, 0}, {0, 0, 1}, {1000, 0, 0})));
     label->setText("\xc3\xa9t\xc3\xa9");
     EXPECT_EQ(label->getText(), "\xc3\xa9t\xc3\xa9");
 
