@@ -83,6 +83,13 @@ DxfReader::Lines splitLines(const std::string& text)
     return lines;
 }
 
+// A drawing that was cut off lacks the end-of-file marker of its last group.
+bool endsWithEofMarker(const DxfReader::Lines& lines)
+{
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return !trimmed(l).empty(); });
+    return last != lines.rend() && trimmed(*last) == "EOF";
+}
+
 void addEntity(DxfDrawing& drawing, DxfDrawing::Points points, const std::string& layerName)
 {
     drawing.dxfPolylines.push_back(std::move(points));
@@ -183,6 +190,9 @@ void DxfReader::readDxfFile(const std::string& path, DxfDrawing& drawing)
         std::cout << "ERROR: could not read the DXF file '" << path << "'" << std::endl;
     std::cout << "File read." << std::endl;
     Lines lines = splitLines(text);
+    if (!lines.empty() && !endsWithEofMarker(lines))
+        std::cout << "ERROR: the DXF file '" << path << "' ends before its EOF marker; what it holds is read"
+                  << std::endl;
 
     // A new drawing replaces the last one.
     const Vector extentsMin = drawing.sceneBoundsMin;

@@ -403,6 +403,16 @@ TEST_F(NetMsgCatalog, RegistersEveryClassInCatalogOrder)
     EXPECT_EQ(names.size(), cases.size());
 }
 
+bool handlerActsOnTheView(std::string_view className)
+{
+    static const std::set<std::string_view> acting = {
+        "NetMsgOnSave", "NetMsgAppendEditableWOPolyline", "NetMsgClearEditableWOPolyline", "NetMsgCreateRawWO",
+        "NetMsgSwitchCameraMode", "NetMsgCreateRawWOPolyLine", "NetMsgEditorWindowOpened", "NetMsgEditorWindowClosed",
+        "NetMsgEditorScattererModeSwitched", "NetMsgEditorGainFocus", "NetMsgMainGainFocus", "NetMsgSetPlaneOrigin",
+        "NetMsgSetPlaneScale", "NetMsgSetPlaneTexture", "NetMsgVuGSInit", "NetMsgVuGSTerrain2D", "NetMsgVuGSTerrain3D"};
+    return acting.contains(className);
+}
+
 TEST_F(NetMsgCatalog, EveryClassWritesReadsBackAndPrintsItsTextForm)
 {
     for (const CatalogCase& c : catalogCases())
@@ -424,9 +434,9 @@ TEST_F(NetMsgCatalog, EveryClassWritesReadsBackAndPrintsItsTextForm)
         EXPECT_EQ(received.msg->toString(), text);
         EXPECT_EQ(frameOf(*received.msg), frame);
 
-        // Every printed message is followed by an empty line. The save's handler runs a lab cycle on
-        // the application view first; the view's tests send it.
-        if (c.className != "NetMsgOnSave")
+        // Every printed message is followed by an empty line. Handlers that act on the application
+        // view need one; the view's tests send those.
+        if (!handlerActsOnTheView(c.className))
         {
             EXPECT_EQ(printedBy([&] { received.msg->onMessageArrived(); }), text + "\n");
         }

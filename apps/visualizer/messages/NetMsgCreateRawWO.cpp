@@ -1,11 +1,16 @@
 #include "messages/NetMsgCreateRawWO.h"
 
 #include "messages/CatalogText.h"
+#include "messages/EditorGeometry.h"
 
 namespace Kelm
 {
 
-void NetMsgCreateRawWO::onMessageArrived() { printTextForm(*this); }
+void NetMsgCreateRawWO::onMessageArrived()
+{
+    dropRawPlates(floats);
+    printTextForm(*this);
+}
 
 std::string NetMsgCreateRawWO::toString() const
 {

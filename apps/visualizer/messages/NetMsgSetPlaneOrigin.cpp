@@ -1,11 +1,17 @@
 #include "messages/NetMsgSetPlaneOrigin.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgSetPlaneOrigin::onMessageArrived() { printTextForm(*this); }
+void NetMsgSetPlaneOrigin::onMessageArrived()
+{
+    ManagerGLView::getGLViewT<GLViewVuTovk>()->setPlaneOrigin(position, angle);
+    printTextForm(*this);
+}
 
 std::string NetMsgSetPlaneOrigin::toString() const
 {

@@ -1,6 +1,10 @@
 #include "messages/NetMsgSetPlaneTexture.h"
 
+#include "core/ManagerGLView.h"
+#include "gl/ManagerTex.h"
+#include "gl/Tex.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
@@ -26,11 +30,23 @@ bool NetMsgSetPlaneTexture::fromStream(NetMessengerStreamBuffer& buf)
     // payload does not hold in full never reaches the texture upload.
     const std::uint64_t pixelCount = std::uint64_t{width} * height;
     if (!buf.canHold(pixelCount, PixelBytes))
+    {
+        printAtOnce("ERROR: NetMsgSetPlaneTexture: a picture of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels does not fit in the " +
+                    std::to_string(buf.getBytesRemaining()) + " bytes left of the payload; it is refused\n");
         return false;
+    }
     return readItems(buf, pixelCount * PixelBytes, pixels);
 }
 
-void NetMsgSetPlaneTexture::onMessageArrived() { printTextForm(*this); }
+void NetMsgSetPlaneTexture::onMessageArrived()
+{
+    const Tex picture = ManagerTex::loadDynamicTexture(GL_TEXTURE_2D, 0, static_cast<GLsizei>(width),
+                                                       static_cast<GLsizei>(height), GL_RGBA, 0, GL_RGBA,
+                                                       GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : pixels.data());
+    ManagerGLView::getGLViewT<GLViewVuTovk>()->setPlaneTexture(picture);
+    printTextForm(*this);
+}
 
 std::string NetMsgSetPlaneTexture::toString() const
 {

@@ -1,11 +1,16 @@
 #include "messages/NetMsgSwitchCameraMode.h"
 
 #include "messages/CatalogText.h"
+#include "messages/EditorGeometry.h"
 
 namespace Kelm
 {
 
-void NetMsgSwitchCameraMode::onMessageArrived() { printTextForm(*this); }
+void NetMsgSwitchCameraMode::onMessageArrived()
+{
+    dropRawPlates(floats);
+    printTextForm(*this);
+}
 
 std::string NetMsgSwitchCameraMode::toString() const
 {

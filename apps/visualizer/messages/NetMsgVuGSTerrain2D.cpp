@@ -5,6 +5,6 @@
 namespace Kelm
 {
 
-void NetMsgVuGSTerrain2D::onMessageArrived() { printTextForm(*this); }
+void NetMsgVuGSTerrain2D::onMessageArrived() {}
 
 } // namespace Kelm

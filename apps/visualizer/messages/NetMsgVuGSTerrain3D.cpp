@@ -1,6 +1,8 @@
 #include "messages/NetMsgVuGSTerrain3D.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
@@ -25,7 +27,12 @@ bool NetMsgVuGSTerrain3D::fromStream(NetMessengerStreamBuffer& buf)
     terrain.clear();
     const std::uint64_t points = std::uint64_t{rows} * cols;
     if (!buf.canHold(points, PointBytes))
+    {
+        printAtOnce("ERROR: NetMsgVuGSTerrain3D: " + std::to_string(rows) + " x " + std::to_string(cols) +
+                    " points do not fit in the " + std::to_string(buf.getBytesRemaining()) +
+                    " bytes left of the payload; the terrain is refused\n");
         return false;
+    }
     // A grid of no point stays empty: rows of nothing would let a huge row count allocate.
     if (points == 0)
         return true;
@@ -40,6 +47,6 @@ bool NetMsgVuGSTerrain3D::fromStream(NetMessengerStreamBuffer& buf)
     return true;
 }
 
-void NetMsgVuGSTerrain3D::onMessageArrived() { printTextForm(*this); }
+void NetMsgVuGSTerrain3D::onMessageArrived() { ManagerGLView::getGLViewT<GLViewVuTovk>()->setTerrain3D(terrain); }
 
 } // namespace Kelm

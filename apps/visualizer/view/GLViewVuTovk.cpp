@@ -2,7 +2,11 @@
 
 #include "camera/Camera.h"
 #include "core/ManagerEnvironmentConfiguration.h"
+#include "core/KelmUtils.h"
 #include "core/ManagerWindowing.h"
+#include "gl/GLSLShaderDefaultGL32PerVertexColor.h"
+#include "gl/ManagerShader.h"
+#include "gl/Tex.h"
 #include "gl/ManagerOpenGLState.h"
 #include "gui/WOImGui.h"
 #include "gui/WOImGuiOrtho.h"
@@ -16,6 +20,7 @@
 #include "lab/LabScenario.h"
 #include "lab/Mesh.h"
 #include "lab/WOIsoSurface.h"
+#include "messages/NetMsgAntGsOffset.h"
 #include "model/BoundingBox.h"
 #include "model/Model.h"
 #include "model/ModelDataShared.h"
@@ -29,6 +34,8 @@
 #include "scene/WOAntennaLoc.h"
 #include "scene/WOAntennaVOR.h"
 #include "scene/WOAxes.h"
+#include "scene/WOGrid.h"
+#include "scene/WORawPolyline.h"
 #include "scene/WOLight.h"
 #include "scene/WOSkyBox.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
@@ -122,6 +129,7 @@ GLViewVuTovk::GLViewVuTovk(const std::vector<std::string>& args) : GLView(args, 
 // it and still waiting for their models are the view's own to delete.
 GLViewVuTovk::~GLViewVuTovk()
 {
+    deleteObjectsSetAsideByGlideSlopeMode();
     deleteIsoSurfacesOutsideTheWorld();
     for (WorldList*& list : {std::ref(vorLst), std::ref(dmePLst), std::ref(dmeNLst), std::ref(locLst),
                              std::ref(gsLst), std::ref(editorLst)})
@@ -175,6 +183,8 @@ void GLViewVuTovk::loadMap()
     orthoWindow->isVisible = false;
     varloMode = switchIsOn("varlo");
     vugsMode = switchIsOn("vugs");
+    if (vugsMode)
+        VuGSInit();
 
     guiRoot = WOImGui::New();
     guiRoot->subscribe_drawImGuiWidget([this] { drawApplicationWindows(); });
@@ -1049,6 +1059,265 @@ void GLViewVuTovk::deleteIsoSurfacesOutsideTheWorld()
         if (worldLst == nullptr || !worldLst->contains(surface))
             delete surface;
     currentIsoSurface = alternateIsoSurface = nullptr;
+}
+
+// Glide-slope mode, terrain, image plane picture and DXF drawing -------------------------------
+
+namespace
+{
+
+// The heights' colour: hue from red at the lowest to magenta at the highest.
+kelmColor4ub terrainColour(double z, double zMin, double zMax)
+{
+    if (std::abs(zMax - zMin) < 0.001)
+        return kelmColor4ub(std::uint8_t{0}, std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{1});
+    const double t = std::clamp((z - zMin) / (zMax - zMin), 0.0, 1.0);
+    const Vector rgb = hsvToRgb(Vector(static_cast<float>(t * 5 / 6), 1, 1));
+    const auto byte = [](float c) { return static_cast<std::uint8_t>(c * 255); };
+    return kelmColor4ub(byte(rgb.x), byte(rgb.y), byte(rgb.z), std::uint8_t{255});
+}
+
+std::string terrainShapeError(const GLViewVuTovk::TerrainRows& rows)
+{
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].size() != rows.front().size() || rows[r].empty())
+            return fmt::format("row {} holds {} points, row 0 {}", r, rows[r].size(), rows.front().size());
+    return {};
+}
+
+} // namespace
+
+void GLViewVuTovk::setPlaneTexture(Tex texture)
+{
+    if (!sceneHas("setPlaneTexture", {{imagePlane, "image plane"}, {imagePlane->getModel(), "image plane model"}}))
+        return;
+    Model* model = imagePlane->getModel();
+    if (model->getModelDataShared() == nullptr)
+    {
+        fmt::print("WARNING: setPlaneTexture: the image plane's model has not arrived; the picture is ignored\n");
+        return;
+    }
+    std::vector<Tex>& textures = firstMeshSkin(*model).getTextures();
+    if (textures.empty())
+        textures.push_back(texture);
+    else
+        textures.front() = texture;
+    setVisibleFlags(ground, false);
+    setVisibleFlags(editorGround, false);
+    imagePlane->isVisible = true;
+    imagePlaneShown = true;
+}
+
+void GLViewVuTovk::retire(WO* wo)
+{
+    if (wo == nullptr)
+        return;
+    worldLst->erase(wo);
+    if (std::find(pendingDeletions.begin(), pendingDeletions.end(), wo) == pendingDeletions.end())
+        pendingDeletions.push_back(wo);
+}
+
+void GLViewVuTovk::VuGSInit()
+{
+    modelType = 5;
+    for (std::size_t i = 0; i < worldLst->size(); ++i)
+        setAsideByGlideSlopeMode.push_back(worldLst->at(i));
+    worldLst->clear();
+    // A second start replaces the mode's own array and runway; the scene's earlier ones stay set aside.
+    for (WO* own : {static_cast<WO*>(vugsGsArray), static_cast<WO*>(modeRunway)})
+        if (own != nullptr)
+        {
+            std::erase(setAsideByGlideSlopeMode, own);
+            retire(own);
+        }
+
+    const std::vector<float> elements{0, 0, 7, 0, 0, 14, 0, 0, 28};
+    vugsGsArray = WOAntennaGS::New(elements, elements, 0.3048f * 50);
+    vugsGsArray->rotateAboutGlobalZ(halfPi);
+    worldLst->push_back(vugsGsArray);
+
+    if (vugsWindow == nullptr)
+        vugsWindow = WOImGuiVuGS::New();
+
+    runway = WORunway::New(Vector(375, 10, 0.01f));
+    modeRunway = runway;
+    runway->rotateAboutGlobalZ(halfPi);
+    runway->setPosition(0, 187.5f, 0);
+    worldLst->push_back(runway);
+
+    register_NetMsg_to_user_defined_callback<NetMsgAntGsOffset>(
+        [this](std::unique_ptr<NetMsgAntGsOffset> msg) { onGsOffset(msg->offset); });
+}
+
+void GLViewVuTovk::onGsOffset(float x)
+{
+    const Vector p = vugsGsArray->getPosition();
+    vugsGsArray->setPosition(x, p.y, p.z);
+}
+
+// Objects that glide-slope mode took out of the world list and that the view still refers to are
+// its own to delete; those deleted or queued since are no longer referred to.
+void GLViewVuTovk::deleteObjectsSetAsideByGlideSlopeMode()
+{
+    std::set<const WO*> referred;
+    for (const WorldList* list : {locLst, gsLst, vorLst, dmePLst, dmeNLst, editorLst})
+        if (list != nullptr)
+            for (std::size_t i = 0; i < list->size(); ++i)
+                referred.insert(list->at(i));
+    for (const WO* wo : {light, ground, editorGround, imagePlane, worldGrid, editorGrid, editableScatterer,
+                         referenceMarker, extractionGrid, magVarIndicator})
+        referred.insert(wo);
+    for (const WO* wo : std::initializer_list<const WO*>{skyBox, thresholdAxes, runway, locCourseArray,
+                                                         locClearanceArray, gsArray, vorAntenna, dmeAntenna,
+                                                         editorAxes, motionOperator, vugsGsArray, terrain})
+        referred.insert(wo);
+    for (const auto* group : {&scatterers, &wireScatterers, &flightPathRibbons, &editableWirePolylines,
+                              &dxfPolylineWOs})
+        referred.insert(group->begin(), group->end());
+    for (WO* wo : std::set<WO*>(pendingDeletions.begin(), pendingDeletions.end()))
+        referred.erase(wo);
+    for (WOIsoSurface* surface : isoSurfaceCache.surfaces())
+        referred.erase(surface);
+    referred.erase(currentIsoSurface);
+    referred.erase(alternateIsoSurface);
+
+    std::set<WO*> setAside(setAsideByGlideSlopeMode.begin(), setAsideByGlideSlopeMode.end());
+    setAsideByGlideSlopeMode.clear();
+    for (WO* wo : setAside)
+        if (wo != nullptr && referred.contains(wo) && !worldLst->contains(wo))
+            delete wo;
+}
+
+void GLViewVuTovk::setTerrain3D(TerrainRows& rows)
+{
+    if (!sceneHas("setTerrain3D", {{vugsGsArray, "glide-slope mode array"}}))
+        return;
+    if (const std::string error = terrainShapeError(rows); !error.empty())
+    {
+        fmt::print("ERROR: setTerrain3D: the terrain is no grid: {}; terrain and runway stay as they were\n", error);
+        return;
+    }
+    double zMin = 2147483647;
+    double zMax = -2147483647;
+    for (const auto& row : rows)
+        for (const VectorT<double>& p : row)
+        {
+            zMin = std::min(zMin, p.z);
+            zMax = std::max(zMax, p.z);
+        }
+    std::vector<std::vector<kelmColor4ub>> colours;
+    colours.reserve(rows.size());
+    for (const auto& row : rows)
+    {
+        std::vector<kelmColor4ub>& line = colours.emplace_back();
+        line.reserve(row.size());
+        for (const VectorT<double>& p : row)
+            line.push_back(terrainColour(p.z, zMin, zMax));
+    }
+    terrainPoints = rows;
+
+    const double arrayY = vugsGsArray->getPosition().y;
+    for (auto& row : rows)
+        for (VectorT<double>& p : row)
+        {
+            p.y += arrayY;
+            p.z *= terrainHeightScale;
+        }
+    if (rows.empty())
+        return;
+
+    WOGrid* newTerrain = WOGrid::New(rows, VectorT<double>(1, 1, 1), colours);
+    if (ManagerWindowing::windowExists() && newTerrain->getModel()->getModelDataShared() != nullptr)
+        if (GLSLShader* shader = GLSLShaderDefaultGL32PerVertexColor::New())
+            firstMeshSkin(*newTerrain->getModel()).setShader(shader);
+    retire(terrain);
+    terrain = newTerrain;
+    worldLst->push_back(terrain);
+    placeRunwayOnTerrain(rows);
+}
+
+// The runway runs from the first row (or the array, when it stands further out) to the threshold
+// at y = 0, sloped to the height found there; the array stands on the first row's ground.
+bool GLViewVuTovk::placeRunwayOnTerrain(const TerrainRows& rows)
+{
+    const float x = static_cast<float>(std::max(-static_cast<double>(vugsGsArray->getPosition().y), -rows[0][0].y));
+    std::size_t passed = 0;
+    while (passed < rows.size() && rows[passed][0].y <= -0.0001)
+        ++passed;
+    if (passed == 0)
+        return false;
+    const std::size_t i = passed - 1;
+    if (i + 1 >= rows.size())
+    {
+        fmt::print("ERROR: setTerrain3D: every row lies before the threshold; the runway is not placed\n");
+        return false;
+    }
+    const auto& row = rows[i];
+    const auto firstPast = std::find_if(row.begin(), row.end(), [](const VectorT<double>& p) { return p.x > -0.0001; });
+    const auto j = static_cast<std::size_t>(firstPast - row.begin());
+    if (j >= rows[0].size())
+        return false;
+    const VectorT<double>& below = rows[i][j];
+    const VectorT<double>& above = rows[i + 1][j];
+    if (!(above.y > below.y))
+    {
+        fmt::print("ERROR: setTerrain3D: rows {} and {} do not advance in y at point {}; the runway is not placed\n",
+                   i, i + 1, j);
+        return false;
+    }
+    const float z0 = static_cast<float>(rows[0][j].z);
+    const float h = static_cast<float>(-below.y / (above.y - below.y) * (above.z - below.z) + below.z);
+    const float a = std::atan2(h - z0, x);
+    const float m = static_cast<float>(std::sqrt(static_cast<double>(x * x) + 2.0 * x * std::cos(static_cast<double>(a))));
+
+    retire(runway);
+    runway = WORunway::New(Vector(m, 10, 0.01f));
+    modeRunway = runway;
+    runway->rotateAboutGlobalZ(-static_cast<float>(M_PI) / 2);
+    runway->setPosition(0, -m / 2, h - (h - z0) / 2);
+    runway->depthAlways = false;
+    worldLst->push_back(runway);
+    runway->rotateAboutRelY(a);
+
+    const Vector p = vugsGsArray->getPosition();
+    vugsGsArray->setPosition(p.x, p.y, z0);
+    return true;
+}
+
+void GLViewVuTovk::reapplyTerrainHeightScale()
+{
+    TerrainRows rows = terrainPoints;
+    setTerrain3D(rows);
+}
+
+void GLViewVuTovk::readDxfFile(const std::string& path)
+{
+    for (WO* line : dxfPolylineWOs)
+        retire(line);
+    dxfPolylineWOs.clear();
+    dxfDrawing.sceneBoundsMin = sceneBoundsMin;
+    dxfDrawing.sceneBoundsMax = sceneBoundsMax;
+    DxfReader::readDxfFile(path, dxfDrawing);
+    sceneBoundsMin = dxfDrawing.sceneBoundsMin;
+    sceneBoundsMax = dxfDrawing.sceneBoundsMax;
+
+    // Centred across; heights stay as drawn.
+    const Vector centre((sceneBoundsMin.x + sceneBoundsMax.x) / 2, (sceneBoundsMin.y + sceneBoundsMax.y) / 2, 0);
+    for (const DxfDrawing::Points& points : dxfDrawing.dxfPolylines)
+    {
+        std::vector<Vector> colours;
+        colours.reserve(points.size());
+        for (const Vector& p : points)
+            colours.push_back(hsvToRgb(Vector(dxfDrawing.hueOf(p.z), 1, 1)));
+        WORawPolyline* line =
+            WORawPolyline::New(points.data(), colours.data(), static_cast<unsigned>(points.size()));
+        if (line->getModel() != nullptr && line->getModel()->getModelDataShared() != nullptr)
+            if (GLSLShader* shader = ManagerShader::getDefaultPerVertexColorShader())
+                firstMeshSkin(*line->getModel()).setShader(shader->clone());
+        line->setPosition(Vector(-centre.x, -centre.y, -centre.z));
+        worldLst->push_back(line);
+        dxfPolylineWOs.push_back(line);
+    }
 }
 
 } // namespace Kelm

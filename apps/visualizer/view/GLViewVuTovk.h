@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GLView.h"
+#include "gui/DxfReader.h"
 #include "lab/ImplicitFunctionRaw.h"
 #include "lab/IsoSurfaceCache.h"
 #include "gl/kelmColor4ub.h"
@@ -20,6 +21,7 @@ namespace Kelm
 
 class Model;
 class ModelMeshSkin;
+class Tex;
 class WO;
 class WOAntennaDME;
 class WOAntennaGS;
@@ -230,6 +232,30 @@ public:
     // The glide-slope array of glide-slope mode.
     WOAntennaGS* vugsGsArray = nullptr;
 
+    // Glide-slope mode, terrain, image plane picture and DXF drawing ------------------------------
+    using TerrainRows = std::vector<std::vector<VectorT<double>>>;
+    // The plane's first skin takes the texture as its picture; the plane then stands in for the
+    // grounds. Ignored, with a warning, before the plane's model has arrived.
+    void setPlaneTexture(Tex texture);
+    // The glide-slope array and a runway become the whole world list, model type 5; the mode's
+    // window is made once, and NetMsgAntGsOffset moves the mode's array along x from then on.
+    void VuGSInit();
+    // A terrain mesh coloured by height replaces the last one; the runway is laid from the first
+    // row to the threshold row and the array set on the ground there. The rows are shifted by the
+    // array's y and scaled by terrainHeightScale in place. Rows of unequal length or too few rows
+    // leave terrain, runway and array as they were, with an "ERROR: " line.
+    void setTerrain3D(TerrainRows& rows);
+    // Rebuilds the terrain from the rows last received, with the current height scale.
+    void reapplyTerrainHeightScale();
+    // Replaces the drawing and its lines by those of the DXF file, centred on the origin.
+    void readDxfFile(const std::string& path);
+
+    WO* terrain = nullptr;
+    TerrainRows terrainPoints;
+    DxfDrawing dxfDrawing;
+    // One line per polyline of the drawing, by entity index.
+    std::vector<WO*> dxfPolylineWOs;
+
     // The place of the view's camera pointer: objects given it follow whichever camera the view holds.
     Camera** cameraSlot() { return &cam; }
     // The glide-slope window asks for antenna elements grown with the camera's distance.
@@ -289,6 +315,16 @@ private:
     void stepIsoSurfaceAnimation();
     // A replaced surface of the unsaved scene is deleted unless it is shown or held aside.
     void retireReplacedIsoSurface(WOIsoSurface* replaced);
+
+    void onGsOffset(float x);
+    // A replaced object waits in pendingDeletions while its models load.
+    void retire(WO* wo);
+    bool placeRunwayOnTerrain(const TerrainRows& rows);
+    void deleteObjectsSetAsideByGlideSlopeMode();
+
+    // The runway glide-slope mode made last, and what the mode took out of the world list.
+    WO* modeRunway = nullptr;
+    std::vector<WO*> setAsideByGlideSlopeMode;
 };
 
 } // namespace Kelm
