@@ -1,5 +1,7 @@
 #include "gui/WOImGuiOrtho.h"
 
+#include <imgui.h>
+
 namespace Kelm
 {
 
@@ -10,7 +12,12 @@ WOImGuiOrtho* WOImGuiOrtho::New()
     return window;
 }
 
-void WOImGuiOrtho::drawImGui_for_this_frame() {}
+void WOImGuiOrtho::drawImGui_for_this_frame()
+{
+    ImGui::Begin("Cursor Position");
+    ImGui::Text("%s", cursorText.c_str());
+    ImGui::End();
+}
 
 void WOImGuiOrtho::onUnused() {}
 

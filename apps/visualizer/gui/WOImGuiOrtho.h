@@ -8,7 +8,7 @@ namespace Kelm
 {
 
 // The orthographic window: the world position under the mouse in the top-down view, written by the
-// view as the mouse moves. Its drawing is not there yet.
+// view as the mouse moves.
 class WOImGuiOrtho : public WO
 {
 public:

@@ -8,13 +8,15 @@ namespace Kelm
 {
 
 // The lab window: runs of the ILS library and their iso-surfaces. Drawn by the view's GUI root
-// while the lab mode is on; its widgets are not there yet.
+// while the lab mode is on.
 class WOImGuiVarlo : public WO
 {
 public:
     static WOImGuiVarlo* New();
 
     virtual void drawImGui_for_this_frame();
+    // Once per frame: the view's current field follows the field choice.
+    void onUpdateWO() override;
 
     std::int32_t scenarioChoice = 0;
     std::int32_t fieldChoice = 0;

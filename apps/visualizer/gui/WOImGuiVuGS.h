@@ -3,16 +3,28 @@
 #include "scene/WO.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Kelm
 {
 
+class FileBrowser;
+class GLViewVuTovk;
+
 // The glide-slope window: camera, terrain and DXF tools of the glide-slope mode. Drawn by the
-// view's GUI root while that mode's switch is on; its widgets are not there yet.
+// view's GUI root while that mode's switch is on.
 class WOImGuiVuGS : public WO
 {
 public:
     static WOImGuiVuGS* New();
+    ~WOImGuiVuGS() override;
+
+    // The distance field steps by the whole part of a hundredth of the distance once that exceeds 1.
+    static double distanceStep(double distance);
+    // The camera circling (offset, setback, height) at the distance: azimuth from +x towards +y,
+    // elevation above the ground, both in degrees.
+    static Vector orbitPosition(double azimuthDeg, double elevationDeg, double distance, double offset,
+                                double setback, double height);
 
     virtual void drawImGui_for_this_frame();
 
@@ -40,10 +52,17 @@ public:
     std::int32_t samples = 0;
 
 protected:
-    WOImGuiVuGS() = default;
+    WOImGuiVuGS();
 
 private:
     virtual void onUnused();
+    void drawTerrainTab();
+    void orbitCamera() const;
+    void drawDxfPlotterTab();
+    void drawLayerSwitches(GLViewVuTovk& v) const;
+
+    // Kept between frames, so that a browser opened in one frame is there in the next.
+    std::unique_ptr<FileBrowser> browser;
 };
 
 } // namespace Kelm

@@ -8,6 +8,7 @@
 #include "gl/ManagerShader.h"
 #include "gl/Tex.h"
 #include "gl/ManagerOpenGLState.h"
+#include "gui/DxfSampleGrid.h"
 #include "gui/WOImGui.h"
 #include "gui/WOImGuiOrtho.h"
 #include "gui/WOImGuiVarlo.h"
@@ -701,6 +702,9 @@ void GLViewVuTovk::buildExtractionGrid(double minX, double minY, double maxX, do
 void GLViewVuTovk::updateWorld()
 {
     GLView::updateWorld();
+    // The lab window lives outside the world list, so its per-frame update is run here.
+    if (varloWindow != nullptr)
+        varloWindow->onUpdateWO();
     repairCameraBasis();
     stepIsoSurfaceAnimation();
     deleteLoadedPendingObjects();
@@ -1318,6 +1322,21 @@ void GLViewVuTovk::readDxfFile(const std::string& path)
         worldLst->push_back(line);
         dxfPolylineWOs.push_back(line);
     }
+}
+
+bool GLViewVuTovk::exportResults()
+{
+    if (extractCuts <= 0 || extractSamples <= 0)
+    {
+        fmt::print("ERROR: Extract Data needs cuts and samples above 0, not {} and {}; nothing is written\n",
+                   extractCuts, extractSamples);
+        return false;
+    }
+    DxfExtraction extraction;
+    extraction.extractX = {extractX.x, extractX.y, (extractX.y - extractX.x) / static_cast<float>(extractCuts)};
+    extraction.extractY = {extractY.x, extractY.y, (extractY.y - extractY.x) / static_cast<float>(extractSamples)};
+    extraction.referenceOrigin = referenceOrigin;
+    return DxfSampleGrid::exportResults(dxfDrawing, extraction);
 }
 
 } // namespace Kelm

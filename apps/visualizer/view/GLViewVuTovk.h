@@ -249,6 +249,10 @@ public:
     void reapplyTerrainHeightScale();
     // Replaces the drawing and its lines by those of the DXF file, centred on the origin.
     void readDxfFile(const std::string& path);
+    // The drawing's heights over the extraction box, cut into extractCuts by extractSamples cells,
+    // as "out_results.csv" and "out_results.3D"; false, with an "ERROR: " line, when the box has
+    // no cell or a file cannot be written.
+    bool exportResults();
 
     WO* terrain = nullptr;
     TerrainRows terrainPoints;
