@@ -1,5 +1,6 @@
 #include "lab/BaseMesh.h"
 
+#include "lab/GridEdgeWeld.h"
 #include "lab/LinkedList.h"
 #include "lab/VertexWeldGrid.h"
 
@@ -32,6 +33,7 @@ void waitForOneCharacter()
 // Fills the mesh with the given vertices and indices through one Allocate.
 void replaceContents(BaseMesh& mesh, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices)
 {
+    mesh.SetSampleGrid({});
     mesh.Allocate(static_cast<int>(vertices.size()), static_cast<int>(indices.size() / 3));
     std::copy(vertices.begin(), vertices.end(), mesh.GetVertices());
     std::copy(indices.begin(), indices.end(), mesh.GetIndices());
@@ -283,21 +285,14 @@ void BaseMesh::CenterAtOrigin()
     ComputeBoundingBox();
 }
 
-void BaseMesh::WeldVertices(float epsilon)
+void BaseMesh::searchNearVertices(float epsilon, std::vector<std::uint32_t>& remap, std::vector<int>& kept)
 {
-    if (epsilon == 0)
-    {
-        std::printf("BaseMesh::WeldVertices() epsilon is 0.0f\n");
-        waitForOneCharacter();
-    }
-    ComputeBoundingBox();
     // A marching-cubes mesh repeats each edge point in about four cells.
     const std::size_t expectedKept = static_cast<std::size_t>(GetNumVertices()) / 4;
     VertexWeldGrid grid(center, halfExtents, epsilon, expectedKept);
-
     const MeshVertex* old = GetVertices();
-    std::vector<std::uint32_t> remap(static_cast<std::size_t>(GetNumVertices()));
-    std::vector<int> kept; // the old index of each new vertex
+    remap.assign(static_cast<std::size_t>(GetNumVertices()), 0);
+    kept.clear();
     kept.reserve(expectedKept);
     for (int j = 0; j < GetNumVertices(); ++j)
     {
@@ -311,14 +306,31 @@ void BaseMesh::WeldVertices(float epsilon)
         }
         remap[static_cast<std::size_t>(j)] = static_cast<std::uint32_t>(index);
     }
+}
 
-    std::vector<MeshVertex> vertices(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        vertices[i] = old[kept[i]];
-    std::vector<std::uint32_t> indices(static_cast<std::size_t>(GetNumIndices()));
+void BaseMesh::WeldVertices(float epsilon)
+{
+    if (epsilon == 0)
+    {
+        std::printf("BaseMesh::WeldVertices() epsilon is 0.0f\n");
+        waitForOneCharacter();
+    }
+    ComputeBoundingBox();
+    const MeshVertex* old = GetVertices();
+    std::vector<std::uint32_t> remap;
+    std::vector<int> kept; // the old index of each new vertex
+    if (!GridEdgeWeld::weld(old, GetNumVertices(), sampleGrid, epsilon, center, halfExtents, remap, kept))
+        searchNearVertices(epsilon, remap, kept);
+
+    std::vector<MeshVertex> vertices;
+    vertices.reserve(kept.size());
+    for (const int k : kept)
+        vertices.push_back(old[k]);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(static_cast<std::size_t>(GetNumIndices()));
     const std::uint32_t* oldIndices = GetIndices();
-    for (std::size_t i = 0; i < indices.size(); ++i)
-        indices[i] = remap[oldIndices[i]];
+    for (int i = 0; i < GetNumIndices(); ++i)
+        indices.push_back(remap[oldIndices[i]]);
     replaceContents(*this, vertices, indices);
 }
 

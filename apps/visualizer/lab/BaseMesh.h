@@ -1,10 +1,12 @@
 #pragma once
 
+#include "lab/MeshSampleGrid.h"
 #include "lab/MeshVertex.h"
 #include "math/VectorT.h"
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // An indexed triangle mesh in client memory: every triple of the index array is one triangle.
 // Reshaping operations build the new contents aside and end with one Allocate of the new size.
@@ -48,6 +50,9 @@ public:
     virtual float GetRadius();
     virtual void CenterAtOrigin();
     virtual void WeldVertices(float epsilon);
+    // The grid whose edges a mesh extracted from samples has its vertices on, so that welding
+    // can merge the copies of an edge point by their edge. Reshaping and welding drop it.
+    void SetSampleGrid(const MeshSampleGrid& grid) { sampleGrid = grid; }
     virtual void UnshareVertices();
 
 protected:
@@ -56,8 +61,11 @@ protected:
 
 private:
     void normalizeNormals(bool flip);
+    // Welding by a search around each vertex, for any mesh.
+    void searchNearVertices(float epsilon, std::vector<std::uint32_t>& remap, std::vector<int>& kept);
     void subdivide(const EdgeFunction* edgeFunction);
 
     Kelm::Vector center;
     Kelm::Vector halfExtents;
+    MeshSampleGrid sampleGrid;
 };

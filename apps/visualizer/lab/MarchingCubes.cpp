@@ -2,6 +2,7 @@
 
 #include "lab/BaseMesh.h"
 #include "lab/ImplicitFunction.h"
+#include "lab/MeshSampleGrid.h"
 
 #include <algorithm>
 #include <bit>
@@ -29,48 +30,6 @@ std::int32_t pointCount(float extent, float cell)
     return static_cast<std::int32_t>(std::min(cells, 2147483646.0f)) + 1;
 }
 
-float coordinate(std::int32_t index, float cell, float minimum) { return static_cast<float>(index) * cell + minimum; }
-
-} // namespace
-
-void MarchingCubes::generate(const Vector& minimumCorner, const Vector& maximumCorner, float cell, BaseMesh* target,
-                             ImplicitFunction* implicitFunction)
-{
-    function = implicitFunction;
-    cellSize = cell;
-    minimum = minimumCorner;
-    maximum = maximumCorner;
-    size = maximum - minimum;
-    nx = pointCount(size.x, cellSize);
-    ny = pointCount(size.y, cellSize);
-    nz = pointCount(size.z, cellSize);
-
-    if (nx > 0 && ny > 0 && nz > 0)
-    {
-        const auto sliceSize = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
-        std::vector<float> lower(sliceSize);
-        std::vector<float> upper(sliceSize);
-        sampleSlice(lower.data(), 0);
-        for (std::int32_t k = 1; k < nz; ++k)
-        {
-            sampleSlice(upper.data(), k);
-            polygonizeSlab(lower.data(), upper.data(), k - 1);
-            std::swap(lower, upper);
-        }
-    }
-    buildMesh(target);
-}
-
-void MarchingCubes::sampleSlice(float* values, std::int32_t k)
-{
-    const float z = coordinate(k, cellSize, minimum.z);
-    for (std::int32_t i = 0; i < nx; ++i)
-        function->evaluateRow(coordinate(i, cellSize, minimum.x), minimum.y, cellSize, z, ny,
-                              values + static_cast<std::size_t>(i) * ny);
-}
-
-namespace
-{
 
 constexpr std::size_t kBitsPerWord = 64;
 
@@ -97,15 +56,52 @@ void insideBits(const float* values, std::int32_t count, std::uint64_t* words)
     }
 }
 
-// The inside bits of every row of a slice, row after row.
-std::vector<std::uint64_t> insideBitsOfSlice(const float* values, std::int32_t nx, std::int32_t ny)
+} // namespace
+
+void MarchingCubes::generate(const Vector& minimumCorner, const Vector& maximumCorner, float cell, BaseMesh* target,
+                             ImplicitFunction* implicitFunction)
 {
-    const std::size_t words = wordsPerRow(ny);
-    std::vector<std::uint64_t> bits(static_cast<std::size_t>(nx) * words);
-    for (std::int32_t i = 0; i < nx; ++i)
-        insideBits(values + static_cast<std::size_t>(i) * ny, ny, bits.data() + static_cast<std::size_t>(i) * words);
-    return bits;
+    function = implicitFunction;
+    cellSize = cell;
+    minimum = minimumCorner;
+    maximum = maximumCorner;
+    size = maximum - minimum;
+    nx = pointCount(size.x, cellSize);
+    ny = pointCount(size.y, cellSize);
+    nz = pointCount(size.z, cellSize);
+
+    if (nx > 0 && ny > 0 && nz > 0)
+    {
+        const auto sliceSize = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+        const std::size_t bitsSize = static_cast<std::size_t>(nx) * wordsPerRow(ny);
+        std::vector<float> lower(sliceSize);
+        std::vector<float> upper(sliceSize);
+        std::vector<std::uint64_t> lowerBits(bitsSize);
+        std::vector<std::uint64_t> upperBits(bitsSize);
+        sampleSlice(lower.data(), 0);
+        insideBitsOfSlice(lower.data(), lowerBits.data());
+        for (std::int32_t k = 1; k < nz; ++k)
+        {
+            sampleSlice(upper.data(), k);
+            insideBitsOfSlice(upper.data(), upperBits.data());
+            polygonizeSlab(lower.data(), upper.data(), lowerBits.data(), upperBits.data(), k - 1);
+            std::swap(lower, upper);
+            std::swap(lowerBits, upperBits);
+        }
+    }
+    buildMesh(target);
 }
+
+void MarchingCubes::sampleSlice(float* values, std::int32_t k)
+{
+    const float z = gridCoordinate(k, cellSize, minimum.z);
+    for (std::int32_t i = 0; i < nx; ++i)
+        function->evaluateRow(gridCoordinate(i, cellSize, minimum.x), minimum.y, cellSize, z, ny,
+                              values + static_cast<std::size_t>(i) * ny);
+}
+
+namespace
+{
 
 // Bit b of the result: a cell whose corners along the row are points b and b + 1 of the word's stretch.
 std::uint64_t withNextPoint(std::uint64_t word, std::uint64_t nextWord) { return word >> 1 | nextWord << 63; }
@@ -132,28 +128,34 @@ std::uint64_t crossedCells(const RowBits& rows, std::size_t w, std::size_t words
 
 } // namespace
 
-void MarchingCubes::polygonizeSlab(const float* lower, const float* upper, std::int32_t k)
+void MarchingCubes::insideBitsOfSlice(const float* values, std::uint64_t* bits) const
+{
+    const std::size_t words = wordsPerRow(ny);
+    for (std::int32_t i = 0; i < nx; ++i)
+        insideBits(values + static_cast<std::size_t>(i) * ny, ny, bits + static_cast<std::size_t>(i) * words);
+}
+
+void MarchingCubes::polygonizeSlab(const float* lower, const float* upper, const std::uint64_t* lowerBits,
+                                   const std::uint64_t* upperBits, std::int32_t k)
 {
     if (nx < 2 || ny < 2)
         return;
     MarchingCubesCell cell;
-    const float z0 = coordinate(k, cellSize, minimum.z);
-    const float z1 = coordinate(k + 1, cellSize, minimum.z);
+    const float z0 = gridCoordinate(k, cellSize, minimum.z);
+    const float z1 = gridCoordinate(k + 1, cellSize, minimum.z);
     const std::size_t words = wordsPerRow(ny);
-    const std::vector<std::uint64_t> lowerBits = insideBitsOfSlice(lower, nx, ny);
-    const std::vector<std::uint64_t> upperBits = insideBitsOfSlice(upper, nx, ny);
     const std::size_t cellsPerRow = static_cast<std::size_t>(ny) - 1;
     for (std::int32_t i = 0; i + 1 < nx; ++i)
     {
         // Points of rows i and i + 1 in both slices: a cell is crossed unless its eight corners
         // all lie on one side. Most cells lie wholly on one side and are never built.
         const std::size_t rowStart = static_cast<std::size_t>(i) * words;
-        const RowBits rows{lowerBits.data() + rowStart, lowerBits.data() + rowStart + words,
-                           upperBits.data() + rowStart, upperBits.data() + rowStart + words};
+        const RowBits rows{lowerBits + rowStart, lowerBits + rowStart + words, upperBits + rowStart,
+                           upperBits + rowStart + words};
         const float* lowerRow = lower + static_cast<std::size_t>(i) * ny;
         const float* upperRow = upper + static_cast<std::size_t>(i) * ny;
-        const float x0 = coordinate(i, cellSize, minimum.x);
-        const float x1 = coordinate(i + 1, cellSize, minimum.x);
+        const float x0 = gridCoordinate(i, cellSize, minimum.x);
+        const float x1 = gridCoordinate(i + 1, cellSize, minimum.x);
         for (std::size_t w = 0; w < words; ++w)
         {
             const std::size_t first = w * kBitsPerWord;
@@ -163,8 +165,8 @@ void MarchingCubes::polygonizeSlab(const float* lower, const float* upper, std::
                 const std::size_t j = first + static_cast<std::size_t>(std::countr_zero(crossed));
                 // Corner c of the lower face sits at places[c] from row i; the upper face repeats it.
                 const std::array<std::size_t, 4> places{j, ny + j, ny + j + 1, j + 1};
-                const float y0 = coordinate(static_cast<std::int32_t>(j), cellSize, minimum.y);
-                const float y1 = coordinate(static_cast<std::int32_t>(j) + 1, cellSize, minimum.y);
+                const float y0 = gridCoordinate(static_cast<std::int32_t>(j), cellSize, minimum.y);
+                const float y1 = gridCoordinate(static_cast<std::int32_t>(j) + 1, cellSize, minimum.y);
                 for (std::size_t c = 0; c < 4; ++c)
                 {
                     cell.values[c] = lowerRow[places[c]];
@@ -200,6 +202,8 @@ void MarchingCubes::buildMesh(BaseMesh* mesh)
     for (const auto& triangle : triangles)
         for (const std::int32_t index : triangle)
             *indices++ = static_cast<std::uint32_t>(index);
+    // Every vertex lies on an edge of this grid, which lets welding merge copies by their edge.
+    mesh->SetSampleGrid({minimum, cellSize, nx, ny, nz});
     vertices.clear();
     triangles.clear();
 }

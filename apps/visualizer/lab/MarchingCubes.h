@@ -33,7 +33,10 @@ struct MarchingCubes
     void generate(const Vector& minimumCorner, const Vector& maximumCorner, float cell, BaseMesh* target,
                   ImplicitFunction* implicitFunction);
     void sampleSlice(float* values, std::int32_t k);
-    void polygonizeSlab(const float* lower, const float* upper, std::int32_t k);
+    // Bit j % 64 of word j / 64 of each row of the slice is set when point j of the row is inside.
+    void insideBitsOfSlice(const float* values, std::uint64_t* bits) const;
+    void polygonizeSlab(const float* lower, const float* upper, const std::uint64_t* lowerBits,
+                        const std::uint64_t* upperBits, std::int32_t k);
     void appendCell(const MarchingCubesCell& cell);
     void buildMesh(BaseMesh* mesh);
 };

@@ -1,4 +1,5 @@
 #include "lab/ImplicitFunctionRaw.h"
+#include "lab/ImplicitFunctionTestSupport.h"
 #include "lab/MarchingCubes.h"
 #include "lab/Mesh.h"
 
@@ -21,16 +22,6 @@ namespace
 {
 
 using Triangle = std::array<int, 3>;
-
-class LambdaFunction final : public Kelm::ImplicitFunction
-{
-public:
-    explicit LambdaFunction(std::function<float(const Vector&)> f) : f_(std::move(f)) {}
-    float evaluate(const Vector& p) override { return f_(p); }
-
-private:
-    std::function<float(const Vector&)> f_;
-};
 
 std::vector<Triangle> rowOf(int caseIndex)
 {
@@ -58,7 +49,7 @@ std::multiset<Triangle> orientedSet(const std::vector<Triangle>& triangles)
 
 void generate(const std::function<float(const Vector&)>& f, Vector minimum, Vector maximum, float cell, Mesh& mesh)
 {
-    LambdaFunction function(f);
+    LambdaImplicitFunction function(f);
     MarchingCubes cubes;
     cubes.generate(minimum, maximum, cell, &mesh, &function);
 }
@@ -140,7 +131,7 @@ TEST(MarchingCubesTest, NoSignChangeOrNoWholeCellGivesAnEmptyMesh)
 
 TEST(MarchingCubesTest, CellSizeThatDoesNotDivideTheBoxStopsBelowTheMaximum)
 {
-    LambdaFunction function([](const Vector& p) { return p.x - 2.5f; });
+    LambdaImplicitFunction function([](const Vector& p) { return p.x - 2.5f; });
     MarchingCubes cubes;
     Mesh mesh;
     cubes.generate({0, 0, 0}, {3.5f, 1, 1}, 1, &mesh, &function);
@@ -253,7 +244,7 @@ TEST(ImplicitFunctionRawTest, SamplesInsideTheGridAndInsideOutside)
 
 TEST(ImplicitFunctionTest, DefaultGradientIsZeroAndWarnsOnceEveryThousandCalls)
 {
-    LambdaFunction f([](const Vector&) { return 0.0f; });
+    LambdaImplicitFunction f([](const Vector&) { return 0.0f; });
     testing::internal::CaptureStdout();
     Vector gradient(1, 1, 1);
     for (int i = 0; i < 1000; ++i)

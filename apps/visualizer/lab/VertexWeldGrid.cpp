@@ -105,7 +105,7 @@ void VertexWeldGrid::grow()
             table[slotOf(stack.key)] = stack;
 }
 
-int VertexWeldGrid::find(const Kelm::Vector& position, float epsilon) const
+int VertexWeldGrid::find(const Kelm::Vector& position, float epsilon, bool* tiedAcrossCells) const
 {
     // Only cells that a point within epsilon can fall into. The rounding of the distance lets a
     // point a hair beyond epsilon on one axis still count, so reach a little further; that also
@@ -121,9 +121,11 @@ int VertexWeldGrid::find(const Kelm::Vector& position, float epsilon) const
     y1 = std::min(y1, ny - 1);
 
     Candidate best{epsilon, 0, 0, 0, -1};
-    const auto metLater = [&best](const Candidate& c) {
+    const auto metLater = [&best, tiedAcrossCells](const Candidate& c) {
         if (c.cx != best.cx || c.cy != best.cy)
             return c.cx > best.cx || (c.cx == best.cx && c.cy > best.cy);
+        if (c.age != best.age && tiedAcrossCells != nullptr)
+            *tiedAcrossCells = true;
         return c.age != best.age ? c.age < best.age : c.index < best.index;
     };
     for (int cx = x0; cx <= x1; ++cx)
@@ -136,11 +138,7 @@ int VertexWeldGrid::find(const Kelm::Vector& position, float epsilon) const
                     const Entry& entry = entries[static_cast<std::size_t>(e)];
                     if (entry.iz < z0 || entry.iz > z1)
                         continue;
-                    // As Vector::magnitude of the difference, without the call.
-                    const float dx = position.x - entry.position.x;
-                    const float dy = position.y - entry.position.y;
-                    const float dz = position.z - entry.position.z;
-                    const Candidate candidate{std::sqrt(dx * dx + dy * dy + dz * dz), cx, cy, entry.age, entry.index};
+                    const Candidate candidate{distance(position, entry.position), cx, cy, entry.age, entry.index};
                     if (!(candidate.distance < epsilon))
                         continue;
                     if (best.index == -1 || candidate.distance < best.distance ||

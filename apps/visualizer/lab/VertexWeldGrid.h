@@ -3,6 +3,7 @@
 #include "math/VectorT.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -20,8 +21,19 @@ public:
     // The index of the nearest inserted vertex closer than epsilon, or -1. Among equally near
     // ones the winner is the one a walk of the 3 x 3 columns around the cell would meet last:
     // columns in x, then y order, a column's cells newest first, a cell's entries newest first.
-    int find(const Kelm::Vector& position, float epsilon) const;
+    // tiedAcrossCells, when given, is set when such a tie between two z cells of one column
+    // was decided by the cells' ages.
+    int find(const Kelm::Vector& position, float epsilon, bool* tiedAcrossCells = nullptr) const;
     void insert(const Kelm::Vector& position, int index);
+
+    // The distance a search measures, as Vector::magnitude of the difference without the call.
+    static float distance(const Kelm::Vector& from, const Kelm::Vector& to)
+    {
+        const float dx = from.x - to.x;
+        const float dy = from.y - to.y;
+        const float dz = from.z - to.z;
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
 
 private:
     // A stack holds the entries of a few consecutive z cells of one column, so that a search

@@ -9,6 +9,7 @@
 #include "lab/Mesh.h"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,22 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU time (user and system) and page faults of this process so far: on a busy machine they
+// show the work done where the wall time shows the waiting too.
+struct Usage
+{
+    double cpuMs = 0;
+    long faults = 0;
+};
+
+Usage usageNow()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec * 1e-3; };
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_minflt + usage.ru_majflt};
+}
+
 // Every edge of a non-degenerate triangle joins exactly two of them.
 bool isWatertight(Mesh& mesh)
 {
@@ -114,6 +131,8 @@ struct Extraction
 {
     int vertices = 0, triangles = 0;
     double extractMs = 0, weldMs = 0;
+    double cpuMs = 0;
+    long faults = 0;
     bool watertight = false;
 };
 
@@ -125,14 +144,17 @@ Extraction runOurs(SampledGrid& grid, int n)
         Mesh mesh;
         Kelm::MarchingCubes cubes;
         const float last = static_cast<float>(n - 1);
+        const Usage before = usageNow();
         const auto start = Clock::now();
         cubes.generate({0, 0, 0}, {last, last, last}, 1.0f, &mesh, &grid);
         const double extractMs = millisecondsSince(start);
         const auto weldStart = Clock::now();
         mesh.WeldVertices(0.001f);
         const double weldMs = millisecondsSince(weldStart);
+        const Usage after = usageNow();
         if (run == 0 || extractMs + weldMs < best.extractMs + best.weldMs)
-            best = {mesh.GetNumVertices(), mesh.GetNumTriangles(), extractMs, weldMs, isWatertight(mesh)};
+            best = {mesh.GetNumVertices(), mesh.GetNumTriangles(), extractMs, weldMs,
+                    after.cpuMs - before.cpuMs,  after.faults - before.faults, isWatertight(mesh)};
     }
     return best;
 }
@@ -185,23 +207,25 @@ int main(int argc, char** argv)
     }
     std::printf("grid: %d^3 samples of a torus's signed distance, level 0, best of 3 runs each\n", n);
     const Extraction ours = runOurs(grid, n);
-    std::printf("ours: %d vertices, %d triangles, %.1f ms (extraction %.1f ms, welding %.1f ms), watertight %s\n",
-                ours.vertices, ours.triangles, ours.extractMs + ours.weldMs, ours.extractMs, ours.weldMs,
-                ours.watertight ? "yes" : "no");
+    std::printf("ours: %d vertices, %d triangles, %.1f ms (extraction %.1f ms, welding %.1f ms; %.1f ms of CPU, "
+                "%ld page faults), watertight %s\n",
+                ours.vertices, ours.triangles, ours.extractMs + ours.weldMs, ours.extractMs, ours.weldMs, ours.cpuMs,
+                ours.faults, ours.watertight ? "yes" : "no");
     std::fflush(stdout);
 
     const std::string peer = runPeer(gridFile, n);
     std::filesystem::remove(gridFile);
     int vertices = 0, triangles = 0, watertight = 0;
-    double peerMs = 0;
-    if (std::sscanf(peer.c_str(), "%d %d %lf %d", &vertices, &triangles, &peerMs, &watertight) != 4)
+    double peerMs = 0, peerCpuMs = 0;
+    if (std::sscanf(peer.c_str(), "%d %d %lf %d %lf", &vertices, &triangles, &peerMs, &watertight, &peerCpuMs) != 5)
     {
         std::fprintf(stderr, "scikit-image did not run (bash scripts/iso_benchmark installs python3-skimage)\n");
         return 1;
     }
-    std::printf("scikit-image: %d vertices, %d triangles, %.1f ms, watertight after welding %s\n", vertices,
-                triangles, peerMs, watertight ? "yes" : "no");
-    std::printf("speed-up: %.2fx; triangle counts differ by %.2f%%\n", peerMs / (ours.extractMs + ours.weldMs),
+    std::printf("scikit-image: %d vertices, %d triangles, %.1f ms (%.1f ms of CPU), watertight after welding %s\n",
+                vertices, triangles, peerMs, peerCpuMs, watertight ? "yes" : "no");
+    std::printf("speed-up: %.2fx (of CPU time %.2fx); triangle counts differ by %.2f%%\n",
+                peerMs / (ours.extractMs + ours.weldMs), peerCpuMs / ours.cpuMs,
                 100.0 * std::abs(ours.triangles - triangles) / std::max(triangles, 1));
     return 0;
 }

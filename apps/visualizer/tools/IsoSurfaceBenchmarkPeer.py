@@ -4,7 +4,7 @@
 Usage: IsoSurfaceBenchmarkPeer.py <grid.raw> <n> <level>
 The grid holds n^3 little-endian float32 values, z slowest and y fastest; the
 volume is taken in that memory order as it stands.
-Prints one line: "<vertices> <triangles> <best milliseconds> <watertight 0|1>".
+Prints one line: "<vertices> <triangles> <best milliseconds> <watertight 0|1> <its CPU milliseconds>".
 """
 import sys
 import time
@@ -31,10 +31,13 @@ def main():
     best = None
     for _ in range(3):
         start = time.perf_counter()
+        cpu_start = time.process_time()
         vertices, faces, _, _ = measure.marching_cubes(volume, level)
         elapsed = (time.perf_counter() - start) * 1000.0
-        best = elapsed if best is None else min(best, elapsed)
-    print(f"{len(vertices)} {len(faces)} {best:.1f} {int(watertight(vertices, faces))}")
+        cpu = (time.process_time() - cpu_start) * 1000.0
+        if best is None or elapsed < best[0]:
+            best = (elapsed, cpu)
+    print(f"{len(vertices)} {len(faces)} {best[0]:.1f} {int(watertight(vertices, faces))} {best[1]:.1f}")
 
 
 if __name__ == "__main__":
