@@ -1,11 +1,20 @@
 #include "messages/NetMsgAntGsArrayRotationDeg.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "scene/WOAntennaGS.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgAntGsArrayRotationDeg::onMessageArrived() { printTextForm(*this); }
+void NetMsgAntGsArrayRotationDeg::onMessageArrived()
+{
+    WOAntennaGS* array = ManagerGLView::getGLViewT<GLViewVuTovk>()->gsArray;
+    if (GLViewVuTovk::objectsExist({{array, "Glide slope array"}}))
+        array->setArrayRotationDeg(rotationDeg);
+    printTextForm(*this);
+}
 
 std::string NetMsgAntGsArrayRotationDeg::toString() const
 {

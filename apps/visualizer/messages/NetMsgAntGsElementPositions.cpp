@@ -1,11 +1,20 @@
 #include "messages/NetMsgAntGsElementPositions.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "scene/WOAntennaGS.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgAntGsElementPositions::onMessageArrived() { printTextForm(*this); }
+void NetMsgAntGsElementPositions::onMessageArrived()
+{
+    WOAntennaGS* array = ManagerGLView::getGLViewT<GLViewVuTovk>()->gsArray;
+    if (GLViewVuTovk::objectsExist({{array, "Glide slope array"}}))
+        array->setElementPositions(courseElements, clearanceElements);
+    printTextForm(*this);
+}
 
 std::string NetMsgAntGsElementPositions::toString() const
 {

@@ -1,11 +1,20 @@
 #include "messages/NetMsgAntGsGlidePathAngle.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "scene/WOAntennaGS.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgAntGsGlidePathAngle::onMessageArrived() { printTextForm(*this); }
+void NetMsgAntGsGlidePathAngle::onMessageArrived()
+{
+    WOAntennaGS* array = ManagerGLView::getGLViewT<GLViewVuTovk>()->gsArray;
+    if (GLViewVuTovk::objectsExist({{array, "Glide slope array"}}))
+        array->setGlidePathAngle(glidePathAngleDeg);
+    printTextForm(*this);
+}
 
 std::string NetMsgAntGsGlidePathAngle::toString() const
 {

@@ -1,11 +1,23 @@
 #include "messages/NetMsgAntGsOffset.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "scene/WOAntennaGS.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgAntGsOffset::onMessageArrived() { printTextForm(*this); }
+void NetMsgAntGsOffset::onMessageArrived()
+{
+    WOAntennaGS* array = ManagerGLView::getGLViewT<GLViewVuTovk>()->gsArray;
+    if (GLViewVuTovk::objectsExist({{array, "Glide slope array"}}))
+    {
+        const Vector p = array->getPosition();
+        array->setPosition(Vector(p.x, offset, p.z));
+    }
+    printTextForm(*this);
+}
 
 std::string NetMsgAntGsOffset::toString() const
 {

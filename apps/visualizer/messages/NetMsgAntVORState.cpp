@@ -1,11 +1,38 @@
 #include "messages/NetMsgAntVORState.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "model/BoundingBox.h"
+#include "model/Model.h"
+#include "scene/WOAntennaVOR.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgAntVORState::onMessageArrived() { printTextForm(*this); }
+// The base's height as loaded, before the counterpoise height scales it, sets the VOR's z: the
+// placement waits for the base's model, and the latest state wins.
+void NetMsgAntVORState::onMessageArrived()
+{
+    GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
+    if (!GLViewVuTovk::objectsExist({{view.vorAntenna, "VOR antenna"}}))
+    {
+        printTextForm(*this);
+        return;
+    }
+    view.whenModelDataArrives(
+        "VOR state", "VOR antenna's base",
+        [&view] { return view.vorAntenna == nullptr ? nullptr : view.vorAntenna->getBase()->getModel(); },
+        [&view, north = north, east = east, height = height, ground = ground, cpsHeight = cpsHeight,
+         halfRadius = cpsRadius * 0.5f, text = toString()] {
+            WOAntennaVOR& vor = *view.vorAntenna;
+            vor.setBaseScale(Vector(halfRadius, halfRadius, cpsHeight));
+            vor.setAntennaScale(Vector(halfRadius, halfRadius, height));
+            const float h = vor.getBase()->getModel()->getBoundingBox().getLengths().z;
+            vor.setPosition(Vector(east, north, h * cpsHeight * 0.5f + ground));
+            printAtOnce("VOR Position is: " + pointText(vor.getPosition()) + "\n" + text + "\n");
+        });
+}
 
 std::string NetMsgAntVORState::toString() const
 {

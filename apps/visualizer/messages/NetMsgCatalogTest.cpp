@@ -409,7 +409,12 @@ bool handlerActsOnTheView(std::string_view className)
         "NetMsgOnSave", "NetMsgAppendEditableWOPolyline", "NetMsgClearEditableWOPolyline", "NetMsgCreateRawWO",
         "NetMsgSwitchCameraMode", "NetMsgCreateRawWOPolyLine", "NetMsgEditorWindowOpened", "NetMsgEditorWindowClosed",
         "NetMsgEditorScattererModeSwitched", "NetMsgEditorGainFocus", "NetMsgMainGainFocus", "NetMsgSetPlaneOrigin",
-        "NetMsgSetPlaneScale", "NetMsgSetPlaneTexture", "NetMsgVuGSInit", "NetMsgVuGSTerrain2D", "NetMsgVuGSTerrain3D"};
+        "NetMsgSetPlaneScale", "NetMsgSetPlaneTexture", "NetMsgVuGSInit", "NetMsgVuGSTerrain2D", "NetMsgVuGSTerrain3D",
+        "NetMsgCounterpoise", "NetMsgMagVar", "NetMsgAntGsArrayRotationDeg", "NetMsgAntGsElementPositions",
+        "NetMsgAntGsGlidePathAngle", "NetMsgAntGsOffset", "NetMsgAntGsSetback", "NetMsgAntLocArrayRot",
+        "NetMsgAntLocElementPositions", "NetMsgAntLocMainHeight", "NetMsgAntLocOffset", "NetMsgAntLocSetback",
+        "NetMsgAntVORState", "NetMsgDMEPosition", "NetMsgRunwayHeading", "NetMsgRunwayLength", "NetMsgRunwayWidth",
+        "NetMsgSetModelType", "NetMsgUpdateUnit", "NetMsgVuGSAntennaPositions"};
     return acting.contains(className);
 }
 

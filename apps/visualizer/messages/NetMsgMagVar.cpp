@@ -1,11 +1,17 @@
 #include "messages/NetMsgMagVar.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgMagVar::onMessageArrived() { printTextForm(*this); }
+void NetMsgMagVar::onMessageArrived()
+{
+    printTextForm(*this);
+    ManagerGLView::getGLViewT<GLViewVuTovk>()->setMagneticVariation(magVarDeg);
+}
 
 std::string NetMsgMagVar::toString() const { return NetMsg::toString() + payloadLine(floatText(magVarDeg)); }
 

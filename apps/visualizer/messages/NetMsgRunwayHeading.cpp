@@ -1,11 +1,20 @@
 #include "messages/NetMsgRunwayHeading.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "scene/WORunway.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgRunwayHeading::onMessageArrived() { printTextForm(*this); }
+void NetMsgRunwayHeading::onMessageArrived()
+{
+    WORunway* runway = ManagerGLView::getGLViewT<GLViewVuTovk>()->runway;
+    if (GLViewVuTovk::objectsExist({{runway, "Runway"}}))
+        runway->setRunwayHeading(headingDeg);
+    printTextForm(*this);
+}
 
 std::string NetMsgRunwayHeading::toString() const { return NetMsg::toString() + payloadLine(floatText(headingDeg)); }
 

@@ -23,6 +23,7 @@
 #include "lab/WOIsoSurface.h"
 #include "messages/NetMsgAntGsOffset.h"
 #include "model/BoundingBox.h"
+#include "model/MGL.h"
 #include "model/Model.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
@@ -73,6 +74,12 @@ void showAll(const WorldList& list)
 {
     for (std::size_t i = 0; i < list.size(); ++i)
         list.at(i)->showRecursively();
+}
+
+// Code-made models keep a box of their own; a file's model has one once its data has arrived.
+bool boxIsReady(const Model& model)
+{
+    return model.getModelDataShared() != nullptr || dynamic_cast<const MGL*>(&model) != nullptr;
 }
 
 void hideAll(const WorldList& list)
@@ -394,6 +401,22 @@ bool GLViewVuTovk::sceneHas(const char* operation,
     return true;
 }
 
+bool GLViewVuTovk::objectsExist(std::initializer_list<std::pair<const void*, const char*>> objects)
+{
+    for (const auto& [object, name] : objects)
+        if (object == nullptr)
+        {
+            fmt::print("Error: {} does not exist...\n", name);
+            return false;
+        }
+    return true;
+}
+
+bool GLViewVuTovk::localizerArraysExist() const
+{
+    return objectsExist({{locCourseArray, "Localizer course array"}, {locClearanceArray, "Localizer clearance array"}});
+}
+
 void GLViewVuTovk::removeLocArray(WOAntennaLoc*& array, const char* operation, const char* name)
 {
     if (!sceneHas(operation, {{array, name}}))
@@ -457,6 +480,22 @@ void GLViewVuTovk::addRunway()
     // A removed runway put back is the world's again, not the queue's.
     std::replace(pendingDeletions.begin(), pendingDeletions.end(), static_cast<WO*>(runway), static_cast<WO*>(nullptr));
     pushOnto({worldLst, gsLst, locLst, dmePLst}, runway);
+}
+
+void GLViewVuTovk::replaceRunway(const Vector& dimensions, const std::function<Vector(const Vector& lengths)>& place)
+{
+    if (!sceneHas("replaceRunway", {{runway, "runway"}}))
+        return;
+    const bool wasVisible = runway->isVisible;
+    removeRunway();
+    runway = WORunway::New(dimensions);
+    if (boxIsReady(*runway->getModel()))
+        runway->setPosition(place(runway->getModel()->getBoundingBox().getLengths()));
+    else
+        fmt::print("Error: Runway has no model data... it stays at the origin\n");
+    if (!wasVisible)
+        runway->hideRecursively();
+    addRunway();
 }
 
 void GLViewVuTovk::setModelType(const std::string& type)
@@ -707,6 +746,7 @@ void GLViewVuTovk::updateWorld()
         varloWindow->onUpdateWO();
     repairCameraBasis();
     stepIsoSurfaceAnimation();
+    applyArrivedChanges();
     deleteLoadedPendingObjects();
 }
 
@@ -761,6 +801,32 @@ void GLViewVuTovk::deleteLoadedPendingObjects()
         }
     if (std::all_of(pendingDeletions.begin(), pendingDeletions.end(), [](const WO* wo) { return wo == nullptr; }))
         pendingDeletions.clear();
+}
+
+void GLViewVuTovk::whenModelDataArrives(const std::string& key, const char* object, std::function<Model*()> model,
+                                        std::function<void()> change)
+{
+    std::erase_if(waitingChanges, [&key](const WaitingChange& waiting) { return waiting.key == key; });
+    waitingChanges.push_back({key, object, std::move(model), std::move(change)});
+    applyArrivedChanges();
+}
+
+void GLViewVuTovk::applyArrivedChanges()
+{
+    std::vector<WaitingChange> waiting;
+    waiting.swap(waitingChanges);
+    for (WaitingChange& w : waiting)
+    {
+        const Model* model = w.model();
+        if (model == nullptr)
+            fmt::print("Error: {} does not exist... {} is dropped\n", w.object, w.key);
+        else if (boxIsReady(*model))
+            w.change();
+        else if (!model->isAwaitingData())
+            fmt::print("Error: {} has no model data... {} is dropped\n", w.object, w.key);
+        else
+            waitingChanges.push_back(std::move(w));
+    }
 }
 
 void GLViewVuTovk::onResizeWindow(int width, int height) { GLView::onResizeWindow(width, height); }

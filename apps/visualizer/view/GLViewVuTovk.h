@@ -9,6 +9,7 @@
 #include "math/VectorT.h"
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -67,6 +68,10 @@ public:
     // The removed runway waits in pendingDeletions until its model has loaded.
     void removeRunway();
     void addRunway();
+    // A new runway of the dimensions takes the old one's place in the lists, at the position that
+    // `place` makes of its box's lengths; a hidden runway's successor is hidden with its children.
+    // The old one, whose box the caller has read, waits in pendingDeletions.
+    void replaceRunway(const Vector& dimensions, const std::function<Vector(const Vector& lengths)>& place);
     // "localizer", "glideslope", "vor", "dmep" or "dmen"; any other text keeps the type and shows
     // every model type's objects.
     void setModelType(const std::string& type);
@@ -103,6 +108,19 @@ public:
 
     // True when no model of the object or of its parts still waits for its file.
     static bool modelsHaveArrived(const WO& wo);
+
+    // False, after "Error: <name> does not exist...", when one of the objects is missing; the
+    // editor's handlers then change nothing.
+    static bool objectsExist(std::initializer_list<std::pair<const void*, const char*>> objects);
+    // Both localizer arrays, each named in its error line.
+    bool localizerArraysExist() const;
+    // Runs a change that reads a model's box once that model's data has arrived: at once when it is
+    // there, otherwise on the first frame that finds it. A change under the same key replaces one
+    // still waiting, so the latest wins. The model is asked for anew each time, so a replaced object
+    // is followed; when there is none, or no reader took its file, the change is dropped with an
+    // "Error: " line naming the object.
+    void whenModelDataArrives(const std::string& key, const char* object, std::function<Model*()> model,
+                              std::function<void()> change);
 
     // Lab runs, each step on the main thread and synchronous. A step that fails prints an "ERROR: "
     // line naming the file or state and returns false; the save cycle then stops there, leaving the
@@ -283,7 +301,18 @@ protected:
     virtual void createEditorAxesAndGrid();
 
 private:
+    struct WaitingChange
+    {
+        std::string key;
+        const char* object;
+        std::function<Model*()> model;
+        std::function<void()> change;
+    };
+    std::vector<WaitingChange> waitingChanges;
+
     virtual void onUnused();
+    // Runs the waiting changes whose models have arrived, in the order they were asked for.
+    void applyArrivedChanges();
 
     // The current skin of the first mesh of a model whose data has arrived.
     static ModelMeshSkin& firstMeshSkin(Model& model);

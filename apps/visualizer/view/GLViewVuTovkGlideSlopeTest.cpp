@@ -278,14 +278,16 @@ TEST_F(GlideSlopeMode, InitLeavesTheArrayAndARunwayAndOneWindow)
     EXPECT_EQ(v.vugsGsArray->getPosition(), Vector(12.5f, arrayAt.y, arrayAt.z));
     EXPECT_EQ(v.gsArray->getPosition(), sceneArrayAt);
 
-    // After the view is gone its callback is too: the message's own handler prints it.
+    // After the view is gone its callback is too: the message's own handler prints it, after
+    // naming the scene's array that this view lacks.
     view.reset();
     auto next = newWindowlessVuTovk({});
     auto again = std::make_unique<NetMsgAntGsOffset>();
     again->offset = 12.5f;
     msg = std::move(again);
     EXPECT_EQ(printedBy([&] { ManagerSerializableNetMsgMap::dispatchNetMsg(msg); }),
-              commonLines("NetMsgAntGsOffset") + "   Payload: Course Offset 12.5m...\n\n");
+              "Error: Glide slope array does not exist...\n" + commonLines("NetMsgAntGsOffset") +
+                  "   Payload: Course Offset 12.5m...\n\n");
 }
 
 TEST_F(GlideSlopeMode, FlatTerrainIsGreenAndTheRunwayRunsToTheThresholdRow)

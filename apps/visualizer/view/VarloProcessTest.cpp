@@ -1,5 +1,11 @@
 #include "core/KelmTestSupport.h"
 #include "messages/CatalogRegistrations.h"
+#include "messages/CatalogTestSupport.h"
+#include "messages/NetMsgAntLocSetback.h"
+#include "messages/NetMsgAntVORState.h"
+#include "messages/NetMsgCounterpoise.h"
+#include "messages/NetMsgRunwayLength.h"
+#include "messages/NetMsgVuGSAntennaPositions.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "net/NetMsgID.h"
 
@@ -530,4 +536,93 @@ TEST(Varlo, ShippedConfigurationBuildsTheAirportScene)
     }
     EXPECT_EQ(occurrences(o, "Plane BBox, no scale: "), 1u);
     EXPECT_EQ(occurrences(o, "Full sort!\n"), 1u) << o;
+}
+
+namespace
+{
+
+bool startedToServe(VarloProcess& varlo)
+{
+    return varlo.readUntil([](const std::string& o) { return o.find("Gonna init here...\n") != std::string::npos; },
+                           std::chrono::seconds(20));
+}
+
+// Texts and frames of the messages carry the type codes of the registered catalog.
+void registerCatalog()
+{
+    Kelm::catalog_test::printedBy([] { Kelm::registerNetMsgClasses(Kelm::catalogNetMsgRegistrations()); });
+}
+
+std::string textOf(const Kelm::NetMsg& msg) { return msg.toString() + "\n"; }
+
+Kelm::test::Bytes framesOf(std::initializer_list<const Kelm::NetMsg*> messages)
+{
+    Kelm::test::Bytes bytes;
+    for (const Kelm::NetMsg* msg : messages)
+    {
+        const Kelm::test::Bytes one = Kelm::catalog_test::frameOf(*msg);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Counterpoise 100 rebuilds the VOR with a base of 2 m as loaded (17.72 m x 100 x 1.1286682e-3); the
+// state that follows at once waits for it, then stands the VOR at 2 x Cps Height 2 / 2 + Ground 0.
+TEST(Varlo, CounterpoiseThenVORStateOverTcpPlaceTheVOROnceItsBaseHasArrived)
+{
+    registerCatalog();
+    const std::uint16_t port = Kelm::test::freeLoopbackPort();
+    VarloProcess varlo(
+        {"{createwindow=0}", "{showfps=0}", "{vutovk=1}", "{NetServerListenPort=" + std::to_string(port) + "}"});
+    ASSERT_TRUE(startedToServe(varlo)) << varlo.output;
+    Kelm::NetMsgCounterpoise counterpoise;
+    counterpoise.counterpoise = 100;
+    Kelm::NetMsgAntVORState state;
+    state.north = 30;
+    state.east = 40;
+    state.height = 6;
+    state.cpsHeight = 2;
+    state.cpsRadius = 10;
+    Kelm::test::EditorClient editor(Kelm::test::EditorClient::Transport::TCP, port);
+    ASSERT_TRUE(editor.send(framesOf({&counterpoise, &state})));
+
+    const std::string placed = "VOR Position is: (40.000, 30.000, 2.000)\n" + textOf(state);
+    ASSERT_TRUE(varlo.readUntil([&](const std::string& o) { return o.find(placed) != std::string::npos; },
+                                std::chrono::seconds(20)))
+        << varlo.output;
+    const std::string& o = varlo.output;
+    const auto rebuilt = o.find(textOf(counterpoise) + " VOR BBox size is (1.000, 1.000, 1.000)\n");
+    ASSERT_NE(rebuilt, std::string::npos) << o;
+    EXPECT_LT(rebuilt, o.find(placed));
+    EXPECT_EQ(occurrences(o, "VOR Position is: "), 1u) << o;
+}
+
+// Without the airport scene each handler names what is missing, and the program serves on.
+TEST(Varlo, SceneMessagesWithoutTheSceneAreReportedAndTheProgramServesOn)
+{
+    registerCatalog();
+    const std::uint16_t port = Kelm::test::freeLoopbackPort();
+    VarloProcess varlo(
+        {"{createwindow=0}", "{showfps=0}", "{vutovk=0}", "{NetServerListenPort=" + std::to_string(port) + "}"});
+    ASSERT_TRUE(startedToServe(varlo)) << varlo.output;
+    Kelm::NetMsgRunwayLength length;
+    length.length = 3000;
+    Kelm::NetMsgAntLocSetback setback;
+    Kelm::NetMsgAntVORState state;
+    Kelm::NetMsgVuGSAntennaPositions positions;
+    Kelm::test::EditorClient editor(Kelm::test::EditorClient::Transport::TCP, port);
+    ASSERT_TRUE(editor.send(framesOf({&length, &setback, &state, &positions})));
+    const std::string last = "Error: Glide-slope-mode antenna array does not exist...\n";
+    ASSERT_TRUE(varlo.readUntil([&](const std::string& o) { return o.find(last) != std::string::npos; },
+                                std::chrono::seconds(20)))
+        << varlo.output;
+    const std::string& o = varlo.output;
+    EXPECT_NE(o.find("Error: Runway does not exist...\n" + textOf(length)), std::string::npos) << o;
+    EXPECT_NE(o.find("Error: Localizer course array does not exist...\n" + textOf(setback)), std::string::npos) << o;
+    EXPECT_NE(o.find("Error: VOR antenna does not exist...\n" + textOf(state)), std::string::npos) << o;
+
+    ASSERT_TRUE(editor.send(Kelm::test::frame(0xAC315EDC))); // NetMsgShutdownInstance
+    EXPECT_EQ(varlo.waitForExit(std::chrono::seconds(20)), 0) << varlo.output;
 }
