@@ -7,9 +7,11 @@
 #include "scene/WOAntennaVOR.h"
 #include "view/VuTovkTestSupport.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,6 +48,36 @@ private:
 };
 
 int brightness(const test::Rgb& p) { return p[0] + p[1] + p[2]; }
+
+int channelDistance(const test::Rgb& a, const test::Rgb& b)
+{
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// The upper halves of the sky strip's four side faces (64 pixels each, the horizon at mid height), as
+// the image file holds them.
+std::vector<test::Rgb> upperSkyTexels()
+{
+    test::SurfacePtr image(IMG_Load((test::localMultimediaPath() + "images/skyboxes/sky_cloudy3+6.jpg").c_str()));
+    std::vector<test::Rgb> texels;
+    if (image == nullptr)
+        return texels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 4 * 64; ++x)
+        {
+            const SDL_Color c = test::pixelAt(*image, x, y);
+            texels.push_back({c.r, c.g, c.b});
+        }
+    return texels;
+}
+
+int distanceToNearest(const test::Rgb& p, const std::vector<test::Rgb>& colours)
+{
+    int best = 255;
+    for (const test::Rgb& c : colours)
+        best = std::min(best, channelDistance(p, c));
+    return best;
+}
 
 class AirportSceneView : public ::testing::TestWithParam<const char*>
 {
@@ -106,22 +138,34 @@ TEST_P(AirportSceneView, ShowsSkyGroundRunwayMarkingsAndArrays)
                 best = std::max(best, brightness(shot->at(x + dx, y + dy)));
         return best;
     };
-    const test::Rgb sky = shot->at(size / 2, 2);
-    // The fixed-function sky box draws black here, an engine matter; the shader path shows the sky.
-    if (std::string(GetParam()) != "2.1")
+    // The top of the window shows the sky above the horizon, clear of the menu and the axes: each
+    // pixel one of the sky picture's own colours (JPEG and filtering move them by a step or two), and
+    // none the clear colour, which lies within five steps of the picture's zenith blue.
+    const std::vector<test::Rgb> skyTexels = upperSkyTexels();
+    ASSERT_FALSE(skyTexels.empty()) << IMG_GetError();
+    const test::Rgb clearColour{50, 88, 174};
+    for (const auto& [x, y] : {std::pair{30, 3}, std::pair{size / 2, 3}, std::pair{size - 30, 3},
+                               std::pair{30, 50}, std::pair{size - 30, 50}})
     {
-        EXPECT_GT(sky[2], sky[0] + 20) << "sky: " << sky[0] << " " << sky[1] << " " << sky[2];
+        const test::Rgb sky = shot->at(x, y);
+        SCOPED_TRACE(::testing::Message() << "sky at " << x << ", " << y << ": " << sky[0] << " " << sky[1] << " "
+                                          << sky[2]);
+        EXPECT_LE(distanceToNearest(sky, skyTexels), 4);
+        EXPECT_GT(channelDistance(sky, clearColour), 20);
     }
-    else
-    {
-        EXPECT_NE(sky, (test::Rgb{50, 88, 174})) << "the sky box covers the clear colour";
-    }
+    // Lit grass and asphalt: the light's white ambient part plus the global 0.3, times the skin's
+    // ambient 0.4 on the shader path (0.52) and times its white colour on the fixed-function path
+    // (1), of the grass picture's darker green 120 gives at least 62; a light that reaches them
+    // only through the global ambient (0.12) gives at most 18. The asphalt's darkest grey, 70,
+    // gives at least 36.
     const test::Rgb grass = at(Vector(-100, 40, 0));
-    EXPECT_TRUE(grass[1] > grass[0] && grass[1] > grass[2]) << "grass: " << grass[0] << " " << grass[1] << " "
-                                                           << grass[2];
+    SCOPED_TRACE(::testing::Message() << "grass: " << grass[0] << " " << grass[1] << " " << grass[2]);
+    EXPECT_TRUE(grass[1] > grass[0] && grass[1] > grass[2]);
+    EXPECT_GE(grass[1], 55);
     const test::Rgb asphalt = at(Vector(-100, 2, 0));
-    EXPECT_LT(std::max({asphalt[0], asphalt[1], asphalt[2]}) - std::min({asphalt[0], asphalt[1], asphalt[2]}), 30)
-        << "runway: " << asphalt[0] << " " << asphalt[1] << " " << asphalt[2];
+    SCOPED_TRACE(::testing::Message() << "runway: " << asphalt[0] << " " << asphalt[1] << " " << asphalt[2]);
+    EXPECT_LT(std::max({asphalt[0], asphalt[1], asphalt[2]}) - std::min({asphalt[0], asphalt[1], asphalt[2]}), 30);
+    EXPECT_GE(std::min({asphalt[0], asphalt[1], asphalt[2]}), 32);
     EXPECT_NE(asphalt, grass);
     EXPECT_GT(brightestNear(Vector(-5, 0, 0)), brightness(asphalt) + 90) << "the threshold stripes";
     const test::Rgb plate = at(Vector(50.7f, -0.7f, 0.75f));

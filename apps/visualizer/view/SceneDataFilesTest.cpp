@@ -18,27 +18,7 @@
 #include <string>
 
 using Kelm::test::localMultimediaPath;
-
-namespace
-{
-
-struct SurfaceDelete
-{
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
-// The pixel at (x, y), rows from the top, read by SDL_image rather than by what wrote the file.
-SDL_Color pixelAt(SDL_Surface& image, int x, int y)
-{
-    SDL_Color c{};
-    const auto* row = static_cast<const Uint8*>(image.pixels) + y * image.pitch;
-    Uint32 value = 0;
-    std::memcpy(&value, row + x * image.format->BytesPerPixel, image.format->BytesPerPixel);
-    SDL_GetRGBA(value, image.format, &c.r, &c.g, &c.b, &c.a);
-    return c;
-}
-
-} // namespace
+using Kelm::test::pixelAt;
 
 // The airport scene's models need a first mesh with a skin and a texture.
 TEST(SceneDataFilesTest, GroundIsATexturedSquareOf400Metres)
@@ -163,7 +143,7 @@ TEST(SceneDataFilesTest, SceneImagesDecodeWithTheirPictures)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path + ": " + c.what);
-        std::unique_ptr<SDL_Surface, SurfaceDelete> image(IMG_Load(c.path.c_str()));
+        Kelm::test::SurfacePtr image(IMG_Load(c.path.c_str()));
         ASSERT_NE(image, nullptr) << IMG_GetError();
         EXPECT_EQ(image->w, c.width);
         EXPECT_EQ(image->h, c.height);

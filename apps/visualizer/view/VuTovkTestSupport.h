@@ -18,10 +18,12 @@
 #include "scene/WorldList.h"
 #include "view/GLViewVuTovk.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,6 +34,23 @@ namespace Kelm::test
 
 // The visualizer's scene data in the repository, with a trailing "/".
 inline std::string localMultimediaPath() { return repositoryPath("apps/visualizer/data/mm/"); }
+
+struct SurfaceDelete
+{
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDelete>;
+
+// The pixel at (x, y), rows from the top, read by SDL_image rather than by what wrote the file.
+inline SDL_Color pixelAt(SDL_Surface& image, int x, int y)
+{
+    SDL_Color c{};
+    const auto* row = static_cast<const Uint8*>(image.pixels) + y * image.pitch;
+    Uint32 value = 0;
+    std::memcpy(&value, row + x * image.format->BytesPerPixel, image.format->BytesPerPixel);
+    SDL_GetRGBA(value, image.format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
 
 struct QuietViewDelete
 {

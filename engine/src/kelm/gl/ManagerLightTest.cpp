@@ -212,6 +212,25 @@ TEST_F(LightBlock, PositionsGoToEyeSpaceWithWOneForPointAndZeroForDirectionalLig
     EXPECT_EQ(vec4At(bytes, 256), (Vec4{0.3f, 0.3f, 0.3f, 1.0f}));
 }
 
+TEST_F(LightBlock, TheWrittenLightsAmbientColoursJoinTheGlobalAmbient)
+{
+    const auto withAmbient = [&](const kelmColor4f& ambient) {
+        lights.push_back(newLight({1.0f, 1, 1, 1}));
+        lights.back()->setAmbientColor(ambient);
+    };
+    withAmbient({0.25f, 0.5f, 0.0f, 1.0f});
+    withAmbient({0.125f, 0.0f, 0.25f, 0.5f});
+    withAmbient({0.5f, 0.5f, 0.5f, 1.0f});
+    lights.back()->isVisible = false;
+
+    const Vec4 ambient = vec4At(blockAfterFrame(), 256);
+    // 0.3 + 0.25 + 0.125, 0.3 + 0.5, 0.3 + 0.25; the hidden light adds nothing and alpha stays the global one.
+    EXPECT_NEAR(ambient[0], 0.675f, 1e-6f);
+    EXPECT_NEAR(ambient[1], 0.8f, 1e-6f);
+    EXPECT_NEAR(ambient[2], 0.55f, 1e-6f);
+    EXPECT_EQ(ambient[3], 1.0f);
+}
+
 TEST_F(LightBlock, OneEightAndTenLightsFillAtMostEightEntries)
 {
     struct Case

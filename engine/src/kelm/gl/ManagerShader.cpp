@@ -167,7 +167,10 @@ void ManagerShader::useProgram(GLuint program)
 {
     auto& self = get();
     self.currentProgram = program;
-    if (program == 0 || program == self.programInContext)
+    if (program == self.programInContext)
+        return;
+    // Fixed-function drawing reads whatever program the context holds, so there leaving one cannot wait.
+    if (program == 0 && ManagerOpenGLState::isGL32OrGreater())
         return;
     glUseProgram(program);
     self.programInContext = program;

@@ -23,11 +23,11 @@ class GLSLShaderDefaultIndexedGeometryLinesGL32;
 class GLSLShaderDefaultGL32PerVertexColor;
 
 // Owner of the compiled programs (one per set of shader files) and of the engine's default shaders;
-// keeps the program current in the context so that glUseProgram is issued only on a change. Leaving
-// a program (program 0) reaches the context only at `releaseProgram`: every drawable binds its own
-// program before it draws, and a switch to no program and back before each draw makes software
-// drivers rebuild their shader state per draw (about ten times the frame time for a few hundred
-// objects on llvmpipe).
+// keeps the program current in the context so that glUseProgram is issued only on a change. On the
+// shader path leaving a program (program 0) reaches the context only at `releaseProgram`: every
+// drawable binds its own program before it draws, and a switch to no program and back before each
+// draw makes software drivers rebuild their shader state per draw (about ten times the frame time for
+// a few hundred objects on llvmpipe). On the fixed-function path it reaches the context at once.
 // Main thread only, except the default-shader copies, which model readers take from their tasks.
 class ManagerShader
 {

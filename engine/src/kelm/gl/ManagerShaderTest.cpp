@@ -12,6 +12,7 @@
 #include "gl/GLSLShaderDefaultLoadingScreenGL32.h"
 #include "gl/GLSLShaderDefaultSelectionGL32.h"
 #include "gl/GLSLTypes.h"
+#include "gl/ManagerOpenGLState.h"
 #include "gl/ManagerShader.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,25 @@ TEST_P(ShadersOnGL, UseProgramIssuesGlUseProgramOnlyOnAChange)
     ManagerShader::useProgram(program);
     ManagerShader::useProgram(program);
     EXPECT_EQ(useProgram.calls(), 1);
+
+    if (!ManagerOpenGLState::isGL32OrGreater())
+    {
+        // Fixed-function draws read the context's program: leaving one reaches the context at once,
+        // and a release after it has nothing left to do.
+        ManagerShader::useProgram(0);
+        EXPECT_EQ(ManagerShader::getCurrentProgram(), 0u);
+        EXPECT_EQ(programInContext(), 0u);
+        EXPECT_EQ(useProgram.calls(), 2);
+        ManagerShader::useProgram(0);
+        ManagerShader::releaseProgram();
+        EXPECT_EQ(useProgram.calls(), 2);
+        ManagerShader::useProgram(other);
+        EXPECT_EQ(useProgram.calls(), 3);
+        EXPECT_EQ(programInContext(), other);
+        ManagerShader::releaseProgram();
+        EXPECT_EQ(programInContext(), 0u);
+        return;
+    }
 
     // Leaving the program is only noted: binding it again before the next draw costs nothing, and
     // another program replaces it directly.
