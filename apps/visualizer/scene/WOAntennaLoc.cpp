@@ -13,7 +13,8 @@
 #include "scene/MGLAntennaLoc.h"
 #include "scene/WOCylinder.h"
 #include "scene/WOLightWave.h"
-#include "scene/SceneShapes.h"
+#include "scene/WOQuad.h"
+#include "scene/WORawQuads.h"
 #include "view/GLViewVuTovk.h"
 
 #include <fmt/core.h>
@@ -70,7 +71,7 @@ void WOAntennaLoc::buildArray(const std::vector<float>& p, float h)
     const std::string symbolPicture = ManagerEnvironmentConfiguration::getLocalMultimediaPath() + "images/lpdelement.jpg";
     for (std::size_t k = 0; k < n; k += 3)
     {
-        WO* symbol = SceneShapes::texturedQuad(QuadOrientation::XY, symbolPicture, 2.0f, 1.0f);
+        WO* symbol = WOQuad::New(QuadOrientation::XY, symbolPicture, 2.0f, 1.0f);
         symbol->setPosition(Vector(p[k], p[k + 1], p[k + 2] + h * 0.5f + 0.1f));
         addChild(symbol, true);
         giveSymbolItsShader(*symbol);
@@ -98,7 +99,7 @@ void WOAntennaLoc::buildArray(const std::vector<float>& p, float h)
     if (elementCount > 0)
     {
         const std::array<float, 12> corners{0, yMax, 0, 0, yMin, 0, 0, yMin, h, 0, yMax, h};
-        WO* plate = SceneShapes::rawQuads(corners.data(), 1);
+        WO* plate = WORawQuads::New(corners.data(), 1);
         plate->renderOrderClass = 1;
         ModelMeshSkin& plateSkin = plate->getModel()->getModelDataShared()->getMeshes().at(0)->getSkin();
         plateSkin.setShowNormals(true);

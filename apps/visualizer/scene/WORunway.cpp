@@ -9,8 +9,8 @@
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
 #include "model/ModelMeshSkin.h"
-#include "scene/SceneShapes.h"
 #include "scene/WOGJoint.h"
+#include "scene/WOQuad.h"
 
 #include <GL/glew.h>
 #include <fmt/core.h>
@@ -70,7 +70,7 @@ void WORunway::addThresholdMarkings(float length, float width)
     const auto [plusX, minusX] = thresholdMarkingCentres(length, width);
     for (const Vector& centre : {plusX, minusX})
     {
-        WO* marking = SceneShapes::texturedQuad(QuadOrientation::XY, sharedPath() + "images/pianokey.png", width, width);
+        WO* marking = WOQuad::New(QuadOrientation::XY, sharedPath() + "images/pianokey.png", width, width);
         marking->setPosition(centre);
         marking->setParentWO(this);
         marking->getModel()->getSkin(0).getTextures().at(0).setScaleU(2.0f);

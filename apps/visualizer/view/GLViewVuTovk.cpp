@@ -30,13 +30,14 @@
 #include "model/ModelMeshSkin.h"
 #include "model/MGLPrimitiveShape.h"
 #include "scene/WO.h"
-#include "scene/SceneShapes.h"
 #include "scene/WOAntennaDME.h"
 #include "scene/WOAntennaGS.h"
 #include "scene/WOAntennaLoc.h"
 #include "scene/WOAntennaVOR.h"
 #include "scene/WOAxes.h"
 #include "scene/WOGrid.h"
+#include "scene/WOGridLinesRegular2D.h"
+#include "scene/WOQuad.h"
 #include "scene/WORawPolyline.h"
 #include "scene/WOLight.h"
 #include "scene/WOSkyBox.h"
@@ -326,7 +327,7 @@ void GLViewVuTovk::createEditorAxesAndGrid()
 WO* GLViewVuTovk::newGrid(const ViewGridLayout& layout, float height, const char* label)
 {
     const kelmColor4ub grey(std::uint8_t{127}, std::uint8_t{127}, std::uint8_t{127}, std::uint8_t{255});
-    WO* grid = SceneShapes::gridLines(layout.extent, layout.spacing, layout.extent, layout.spacing, grey);
+    WO* grid = WOGridLinesRegular2D::New(layout.extent, layout.spacing, layout.extent, layout.spacing, &grey);
     grid->setPosition(layout.corner.x, layout.corner.y, height);
     grid->setLabel(label);
     return grid;
@@ -360,7 +361,7 @@ void GLViewVuTovk::setReferenceOrigin(double x, double y, double z, double headi
     referenceHeadingDeg = headingDeg;
     if (referenceMarker == nullptr)
     {
-        referenceMarker = SceneShapes::texturedQuad(
+        referenceMarker = WOQuad::New(
             QuadOrientation::XY, ManagerEnvironmentConfiguration::getSharedMultimediaPath() + "/images/arrow-up.jpg",
             100, 100);
         worldLst->push_back(referenceMarker);
