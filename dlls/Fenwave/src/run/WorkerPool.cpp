@@ -182,6 +182,18 @@ Slicing slicesFor(const WorkerPool* pool, int count, int perThread)
     return {count, static_cast<int>(std::min<long long>(count, static_cast<long long>(threads) * perThread))};
 }
 
+void shrinkingSlices(const WorkerPool* pool, int count, int smallest, std::vector<int>& bounds)
+{
+    const long long share = 2LL * (pool != nullptr ? pool->size() : 1);
+    bounds.assign(1, 0);
+    for (int begin = 0; begin < count;) {
+        const long long left = count - begin;
+        const long long size = std::max<long long>({1, smallest, (left + share - 1) / share});
+        begin += static_cast<int>(std::min(size, left));
+        bounds.push_back(begin);
+    }
+}
+
 void runParts(WorkerPool* pool, int parts, const std::function<void(int)>& task)
 {
     if (pool != nullptr) {

@@ -71,6 +71,12 @@ struct Slicing {
 // out slices of unequal cost), and no more slices than `count`.
 Slicing slicesFor(const WorkerPool* pool, int count, int perThread);
 
+// [0, count) cut for slices of unlike cost: each slice takes about a
+// (2 x threads)-th of what is left, but no fewer than `smallest` items, so
+// that the last slices are short and the threads finish close together.
+// Slice `part` is [bounds[part], bounds[part + 1]); no slices for no items.
+void shrinkingSlices(const WorkerPool* pool, int count, int smallest, std::vector<int>& bounds);
+
 // Runs task(part) for every part on `pool`, or in order on the calling thread
 // when there is no pool.
 void runParts(WorkerPool* pool, int parts, const std::function<void(int)>& task);

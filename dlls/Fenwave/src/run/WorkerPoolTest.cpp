@@ -112,6 +112,31 @@ TEST(WorkerPoolTest, SlicesCoverTheRangeOnceInOrder)
     }
 }
 
+// Each slice takes a (2 x threads)-th of what is left, rounded up, and never
+// fewer than the smallest size: with 3 threads 20 items go 4 (20/6), 3 (16/6),
+// 3 (13/6), 2 (10/6), 2 (8/6), then 1 each (6/6) or the smallest size.
+TEST(WorkerPoolTest, ShrinkingSlicesTakeAShareOfWhatIsLeft)
+{
+    WorkerPool three(3);
+    const struct {
+        const WorkerPool* pool;
+        int count;
+        int smallest;
+        std::vector<int> bounds;
+    } cases[] = {
+        {&three, 20, 2, {0, 4, 7, 10, 12, 14, 16, 18, 20}},
+        {&three, 20, 0, {0, 4, 7, 10, 12, 14, 15, 16, 17, 18, 19, 20}},
+        {&three, 20, 30, {0, 20}},
+        {nullptr, 9, 1, {0, 5, 7, 8, 9}},   // one thread: halves of what is left
+        {&three, 0, 2, {0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> bounds{99};
+        shrinkingSlices(c.pool, c.count, c.smallest, bounds);
+        EXPECT_EQ(bounds, c.bounds) << c.count << " items, smallest " << c.smallest;
+    }
+}
+
 TEST(WorkerPoolTest, MachineCountFollowsTheThreadsAffinity)
 {
     EXPECT_GE(machineThreadCount(), 1);

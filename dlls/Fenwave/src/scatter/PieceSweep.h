@@ -51,10 +51,12 @@ public:
 
 private:
     static constexpr int kLightsPerChunk = 512;
-    // Slices of the chunk's lights and of the block's points for each thread;
-    // many small point slices keep the threads busy to the end of the chunk.
+    // Slices of the chunk's lights for each thread.
     static constexpr int kLightSlicesPerThread = 2;
-    static constexpr int kPointSlicesPerThread = 16;
+    // Point slices shrink towards the end of the chunk, so that the threads
+    // finish it close together, down to about this many light-point pairs
+    // (tens of microseconds of work).
+    static constexpr int kPairsPerSmallestSlice = 256;
 
     // What the threads of one chunk share.
     struct ChunkState {
@@ -75,10 +77,12 @@ private:
         lights_.resize(static_cast<std::size_t>(count));
         lit_.assign(static_cast<std::size_t>(count), 0);
         const Slicing lightSlices = slicesFor(context_.workers, count, kLightSlicesPerThread);
-        const Slicing pointSlices = slicesFor(context_.workers, static_cast<int>(block.count), kPointSlicesPerThread);
+        shrinkingSlices(context_.workers, static_cast<int>(block.count), kPairsPerSmallestSlice / std::max(count, 1),
+                        pointBounds_);
+        const int pointSlices = static_cast<int>(pointBounds_.size()) - 1;
         ChunkState state;
         state.lightSlicesLeft = lightSlices.parts;
-        runParts(context_.workers, lightSlices.parts + pointSlices.parts, [&](int part) {
+        runParts(context_.workers, lightSlices.parts + pointSlices, [&](int part) {
             if (part < lightSlices.parts) {
                 lightSlice(firstPiece, slots, lightSlices.begin(part), lightSlices.begin(part + 1), light, state);
                 return;
@@ -86,7 +90,7 @@ private:
             if (!waitForLights(state))
                 return;
             const int slice = part - lightSlices.parts;
-            applySlice(count, block, pointSlices.begin(slice), pointSlices.begin(slice + 1), apply, state);
+            applySlice(count, block, pointBounds_[slice], pointBounds_[slice + 1], apply, state);
         });
         outcome.unlit += state.unlit.load();
         outcome.computed += state.computed.load();
@@ -147,6 +151,7 @@ private:
     ScatterProgress& progress_;
     std::vector<Light> lights_;
     std::vector<char> lit_;
+    std::vector<int> pointBounds_;
 };
 
 } // namespace fenwave
