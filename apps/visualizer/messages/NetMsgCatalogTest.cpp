@@ -414,7 +414,11 @@ bool handlerActsOnTheView(std::string_view className)
         "NetMsgAntGsGlidePathAngle", "NetMsgAntGsOffset", "NetMsgAntGsSetback", "NetMsgAntLocArrayRot",
         "NetMsgAntLocElementPositions", "NetMsgAntLocMainHeight", "NetMsgAntLocOffset", "NetMsgAntLocSetback",
         "NetMsgAntVORState", "NetMsgDMEPosition", "NetMsgRunwayHeading", "NetMsgRunwayLength", "NetMsgRunwayWidth",
-        "NetMsgSetModelType", "NetMsgUpdateUnit", "NetMsgVuGSAntennaPositions"};
+        "NetMsgSetModelType", "NetMsgUpdateUnit", "NetMsgVuGSAntennaPositions",
+        "NetMsgCaptureScreenshot", "NetMsgMoveCameraToEditableWOSubFace", "NetMsgRotateCameraToEditableWOSubFace",
+        "NetMsgMoveCameraToWOviaSLERP", "NetMsgRotateCameraToLookAtWOviaSLERP", "NetMsgPravikRequestWOListing",
+        "NetMsgOrthographicProjection", "NetMsgPerspectiveProjection", "NetMsgGetFlightPathVisibility",
+        "NetMsgToggleFlightPathVisibility"};
     return acting.contains(className);
 }
 

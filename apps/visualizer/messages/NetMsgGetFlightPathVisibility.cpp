@@ -1,11 +1,22 @@
 #include "messages/NetMsgGetFlightPathVisibility.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
+#include "messages/NetMsgReplyGetFlightPathVisibility.h"
+
+#include <memory>
 
 namespace Kelm
 {
 
-void NetMsgGetFlightPathVisibility::onMessageArrived() { printTextForm(*this); }
+// A request that came by UDP gets no reply.
+void NetMsgGetFlightPathVisibility::onMessageArrived()
+{
+    const bool shown = ManagerGLView::getGLViewT<GLViewVuTovk>()->flightPathVisible;
+    reply(std::make_shared<NetMsgReplyGetFlightPathVisibility>(shown));
+    printTextForm(*this);
+}
 
 std::string NetMsgGetFlightPathVisibility::toString() const { return NetMsg::toString() + payloadLine(""); }
 

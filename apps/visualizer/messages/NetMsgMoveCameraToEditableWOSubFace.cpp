@@ -1,11 +1,17 @@
 #include "messages/NetMsgMoveCameraToEditableWOSubFace.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgMoveCameraToEditableWOSubFace::onMessageArrived() { printTextForm(*this); }
+void NetMsgMoveCameraToEditableWOSubFace::onMessageArrived()
+{
+    ManagerGLView::getGLViewT<GLViewVuTovk>()->moveCameraToEditableWOSubFace(subFaceIndex);
+    printTextForm(*this);
+}
 
 std::string NetMsgMoveCameraToEditableWOSubFace::toString() const
 {

@@ -1,11 +1,17 @@
 #include "messages/NetMsgRotateCameraToEditableWOSubFace.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgRotateCameraToEditableWOSubFace::onMessageArrived() { printTextForm(*this); }
+void NetMsgRotateCameraToEditableWOSubFace::onMessageArrived()
+{
+    ManagerGLView::getGLViewT<GLViewVuTovk>()->rotateCameraToEditableWOSubFace(subFaceIndex);
+    printTextForm(*this);
+}
 
 std::string NetMsgRotateCameraToEditableWOSubFace::toString() const
 {

@@ -1,14 +1,19 @@
 #include "view/GLViewVuTovk.h"
 
 #include "camera/Camera.h"
+#include "camera/CameraStandardEZNav.h"
+#include "camera/KelmMotionDataCameraParabolicMotion1PhaseChangeOrientationViaSLERP.h"
+#include "camera/KelmMotionDataCameraParabolicMotion3PhaseSLERPnCIRCLE.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/KelmUtils.h"
 #include "core/ManagerWindowing.h"
 #include "gl/GLSLShaderDefaultGL32PerVertexColor.h"
+#include "gl/KelmGLRenderer.h"
 #include "gl/ManagerShader.h"
 #include "gl/Tex.h"
 #include "gl/ManagerOpenGLState.h"
 #include "gui/DxfSampleGrid.h"
+#include "gui/WOFTGLString.h"
 #include "gui/WOImGui.h"
 #include "gui/WOImGuiOrtho.h"
 #include "gui/WOImGuiVarlo.h"
@@ -24,6 +29,7 @@
 #include "messages/NetMsgAntGsOffset.h"
 #include "model/BoundingBox.h"
 #include "model/MGL.h"
+#include "model/MGLRawQuads.h"
 #include "model/Model.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
@@ -44,6 +50,7 @@
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
 #include "scene/WORunway.h"
 #include "scene/WorldList.h"
+#include "view/CameraOrthoTopDown.h"
 #include "view/ViewGridLayout.h"
 #include "view/WorldContainerVuTovk.h"
 
@@ -53,11 +60,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <set>
 
 namespace Kelm
@@ -148,6 +157,8 @@ GLViewVuTovk::~GLViewVuTovk()
     }
     for (WO* wo : pendingDeletions)
         delete wo;
+    for (Camera* camera : retiredCameras)
+        delete camera;
     delete varloWindow;
     delete vugsWindow;
     delete orthoWindow;
@@ -749,6 +760,7 @@ void GLViewVuTovk::updateWorld()
     stepIsoSurfaceAnimation();
     applyArrivedChanges();
     deleteLoadedPendingObjects();
+    deleteIdleRetiredCameras();
 }
 
 void GLViewVuTovk::repairCameraBasis()
@@ -864,6 +876,15 @@ void GLViewVuTovk::onKeyDown(const SDL_KeyboardEvent& key)
         return;
     switch (key.keysym.sym)
     {
+    case SDLK_1:
+        setOrthographicProjection();
+        break;
+    case SDLK_2:
+        setPerspectiveProjection();
+        break;
+    case SDLK_a:
+        showSceneBoundsFromAbove();
+        break;
     case SDLK_3:
         cam->setCameraLookDirection(Vector(0, 0, -1));
         break;
@@ -1404,6 +1425,390 @@ bool GLViewVuTovk::exportResults()
     extraction.extractY = {extractY.x, extractY.y, (extractY.y - extractY.x) / static_cast<float>(extractSamples)};
     extraction.referenceOrigin = referenceOrigin;
     return DxfSampleGrid::exportResults(dxfDrawing, extraction);
+}
+
+// Camera navigation ------------------------------------------------------------------------------
+
+namespace
+{
+
+// The vertical of the flights: cameras turn about it and keep it as their up direction.
+const Vector flightUp(0, 0, 1);
+
+// The model's box: a code-made model always has one, a model of a file once its data has arrived;
+// asking earlier would stop the program.
+const BoundingBox* loadedBox(const WO& wo)
+{
+    const Model* model = wo.getModel();
+    if (model == nullptr || (dynamic_cast<const MGL*>(model) == nullptr && model->getModelDataShared() == nullptr))
+        return nullptr;
+    return &model->getBoundingBox();
+}
+
+bool contains(const std::vector<WO*>& list, const WO* wo) { return std::find(list.begin(), list.end(), wo) != list.end(); }
+
+} // namespace
+
+void GLViewVuTovk::getCurrentlyViewableWOs(std::vector<ViewableWO>& out) const
+{
+    const auto shown = [](const WO* wo) { return wo != nullptr && wo->isVisible; };
+    const auto appendShownEntries = [&](const std::vector<WO*>& list, const std::string& prefix) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (shown(list[i]))
+                out.emplace_back(prefix + std::to_string(i), list[i]);
+    };
+    if (editorFocus)
+    {
+        if (shown(editableScatterer))
+            out.emplace_back("Editable Scatterer", editableScatterer);
+        appendShownEntries(editableWirePolylines, "Editable Wire Scatterer ");
+    }
+    if (thresholdAxes != nullptr)
+        out.emplace_back(thresholdAxes->getLabel(), thresholdAxes);
+    else
+        fmt::print("Error: getCurrentlyViewableWOs: no threshold axes in this scene; the listing leaves them out\n");
+    if (shown(runway))
+    {
+        out.emplace_back(runway->getLabel(), runway);
+        if (runway->endLabel1 != nullptr)
+            out.emplace_back("Runway Start End", runway->endLabel1);
+        if (runway->endLabel2 != nullptr)
+            out.emplace_back("Runway Stop End", runway->endLabel2);
+    }
+    const auto appendShown = [&](const char* name, WO* wo) {
+        if (shown(wo))
+            out.emplace_back(name, wo);
+    };
+    switch (modelType)
+    {
+    case 0:
+        appendShown("Localizer Course Array", locCourseArray);
+        appendShown("Localizer Clearance Array", locClearanceArray);
+        break;
+    case 1: appendShown("Glideslope Antenna Array", gsArray); break;
+    case 2: appendShown("VOR Antenna Array", vorAntenna); break;
+    case 3:
+    case 4: appendShown("DME Antenna Array", dmeAntenna); break;
+    default: break;
+    }
+    appendShownEntries(scatterers, "Scatterer ");
+    appendShownEntries(wireScatterers, "Scatterer Wire ");
+}
+
+WO* GLViewVuTovk::viewableWONamed(const std::string& name) const
+{
+    std::vector<ViewableWO> viewable;
+    getCurrentlyViewableWOs(viewable);
+    for (const auto& [displayName, wo] : viewable)
+        if (displayName == name)
+            return wo;
+    std::cout << "Could not find a Currently Viewable WO that is paired w/ the string '" << name
+              << "' returned from\nKelm::GLViewVuTovk::navigateCameraToDstWOViaSlERP(...)...\n"
+              << std::flush;
+    return nullptr;
+}
+
+namespace
+{
+
+const BoundingBox* boxForFlight(const WO& destination)
+{
+    const BoundingBox* box = loadedBox(destination);
+    if (box == nullptr)
+        fmt::print("Error: the model of '{}' has no box yet (still loading); no flight starts\n",
+                   destination.getLabel());
+    return box;
+}
+
+} // namespace
+
+// Scatterers are built from corners in world coordinates at the origin, so their box says where they are.
+std::optional<Vector> GLViewVuTovk::flightTarget(WO& destination) const
+{
+    if (!contains(scatterers, &destination) && !contains(wireScatterers, &destination))
+        return destination.getPosition();
+    const BoundingBox* box = boxForFlight(destination);
+    if (box == nullptr)
+        return std::nullopt;
+    return (box->getMin() + box->getMax()) / 2.0f;
+}
+
+bool GLViewVuTovk::flightsPossible(const char* operation) const
+{
+    if (motionOperator != nullptr && cam != nullptr)
+        return true;
+    fmt::print("Error: {}: camera flights need the full airport scene's motion operator; no flight starts\n",
+               operation);
+    return false;
+}
+
+void GLViewVuTovk::startCameraFlight(KelmMotionData* motion, std::uint32_t durationMs)
+{
+    motionOperator->setMotionData(motion);
+    motionOperator->setDurationMs(durationMs);
+    motionOperator->setMovedWO(cam);
+    motionOperator->setMotionParameter(0);
+    motionOperator->startMotion();
+}
+
+void GLViewVuTovk::navigateCameraToDstWOViaSlERP(Camera* camera, WO* destination)
+{
+    if (destination == nullptr || camera == nullptr || !flightsPossible("navigateCameraToDstWOViaSlERP"))
+        return;
+    const std::optional<Vector> target = flightTarget(*destination);
+    const BoundingBox* box = target ? boxForFlight(*destination) : nullptr;
+    if (box == nullptr)
+        return;
+    const float r = box->getLengths().magnitude() / 2;
+    const Vector behindAndAbove = destination->getModel()->rotateToGlobal(Vector(-2.5f * r, 0, 1.25f * r));
+    startCameraFlight(new KelmMotionDataCameraParabolicMotion3PhaseSLERPnCIRCLE(
+                          camera->getPosition(), Quat(camera->getDisplayMatrixCopy()), flightUp, *target,
+                          *target + behindAndAbove),
+                      5000);
+}
+
+void GLViewVuTovk::rotateCameraToLookAtWOViaSlERP(Camera* camera, WO* destination)
+{
+    if (destination == nullptr || camera == nullptr || !flightsPossible("rotateCameraToLookAtWOViaSlERP"))
+        return;
+    const std::optional<Vector> target = flightTarget(*destination);
+    if (!target)
+        return;
+    const Vector from = camera->getPosition();
+    const Vector look = (*target - from).getNormalized();
+    startCameraFlight(new KelmMotionDataCameraParabolicMotion1PhaseChangeOrientationViaSLERP(
+                          Quat(camera->getDisplayMatrixCopy()), Quat(makeDCMFromLookAndNormal(look, flightUp)), from),
+                      1000);
+}
+
+std::optional<GLViewVuTovk::SubFace> GLViewVuTovk::editableSubFace(unsigned quadIndex, const char* operation) const
+{
+    if (!editorFocus || editableScatterer == nullptr)
+        return std::nullopt;
+    auto* quads = dynamic_cast<MGLRawQuads*>(editableScatterer->getModel());
+    if (quads == nullptr)
+    {
+        fmt::print("Error: {}: the editable scatterer has no quads\n", operation);
+        return std::nullopt;
+    }
+    // Four corners of three floats each per quad.
+    const std::size_t quadCount = quads->getOutlineVertices().size() / 12;
+    if (quadIndex >= quadCount)
+    {
+        fmt::print("Error: {}: sub-face {} is not one of the editable scatterer's {} quads; no flight starts\n",
+                   operation, quadIndex, quadCount);
+        return std::nullopt;
+    }
+    SubFace face;
+    float edges[2] = {0, 0};
+    quads->getQuadGeometry(quadIndex, &face.centre, &face.normal, edges);
+    face.longerEdge = std::max(edges[0], edges[1]);
+    return face;
+}
+
+void GLViewVuTovk::moveCameraToEditableWOSubFace(unsigned quadIndex)
+{
+    const std::optional<SubFace> face = editableSubFace(quadIndex, "moveCameraToEditableWOSubFace");
+    if (!face || !flightsPossible("moveCameraToEditableWOSubFace"))
+        return;
+    const Vector destination = face->centre + face->normal * (1.5f * face->longerEdge);
+    startCameraFlight(new KelmMotionDataCameraParabolicMotion3PhaseSLERPnCIRCLE(
+                          cam->getPosition(), Quat(cam->getDisplayMatrixCopy()), flightUp, face->centre, destination),
+                      5000);
+}
+
+void GLViewVuTovk::rotateCameraToEditableWOSubFace(unsigned quadIndex)
+{
+    const std::optional<SubFace> face = editableSubFace(quadIndex, "rotateCameraToEditableWOSubFace");
+    if (!face || !flightsPossible("rotateCameraToEditableWOSubFace"))
+        return;
+    const Vector look = (face->centre - cam->getPosition()).getNormalized();
+    startCameraFlight(new KelmMotionDataCameraParabolicMotion1PhaseChangeOrientationViaSLERP(
+                          Quat(cam->getDisplayMatrixCopy()), Quat(makeDCMFromLookAndNormal(look, flightUp)),
+                          cam->getPosition()),
+                      1000);
+}
+
+void GLViewVuTovk::replaceCamera(Camera* newCamera)
+{
+    if (cam != nullptr)
+        retiredCameras.push_back(cam);
+    cam = newCamera;
+}
+
+void GLViewVuTovk::deleteIdleRetiredCameras()
+{
+    const auto stillFlown = [this](const Camera* camera) {
+        return motionOperator != nullptr && motionOperator->isMotionActive() && motionOperator->getMovedWO() == camera;
+    };
+    std::erase_if(retiredCameras, [&](Camera* camera) {
+        if (stillFlown(camera))
+            return false;
+        if (motionOperator != nullptr && motionOperator->getMovedWO() == camera)
+            motionOperator->setMovedWO(nullptr);
+        delete camera;
+        return true;
+    });
+}
+
+GLViewVuTovk::OrthoFrame GLViewVuTovk::fitOrthographicFrame(float aspect) const
+{
+    if (modelType == 5)
+        return {static_cast<double>(sceneBoundsMax.x) - sceneBoundsMin.x,
+                static_cast<double>(sceneBoundsMax.y) - sceneBoundsMin.y, Vector(0, 0, 0)};
+
+    std::vector<std::pair<WO*, const char*>> sized{{runway, "runway"}};
+    for (WO* ribbon : flightPathRibbons)
+        sized.emplace_back(ribbon, "flight-path ribbon");
+    sized.emplace_back(locClearanceArray, "localizer clearance array");
+    sized.emplace_back(locCourseArray, "localizer course array");
+    for (WO* scatterer : scatterers)
+        sized.emplace_back(scatterer, "scatterer");
+    for (WO* wire : wireScatterers)
+        sized.emplace_back(wire, "wire scatterer");
+
+    constexpr float largest = std::numeric_limits<float>::max();
+    float maxX = -largest, minX = largest, maxY = -largest, minY = largest;
+    bool anySized = false;
+    for (const auto& [wo, name] : sized)
+    {
+        if (wo == nullptr)
+        {
+            fmt::print("Error: setOrthographicProjection: no {} in this scene; the view is sized without it\n", name);
+            continue;
+        }
+        const BoundingBox* box = loadedBox(*wo);
+        if (box == nullptr)
+        {
+            fmt::print("WARNING: setOrthographicProjection: the model of '{}' has no box yet (still loading); the "
+                       "view is sized without it\n",
+                       wo->getLabel());
+            continue;
+        }
+        const Vector half = box->getLengths() / 2.0f;
+        for (const Vector& at : {(box->getMin() + box->getMax()) / 2.0f, wo->getPosition()})
+        {
+            maxX = std::max(maxX, at.x + half.x);
+            minX = std::min(minX, at.x - half.x);
+            maxY = std::max(maxY, at.y + half.y);
+            minY = std::min(minY, at.y - half.y);
+        }
+        std::cout << maxX << ' ' << minX << ' ' << maxY << ' ' << minY << std::endl;
+        anySized = true;
+    }
+    if (!anySized)
+    {
+        fmt::print("Error: setOrthographicProjection: nothing to size the view by; it shows 100 by 100 about the "
+                   "origin\n");
+        return {100, 100, Vector(0, 0, 0)};
+    }
+    OrthoFrame frame{static_cast<double>(maxX) - minX, static_cast<double>(maxY) - minY,
+                     Vector((minX + maxX) / 2, (minY + maxY) / 2, 0)};
+    // The rectangle keeps the window's shape and covers the bounds.
+    if (aspect > frame.width / frame.height)
+        frame.width = frame.height * aspect;
+    else
+        frame.height = frame.width / aspect;
+    return frame;
+}
+
+void GLViewVuTovk::setOrthographicProjection()
+{
+    if (cam != nullptr)
+    {
+        perspectiveCameraPosition = cam->getPosition();
+        perspectiveCameraOrientation = cam->getDisplayMatrixCopy();
+    }
+    useNewTopDownCamera(orthoCameraPosition);
+    orthographicActive = true;
+    orthoWindowShown = true;
+    if (orthoWindow != nullptr)
+        orthoWindow->isVisible = true;
+
+    const OrthoFrame frame = fitOrthographicFrame(cam->getCameraAspectRatioWidthToHeight());
+    showTopDownRectangle(Vector(frame.centre.x, frame.centre.y, 100), static_cast<float>(frame.width * 1.1),
+                         static_cast<float>(frame.height * 1.1));
+    if (skyBox != nullptr)
+        skyBox->hideRecursively();
+}
+
+// The drawing's extents from above, as the orthographic switch last computed them; unlike the
+// switch it keeps the perspective pose and the windows as they are.
+void GLViewVuTovk::showSceneBoundsFromAbove()
+{
+    useNewTopDownCamera(Vector(0, 0, 100));
+    showTopDownRectangle(Vector(0, 0, 100), sceneBoundsMax.x - sceneBoundsMin.x, sceneBoundsMax.y - sceneBoundsMin.y);
+}
+
+void GLViewVuTovk::useNewTopDownCamera(const Vector& position)
+{
+    replaceCamera(new CameraOrthoTopDown(this, &mouseHandler));
+    cam->setPosition(position);
+    cam->getModel()->setDisplayMatrix(orthoCameraOrientation);
+    cam->setCameraProjectionType(Camera::pmptORTHOGRAPHIC);
+    cam->updateCameraMatrices();
+    cam->setCameraProjectionType(Camera::pmptORTHOGRAPHIC);
+}
+
+void GLViewVuTovk::showTopDownRectangle(const Vector& position, float width, float height)
+{
+    cam->setPosition(position);
+    cam->setCameraOrthographicWidthHeight(width, height);
+    cam->updateCameraMatrices();
+    cam->setCameraProjectionType(Camera::pmptORTHOGRAPHIC);
+}
+
+void GLViewVuTovk::setPerspectiveProjection()
+{
+    if (cam != nullptr)
+    {
+        orthoCameraPosition = cam->getPosition();
+        orthoCameraOrientation = cam->getDisplayMatrixCopy();
+    }
+    replaceCamera(new CameraStandardEZNav(this, &mouseHandler));
+    cam->setPosition(perspectiveCameraPosition);
+    cam->getModel()->setDisplayMatrix(perspectiveCameraOrientation);
+    orthographicActive = false;
+    if (orthoWindow != nullptr)
+        orthoWindow->isVisible = false;
+    if (skyBox != nullptr)
+        skyBox->showRecursively();
+}
+
+std::optional<std::string> GLViewVuTovk::screenshotFileName(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    if (path.find_first_of("/\\") != std::string::npos || path.find("..") != std::string::npos || path[0] == '.')
+        return std::nullopt;
+    const auto endsInBmp = [&path] {
+        if (path.size() < 4)
+            return false;
+        std::string suffix = path.substr(path.size() - 4);
+        std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return suffix == ".bmp";
+    };
+    return endsInBmp() ? path : path + ".bmp";
+}
+
+bool GLViewVuTovk::captureScreenshot(const std::string& path)
+{
+    const std::optional<std::string> name = screenshotFileName(path);
+    if (!name)
+    {
+        fmt::print("Error: a screenshot is written only under a plain file name in the working directory, not "
+                   "'{}'; nothing is written\n",
+                   path);
+        return false;
+    }
+    if (renderer == nullptr)
+    {
+        fmt::print("Error: no renderer to take the screenshot '{}'\n", *name);
+        return false;
+    }
+    renderer->requestScreenshot(true, *name);
+    return true;
 }
 
 } // namespace Kelm

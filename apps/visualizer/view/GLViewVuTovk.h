@@ -10,7 +10,10 @@
 
 #include <array>
 #include <functional>
+
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,7 @@ union SDL_Event;
 namespace Kelm
 {
 
+class KelmMotionData;
 class Model;
 class ModelMeshSkin;
 class Tex;
@@ -155,6 +159,35 @@ public:
     void stopIsoSurfaceAnimation();
     // Shows the surface held aside and holds the shown one aside.
     void swapAlternateIsoSurface();
+
+    // Camera navigation. Flights are played by motionOperator in the frames that follow; a new
+    // flight replaces a running one. Without the full scene's objects they print an "Error: " line.
+    using ViewableWO = std::pair<std::string, WO*>;
+    // Appends the objects the editor may send the camera to, each with its display name.
+    void getCurrentlyViewableWOs(std::vector<ViewableWO>& out) const;
+    // The first viewable object of exactly that name; none, after the two not-found lines.
+    WO* viewableWONamed(const std::string& name) const;
+    // Five seconds: turn towards the object, arc to a point behind and above it along its own look
+    // direction at a distance that grows with its size, then circle it once.
+    void navigateCameraToDstWOViaSlERP(Camera* camera, WO* destination);
+    // One second: turn in place to look at the object.
+    void rotateCameraToLookAtWOViaSlERP(Camera* camera, WO* destination);
+    // The same two flights towards one quad of the editable scatterer, only while the editor has the
+    // focus; a quad index past the scatterer's quads starts nothing.
+    void moveCameraToEditableWOSubFace(unsigned quadIndex);
+    void rotateCameraToEditableWOSubFace(unsigned quadIndex);
+    // A top-down orthographic camera sized to the runway, ribbons, localizer arrays and scatterers
+    // (to the drawing's extents in glide-slope mode), printing the bounds after each object.
+    void setOrthographicProjection();
+    void setPerspectiveProjection();
+    // Key a: a top-down camera over the scene bounds, at (0, 0, 100).
+    void showSceneBoundsFromAbove();
+    // The next frame goes to the named file of the working directory; false, after an "Error: " line,
+    // for a name that is not a plain file name.
+    bool captureScreenshot(const std::string& path);
+    // The name a screenshot is written under: ".bmp" added when missing, empty for the next free
+    // numbered name; none for a path with "/", "\", ".." or a leading ".".
+    static std::optional<std::string> screenshotFileName(const std::string& path);
 
     // Prints the window events SDL queues; passes every event on.
     static int windowEventFilter(void* userData, SDL_Event* event);
@@ -358,6 +391,37 @@ private:
     // The runway glide-slope mode made last, and what the mode took out of the world list.
     WO* modeRunway = nullptr;
     std::vector<WO*> setAsideByGlideSlopeMode;
+
+    // Where a flight to the object ends its look: the centre of a scatterer's box, else the position;
+    // none, after an "Error: " line, while a box it needs is still loading.
+    std::optional<Vector> flightTarget(WO& destination) const;
+    bool flightsPossible(const char* operation) const;
+    // Takes the motion and plays it on the view's camera from its start.
+    void startCameraFlight(KelmMotionData* motion, std::uint32_t durationMs);
+    // Centre, unit normal and the longer edge of a quad of the editable scatterer, in the world.
+    struct SubFace
+    {
+        Vector centre;
+        Vector normal;
+        float longerEdge = 0;
+    };
+    std::optional<SubFace> editableSubFace(unsigned quadIndex, const char* operation) const;
+    // The replaced camera waits in retiredCameras while a flight may still move it.
+    void replaceCamera(Camera* newCamera);
+    void deleteIdleRetiredCameras();
+    // Width and height (before the 10 % margin) and centre of the orthographic view.
+    struct OrthoFrame
+    {
+        double width = 0;
+        double height = 0;
+        Vector centre;
+    };
+    OrthoFrame fitOrthographicFrame(float aspect) const;
+    // A new top-down camera at the position, looking down with the saved orthographic orientation.
+    void useNewTopDownCamera(const Vector& position);
+    // The camera moved to the position, showing a rectangle of that size about it.
+    void showTopDownRectangle(const Vector& position, float width, float height);
+    std::vector<Camera*> retiredCameras;
 };
 
 } // namespace Kelm

@@ -1,0 +1,429 @@
+#include "camera/Camera.h"
+#include "core/ManagerWindowing.h"
+#include "gl/KelmGLRenderer.h"
+#include "gui/WOFTGLString.h"
+#include "gui/WOImGuiOrtho.h"
+#include "messages/NetMsgMoveCameraToWOviaSLERP.h"
+#include "messages/NetMsgOrthographicProjection.h"
+#include "messages/NetMsgRotateCameraToLookAtWOviaSLERP.h"
+#include "scene/WORawQuads.h"
+#include "view/CameraOrthoTopDown.h"
+#include "view/VuTovkTestSupport.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kelm
+{
+namespace
+{
+
+std::string printedBy(const std::function<void()>& action)
+{
+    ::testing::internal::CaptureStdout();
+    action();
+    return ::testing::internal::GetCapturedStdout();
+}
+
+void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-3f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// One quad of four corners, in world coordinates, as the editor's scatterers are built.
+WO* quadAt(const std::array<float, 12>& corners)
+{
+    return WORawQuads::New(corners.data(), 1);
+}
+
+// A plate in the plane x = 10, 4 wide along y and 3 high: its box runs from (10, 0, 0) to (10, 4, 3).
+constexpr std::array<float, 12> plateAtX10{10, 0, 0, 10, 4, 0, 10, 4, 3, 10, 0, 3};
+
+std::vector<std::string> namesOf(const std::vector<GLViewVuTovk::ViewableWO>& list)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : list)
+        names.push_back(entry.first);
+    return names;
+}
+
+class VuTovkNavigation : public ::testing::Test
+{
+protected:
+    void SetUp() override { view = test::newWindowlessVuTovk({}); }
+
+    // Adds the object to the world, which deletes it with the view.
+    WO* inWorld(WO* wo)
+    {
+        view->getWorldContainer()->push_back(wo);
+        return wo;
+    }
+
+    std::vector<std::string> listing() const
+    {
+        std::vector<GLViewVuTovk::ViewableWO> list;
+        view->getCurrentlyViewableWOs(list);
+        return namesOf(list);
+    }
+
+    test::VuTovkPtr view;
+};
+
+TEST_F(VuTovkNavigation, ListingFollowsModelTypeFocusAndVisibility)
+{
+    test::buildStandInScene(*view);
+    const std::vector<std::string> common = {"Threshold", "Runway 09 / 27", "Runway Start End", "Runway Stop End"};
+    const auto plus = [&common](std::initializer_list<std::string> more) {
+        std::vector<std::string> all = common;
+        all.insert(all.end(), more);
+        return all;
+    };
+    struct Case
+    {
+        int modelType;
+        std::vector<std::string> names;
+    };
+    for (const Case& c : {Case{0, plus({"Localizer Course Array", "Localizer Clearance Array"})},
+                          Case{1, plus({"Glideslope Antenna Array"})}, Case{2, plus({"VOR Antenna Array"})},
+                          Case{3, plus({"DME Antenna Array"})}, Case{4, plus({"DME Antenna Array"})},
+                          Case{5, common}})
+    {
+        SCOPED_TRACE(c.modelType);
+        view->modelType = c.modelType;
+        EXPECT_EQ(listing(), c.names);
+    }
+
+    view->modelType = 0;
+    std::vector<GLViewVuTovk::ViewableWO> list;
+    view->getCurrentlyViewableWOs(list);
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0].second, view->thresholdAxes);
+    EXPECT_EQ(list[1].second, view->runway);
+    EXPECT_EQ(list[2].second, static_cast<WO*>(view->runway->endLabel1));
+    EXPECT_EQ(list[3].second, static_cast<WO*>(view->runway->endLabel2));
+    EXPECT_EQ(list[4].second, view->locCourseArray);
+    EXPECT_EQ(list[5].second, view->locClearanceArray);
+
+    // A hidden scatterer leaves a gap in the numbers; hidden objects and a hidden runway drop out.
+    for (int i = 0; i < 3; ++i)
+        view->scatterers.push_back(inWorld(quadAt(plateAtX10)));
+    view->wireScatterers.push_back(inWorld(quadAt(plateAtX10)));
+    view->scatterers[1]->isVisible = false;
+    view->runway->isVisible = false;
+    view->locClearanceArray->isVisible = false;
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"Threshold", "Localizer Course Array", "Scatterer 0", "Scatterer 2",
+                                        "Scatterer Wire 0"}));
+
+    // In the editor's focus its editable objects come first.
+    view->editorFocus = true;
+    view->editableScatterer = inWorld(quadAt(plateAtX10));
+    view->editableWirePolylines = {inWorld(quadAt(plateAtX10)), inWorld(quadAt(plateAtX10))};
+    view->editableWirePolylines[0]->isVisible = false;
+    const std::vector<std::string> names = listing();
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "Editable Scatterer");
+    EXPECT_EQ(names[1], "Editable Wire Scatterer 1");
+    EXPECT_EQ(names[2], "Threshold");
+}
+
+TEST_F(VuTovkNavigation, ListingOfAViewWithoutTheSceneSaysWhatIsMissing)
+{
+    std::vector<GLViewVuTovk::ViewableWO> list;
+    const std::string printed = printedBy([&] { view->getCurrentlyViewableWOs(list); });
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(printed.starts_with("Error: ")) << printed;
+}
+
+// The flight-by-name messages: the lines they print, then the flight the motion operator plays.
+TEST_F(VuTovkNavigation, FlightsByNameFindTheirObjectAndEndWhereExpected)
+{
+    test::buildStandInScene(*view);
+    Camera* camera = view->getCamera();
+    ASSERT_NE(camera, nullptr);
+    expectNear(camera->getPosition(), Vector(150, 125, 125));
+    WO* plate = inWorld(quadAt(plateAtX10));
+    plate->setLabel("Plate");
+    view->scatterers.push_back(plate);
+
+    NetMsgMoveCameraToWOviaSLERP toThreshold;
+    toThreshold.woName = "Threshold";
+    EXPECT_EQ(printedBy([&] { toThreshold.onMessageArrived(); }),
+              "Kelm::NetMsgMoveCameraToWOviaSLERP::onMessageArrived()...\nCamera SLERPing to woID " +
+                  std::to_string(view->thresholdAxes->getID()) +
+                  ", Threshold from (150.000, 125.000, 125.000) to (0.000, 0.000, 0.000)\n");
+    EXPECT_TRUE(view->motionOperator->isMotionActive());
+    EXPECT_EQ(view->motionOperator->getMovedWO(), camera);
+    EXPECT_EQ(view->motionOperator->getDurationMs(), 5000u);
+
+    // A scatterer's flight looks at its box's centre T = (10, 2, 1.5) from behind and above: half
+    // the box's diagonal r = |(0, 4, 3)| / 2 = 2.5, so D = T + (-2.5 r, 0, 1.25 r) = (3.75, 2, 4.625).
+    NetMsgMoveCameraToWOviaSLERP toPlate;
+    toPlate.woName = "Scatterer 0";
+    EXPECT_NE(printedBy([&] { toPlate.onMessageArrived(); }).find("Camera SLERPing to woID " +
+                                                                  std::to_string(plate->getID())),
+              std::string::npos);
+    view->motionOperator->advance(5000);
+    expectNear(camera->getPosition(), Vector(3.75f, 2, 4.625f));
+    // Looking from D at T: (6.25, 0, -3.125) / 6.98771.
+    expectNear(camera->getLookDirection(), Vector(6.25f, 0, -3.125f) / std::sqrt(6.25f * 6.25f + 3.125f * 3.125f));
+
+    // The turn keeps the camera where it is and ends looking at the centre.
+    camera->setPosition(Vector(150, 125, 125));
+    NetMsgRotateCameraToLookAtWOviaSLERP turn;
+    turn.woName = "Scatterer 0";
+    EXPECT_EQ(printedBy([&] { turn.onMessageArrived(); }),
+              "Kelm::NetMsgRotateCameraToLookAtWOviaSLERP::onMessageArrived()...\nCamera SLERPing to Look At woID " +
+                  std::to_string(plate->getID()) +
+                  ", Plate. Looking from (150.000, 125.000, 125.000) towards (0.000, 0.000, 0.000)\n");
+    EXPECT_EQ(view->motionOperator->getDurationMs(), 1000u);
+    view->motionOperator->advance(1000);
+    expectNear(camera->getPosition(), Vector(150, 125, 125));
+    const Vector toCentre(10 - 150, 2 - 125, 1.5f - 125);
+    expectNear(camera->getLookDirection(), toCentre / toCentre.magnitude());
+    EXPECT_NEAR(camera->getNormalDirection().z, std::sqrt(1 - std::pow(toCentre.z / toCentre.magnitude(), 2)), 1e-3);
+
+    // Names match exactly: case and trailing blanks count; nothing starts.
+    view->motionOperator->stopMotion();
+    for (const char* unknown : {"threshold", "Threshold ", "Nowhere"})
+    {
+        SCOPED_TRACE(unknown);
+        NetMsgRotateCameraToLookAtWOviaSLERP lost;
+        lost.woName = unknown;
+        EXPECT_EQ(printedBy([&] { lost.onMessageArrived(); }),
+                  std::string("Kelm::NetMsgRotateCameraToLookAtWOviaSLERP::onMessageArrived()...\n") +
+                      "Could not find a Currently Viewable WO that is paired w/ the string '" + unknown +
+                      "' returned from\nKelm::GLViewVuTovk::navigateCameraToDstWOViaSlERP(...)...\n");
+        EXPECT_FALSE(view->motionOperator->isMotionActive());
+    }
+}
+
+// The quad (10, 0, 0) (10, 4, 0) (10, 4, 3) (10, 0, 3): centre (10, 2, 1.5), edges 4 then 3, normal
+// unit(0, 0, 3) x unit(0, 4, 0) = (-1, 0, 0); the flight ends 1.5 x 4 = 6 in front: (4, 2, 1.5).
+TEST_F(VuTovkNavigation, SubFaceFlightsOnlyInTheEditorAndOnlyToAnExistingQuad)
+{
+    test::buildStandInScene(*view);
+    view->editableScatterer = inWorld(quadAt(plateAtX10));
+    Camera* camera = view->getCamera();
+
+    EXPECT_EQ(printedBy([&] { view->moveCameraToEditableWOSubFace(0); }), "");
+    EXPECT_FALSE(view->motionOperator->isMotionActive());
+
+    view->editorFocus = true;
+    for (const unsigned pastTheEnd : {1u, 4294967295u})
+    {
+        EXPECT_TRUE(printedBy([&] { view->rotateCameraToEditableWOSubFace(pastTheEnd); }).starts_with("Error: "));
+        EXPECT_TRUE(printedBy([&] { view->moveCameraToEditableWOSubFace(pastTheEnd); }).starts_with("Error: "));
+        EXPECT_FALSE(view->motionOperator->isMotionActive());
+    }
+
+    view->rotateCameraToEditableWOSubFace(0);
+    view->motionOperator->advance(1000);
+    expectNear(camera->getPosition(), Vector(150, 125, 125));
+    const Vector toCentre(10 - 150, 2 - 125, 1.5f - 125);
+    expectNear(camera->getLookDirection(), toCentre / toCentre.magnitude());
+
+    view->moveCameraToEditableWOSubFace(0);
+    EXPECT_EQ(view->motionOperator->getDurationMs(), 5000u);
+    view->motionOperator->advance(5000);
+    expectNear(camera->getPosition(), Vector(4, 2, 1.5f));
+    expectNear(camera->getLookDirection(), Vector(1, 0, 0));
+}
+
+TEST_F(VuTovkNavigation, FlightsWithoutTheSceneStartNothing)
+{
+    WO* somewhere = inWorld(WO::New());
+    const std::string printed = printedBy([&] {
+        view->navigateCameraToDstWOViaSlERP(view->getCamera(), somewhere);
+        view->rotateCameraToLookAtWOViaSlERP(view->getCamera(), somewhere);
+    });
+    EXPECT_EQ(printed.find("Error: "), 0u) << printed;
+    EXPECT_NE(printed.find("\nError: "), std::string::npos) << printed;
+}
+
+// Objects of known extents in place of the scene's: a ribbon whose box (0, -5)..(20, 5) stands at
+// (100, 50), a scatterer plate at x = -40, y 0..4, and a wire plate at y = -30, x 0..5. Each widens
+// the bounds by its box about its centre and again about its position (the origin for scatterers).
+class VuTovkOrthographic : public VuTovkNavigation
+{
+protected:
+    void SetUp() override
+    {
+        VuTovkNavigation::SetUp();
+        WO* ribbon = inWorld(quadAt({0, -5, 0, 20, -5, 0, 20, 5, 0, 0, 5, 0}));
+        ribbon->setPosition(100, 50, 0);
+        view->flightPathRibbons.push_back(ribbon);
+        view->scatterers.push_back(inWorld(quadAt({-40, 0, 0, -40, 4, 0, -40, 4, 3, -40, 0, 3})));
+        loading = inWorld(WO::New());
+        loading->setLabel("Loading");
+        view->scatterers.push_back(loading);
+        view->wireScatterers.push_back(inWorld(quadAt({0, -30, 0, 5, -30, 0, 5, -30, 2, 0, -30, 2})));
+    }
+
+    WO* loading = nullptr;
+};
+
+// The bounds: x from -40 to 110, y from -30 to 55, so 150 by 85 about (35, 12.5); the rectangle
+// grows to the window's shape and by 10 %.
+TEST_F(VuTovkOrthographic, SizesTheTopDownViewToTheObjectsAndTheWindowShape)
+{
+    struct Case
+    {
+        int windowWidth;
+        int windowHeight;
+        float width;
+        float height;
+    };
+    // 4:3 is narrower than 150:85, so the height grows: 150 / (4/3) = 112.5. 5:1 is wider, so the
+    // width grows: 85 x 5 = 425.
+    for (const Case& c : {Case{400, 300, 150 * 1.1f, 112.5f * 1.1f}, Case{1000, 200, 425 * 1.1f, 85 * 1.1f}})
+    {
+        SCOPED_TRACE(c.windowWidth);
+        ManagerWindowing::resize(c.windowWidth, c.windowHeight);
+        NetMsgOrthographicProjection message;
+        const std::string text = message.toString() + "\n";
+        const std::string printed = printedBy([&] { message.onMessageArrived(); });
+        ASSERT_TRUE(printed.starts_with(text)) << printed;
+        const std::vector<std::string> expectedLines = {
+            "Error: setOrthographicProjection: no runway in this scene; the view is sized without it",
+            "110 0 55 -5",
+            "Error: setOrthographicProjection: no localizer clearance array in this scene; the view is sized "
+            "without it",
+            "Error: setOrthographicProjection: no localizer course array in this scene; the view is sized "
+            "without it",
+            "110 -40 55 -5",
+            "WARNING: setOrthographicProjection: the model of 'Loading' has no box yet (still loading); the view "
+            "is sized without it",
+            "110 -40 55 -30"};
+        std::string expected = text;
+        for (const std::string& line : expectedLines)
+            expected += line + "\n";
+        EXPECT_EQ(printed, expected);
+
+        Camera* camera = view->getCamera();
+        ASSERT_NE(dynamic_cast<CameraOrthoTopDown*>(camera), nullptr);
+        EXPECT_EQ(camera->getCameraProjectionType(), Camera::pmptORTHOGRAPHIC);
+        expectNear(camera->getPosition(), Vector(35, 12.5f, 100));
+        const Vector extents = camera->getCameraOrthographicFrustumExtents();
+        EXPECT_NEAR(extents.y, c.width, 1e-3);
+        EXPECT_NEAR(extents.z, c.height, 1e-3);
+        expectNear(camera->getLookDirection(), Vector(0, 0, -1));
+        EXPECT_TRUE(view->orthographicActive);
+        EXPECT_TRUE(view->orthoWindowShown);
+        EXPECT_TRUE(view->orthoWindow->isVisible);
+    }
+}
+
+TEST_F(VuTovkOrthographic, GlideSlopeModeShowsTheDrawingsExtentsAsTheyAre)
+{
+    ManagerWindowing::resize(400, 300);
+    view->modelType = 5;
+    view->sceneBoundsMin = Vector(-100, -50, 0);
+    view->sceneBoundsMax = Vector(300, 150, 20);
+    EXPECT_EQ(printedBy([&] { view->setOrthographicProjection(); }), "");
+    expectNear(view->getCamera()->getPosition(), Vector(0, 0, 100));
+    const Vector extents = view->getCamera()->getCameraOrthographicFrustumExtents();
+    EXPECT_NEAR(extents.y, 400 * 1.1f, 1e-3);
+    EXPECT_NEAR(extents.z, 200 * 1.1f, 1e-3);
+}
+
+TEST_F(VuTovkOrthographic, WheelZoomsAndTheSwitchesKeepEachOthersPose)
+{
+    ManagerWindowing::resize(400, 300);
+    test::buildStandInScene(*view);
+    view->runway = nullptr;
+    view->locCourseArray = view->locClearanceArray = nullptr;
+    Camera* perspective = view->getCamera();
+    perspective->setPosition(Vector(1, 2, 3));
+    (void)printedBy([&] { view->setOrthographicProjection(); });
+    EXPECT_FALSE(view->skyBox->isVisible);
+
+    // The camera's lines after the mouse state's own.
+    const auto wheel = [this](int notch) {
+        SDL_MouseWheelEvent e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.y = notch;
+        const std::string printed = printedBy([&] { view->onMouseWheelScroll(e); });
+        return printed.substr(printed.find('\n') + 1);
+    };
+    EXPECT_EQ(wheel(1) + wheel(1) + wheel(1), "Zoom out.\nZoom out.\nZoom out.\n");
+    Vector extents = view->getCamera()->getCameraOrthographicFrustumExtents();
+    EXPECT_NEAR(extents.y, 165 * 1.331f, 1e-2);
+    EXPECT_NEAR(extents.z, 123.75f * 1.331f, 1e-2);
+    EXPECT_EQ(wheel(-1), "Zoom in.\n");
+    EXPECT_EQ(wheel(0), "");
+    extents = view->getCamera()->getCameraOrthographicFrustumExtents();
+    EXPECT_NEAR(extents.y, 165 * 1.331f * 0.9f, 1e-2);
+    EXPECT_EQ(view->getCamera()->getCameraProjectionType(), Camera::pmptORTHOGRAPHIC);
+
+    // Two orthographic switches in a row: the second keeps the top-down pose as the perspective one.
+    (void)printedBy([&] { view->setOrthographicProjection(); });
+    view->setPerspectiveProjection();
+    Camera* back = view->getCamera();
+    EXPECT_EQ(back->getCameraProjectionType(), Camera::pmptPERSPECTIVE);
+    expectNear(back->getPosition(), Vector(35, 12.5f, 100));
+    EXPECT_FALSE(view->orthographicActive);
+    EXPECT_TRUE(view->orthoWindowShown);
+    EXPECT_FALSE(view->orthoWindow->isVisible);
+    EXPECT_TRUE(view->skyBox->isVisible);
+}
+
+// A flight that still moves the replaced camera must find it alive (the address checker sees it).
+TEST_F(VuTovkNavigation, AReplacedCameraLivesWhileAFlightMovesIt)
+{
+    test::buildStandInScene(*view);
+    Camera* flown = view->getCamera();
+    view->rotateCameraToLookAtWOViaSlERP(flown, view->thresholdAxes);
+    // Long enough that no frame of a loaded machine ends it.
+    view->motionOperator->setDurationMs(3'600'000);
+    (void)printedBy([&] { view->setOrthographicProjection(); });
+    ASSERT_NE(view->getCamera(), flown);
+    (void)printedBy([&] { view->updateWorld(); });
+    view->motionOperator->advance(500);
+    EXPECT_EQ(view->motionOperator->getMovedWO(), flown);
+    expectNear(flown->getPosition(), Vector(150, 125, 125));
+    view->motionOperator->stopMotion();
+    (void)printedBy([&] { view->updateWorld(); });
+    EXPECT_EQ(view->motionOperator->getMovedWO(), nullptr);
+}
+
+TEST(VuTovkScreenshot, OnlyPlainFileNamesOfTheWorkingDirectoryAreWritten)
+{
+    struct Case
+    {
+        const char* path;
+        std::optional<std::string> written;
+    };
+    const Case cases[] = {
+        {"a.bmp", "a.bmp"},         {"a", "a.bmp"},        {"shot.BMP", "shot.BMP"}, {"a.png", "a.png.bmp"},
+        {"", ""},                   {"../a.bmp", {}},       {"/tmp/a.bmp", {}},      {"sub/a.bmp", {}},
+        {"sub\\a.bmp", {}},         {"C:\\a.bmp", {}},      {".bmp", {}},            {".hidden", {}},
+        {"a..bmp", {}},             {"..", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GLViewVuTovk::screenshotFileName(c.path), c.written) << c.path;
+
+    auto view = test::newWindowlessVuTovk({});
+    KelmGLRenderer* renderer = view->getRenderer();
+    ASSERT_NE(renderer, nullptr);
+    bool accepted = true;
+    EXPECT_TRUE(printedBy([&] { accepted = view->captureScreenshot("../escape"); }).starts_with("Error: "));
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(renderer->isScreenshotRequested());
+    EXPECT_TRUE(view->captureScreenshot("shot"));
+    EXPECT_TRUE(renderer->isScreenshotRequested());
+    EXPECT_EQ(renderer->getScreenshotPath(), "shot.bmp");
+    renderer->setScreenshotRequested(false);
+}
+
+} // namespace
+} // namespace Kelm
