@@ -16,13 +16,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -34,9 +38,10 @@ using Kelm::test::frameCounts;
 class VarloProcess
 {
 public:
-    explicit VarloProcess(const std::vector<std::string>& extraArgs)
+    // Runs in the visualizer's data folder unless given a folder of its own.
+    explicit VarloProcess(const std::vector<std::string>& extraArgs, std::string workDir = "")
     {
-        const std::string dataDir = Kelm::test::repositoryPath("apps/visualizer/data");
+        const std::string dataDir = workDir.empty() ? Kelm::test::repositoryPath("apps/visualizer/data") : workDir;
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -626,3 +631,265 @@ TEST(Varlo, SceneMessagesWithoutTheSceneAreReportedAndTheProgramServesOn)
     ASSERT_TRUE(editor.send(Kelm::test::frame(0xAC315EDC))); // NetMsgShutdownInstance
     EXPECT_EQ(varlo.waitForExit(std::chrono::seconds(20)), 0) << varlo.output;
 }
+
+// The editor's camera, listing, visibility and screenshot messages against the running program.
+namespace
+{
+
+using Kelm::test::Bytes;
+using Kelm::test::EditorClient;
+
+// Type codes: FNV-1a of the class names, worked out apart from the program.
+constexpr std::uint32_t listingRequest = 0xAF1BACA1;   // "NetMsgPravikRequestWOListing"
+constexpr std::uint32_t listingReply = 0x2B6BE38B;     // "NetMsgPravikRequestWOListingReply"
+constexpr std::uint32_t visibilityRequest = 0x61B3A7D2; // "NetMsgGetFlightPathVisibility"
+constexpr std::uint32_t visibilityReply = 0x120E5CE0;   // "NetMsgReplyGetFlightPathVisibility"
+constexpr std::uint32_t visibilityToggle = 0x036C900C;  // "NetMsgToggleFlightPathVisibility"
+constexpr std::uint32_t setModelType = 0x834D3A54;      // "NetMsgSetModelType"
+constexpr std::uint32_t moveCamera = 0x752F140C;        // "NetMsgMoveCameraToWOviaSLERP"
+constexpr std::uint32_t turnCamera = 0xB7F0B87C;        // "NetMsgRotateCameraToLookAtWOviaSLERP"
+constexpr std::uint32_t screenshot = 0x6C6C4B41;        // "NetMsgCaptureScreenshot"
+constexpr std::uint32_t orthographic = 0xC53F424A;      // "NetMsgOrthographicProjection"
+
+Bytes textPayload(const std::string& text)
+{
+    Bytes payload;
+    Kelm::test::appendCString(payload, text);
+    return payload;
+}
+
+Bytes listingReplyFrame(const std::vector<std::string>& names)
+{
+    Bytes payload;
+    Kelm::test::appendU32(payload, static_cast<std::uint32_t>(names.size()));
+    for (const std::string& name : names)
+        Kelm::test::appendCString(payload, name);
+    return Kelm::test::frame(listingReply, payload);
+}
+
+Bytes visibilityReplyFrame(std::uint32_t visible)
+{
+    Bytes payload;
+    Kelm::test::appendU32(payload, visible);
+    return Kelm::test::frame(visibilityReply, payload);
+}
+
+// Starts the program on a port of its own and waits until its server runs.
+std::uint16_t startServing(std::unique_ptr<VarloProcess>& varlo, std::vector<std::string> args,
+                           const std::string& workDir = "")
+{
+    const std::uint16_t port = Kelm::test::freeLoopbackPort();
+    args.push_back("{NetServerListenPort=" + std::to_string(port) + "}");
+    varlo = std::make_unique<VarloProcess>(args, workDir);
+    EXPECT_TRUE(varlo->readUntil(
+        [](const std::string& o) {
+            return o.find("Asynchronous NetMessenger Server Running...\n") != std::string::npos &&
+                   o.find("Gonna init here...\n") != std::string::npos;
+        },
+        std::chrono::seconds(30)))
+        << varlo->output;
+    return port;
+}
+
+bool printedAfter(VarloProcess& varlo, std::size_t from, const std::string& text)
+{
+    return varlo.readUntil([&](const std::string& o) { return o.find(text, from) != std::string::npos; },
+                           std::chrono::seconds(20));
+}
+
+} // namespace
+
+TEST(VarloEditorCamera, ListingRepliesFlightsAndVisibilityOverTcpAndNothingOverUdp)
+{
+    std::unique_ptr<VarloProcess> varlo;
+    const std::uint16_t port = startServing(varlo, {"{createwindow=0}", "{showfps=0}", "{varlo=0}"});
+    EditorClient editor(EditorClient::Transport::TCP, port);
+    ASSERT_TRUE(editor.connected());
+
+    const std::vector<std::string> ahead = {"Threshold", "Runway 09 / 27", "Runway Start End", "Runway Stop End"};
+    std::vector<std::string> localizer = ahead;
+    localizer.insert(localizer.end(), {"Localizer Course Array", "Localizer Clearance Array"});
+    // 4 + 10 + 15 + 17 + 16 + 23 + 26 payload bytes after the 8 of the header.
+    const Bytes expectedLocalizer = listingReplyFrame(localizer);
+    ASSERT_EQ(expectedLocalizer.size(), 8u + 111u);
+    ASSERT_TRUE(editor.send(Kelm::test::frame(listingRequest)));
+    EXPECT_EQ(Kelm::test::hex(editor.receive(expectedLocalizer.size(), std::chrono::seconds(20))),
+              Kelm::test::hex(expectedLocalizer))
+        << varlo->output;
+
+    std::vector<std::string> glideSlope = ahead;
+    glideSlope.push_back("Glideslope Antenna Array");
+    const Bytes expectedGlideSlope = listingReplyFrame(glideSlope);
+    ASSERT_TRUE(editor.send(Kelm::test::concat(
+        {Kelm::test::frame(setModelType, textPayload("glideslope")), Kelm::test::frame(listingRequest)})));
+    EXPECT_EQ(Kelm::test::hex(editor.receive(expectedGlideSlope.size(), std::chrono::seconds(20))),
+              Kelm::test::hex(expectedGlideSlope))
+        << varlo->output;
+
+    // Shown, hidden, shown again: one reply per request, on the request's connection.
+    ASSERT_TRUE(editor.send(Kelm::test::concat(
+        {Kelm::test::frame(visibilityRequest), Kelm::test::frame(visibilityToggle), Kelm::test::frame(visibilityRequest),
+         Kelm::test::frame(visibilityToggle), Kelm::test::frame(visibilityRequest)})));
+    EXPECT_EQ(Kelm::test::hex(editor.receive(36, std::chrono::seconds(20))),
+              Kelm::test::hex(Kelm::test::concat({visibilityReplyFrame(1), visibilityReplyFrame(0), visibilityReplyFrame(1)})))
+        << varlo->output;
+
+    // By UDP a request is handled, printed, and not answered.
+    const auto requestsPrinted = [](const std::string& o) {
+        return occurrences(o, "'NetMsgGetFlightPathVisibility', NetMsgID is 1639163858\n");
+    };
+    EditorClient datagrams(EditorClient::Transport::UDP, port);
+    ASSERT_TRUE(datagrams.send(Kelm::test::frame(visibilityRequest)));
+    ASSERT_TRUE(datagrams.send(Kelm::test::frame(listingRequest)));
+    ASSERT_TRUE(varlo->readUntil([&](const std::string& o) { return requestsPrinted(o) == 4; }, std::chrono::seconds(20)))
+        << varlo->output;
+    EXPECT_TRUE(datagrams.receive(1, std::chrono::milliseconds(200)).empty());
+    EXPECT_TRUE(editor.receive(1, std::chrono::milliseconds(200)).empty());
+
+    // A flight to a listed name, the turn towards it, and a name that is not listed.
+    std::size_t from = varlo->output.size();
+    ASSERT_TRUE(editor.send(Kelm::test::frame(moveCamera, textPayload("Threshold"))));
+    ASSERT_TRUE(printedAfter(*varlo, from, "Kelm::NetMsgMoveCameraToWOviaSLERP::onMessageArrived()...\nCamera SLERPing to woID "))
+        << varlo->output;
+    EXPECT_TRUE(printedAfter(*varlo, from, ", Threshold from (150.000, 125.000, 125.000) to (0.000, 0.000, 0.000)\n"))
+        << varlo->output;
+    from = varlo->output.size();
+    ASSERT_TRUE(editor.send(Kelm::test::frame(turnCamera, textPayload("Threshold"))));
+    EXPECT_TRUE(printedAfter(*varlo, from, "Kelm::NetMsgRotateCameraToLookAtWOviaSLERP::onMessageArrived()...\nCamera SLERPing to Look At woID "))
+        << varlo->output;
+    EXPECT_TRUE(printedAfter(*varlo, from, ", Threshold. Looking from (")) << varlo->output;
+    EXPECT_TRUE(printedAfter(*varlo, from, ") towards (0.000, 0.000, 0.000)\n")) << varlo->output;
+    from = varlo->output.size();
+    ASSERT_TRUE(editor.send(Kelm::test::frame(moveCamera, textPayload("Localizer Course Array"))));
+    EXPECT_TRUE(printedAfter(*varlo, from,
+                             "Kelm::NetMsgMoveCameraToWOviaSLERP::onMessageArrived()...\nCould not find a Currently "
+                             "Viewable WO that is paired w/ the string 'Localizer Course Array' returned from\n"
+                             "Kelm::GLViewVuTovk::navigateCameraToDstWOViaSlERP(...)...\n"))
+        << varlo->output;
+
+    // The orthographic switch prints its text, then the bounds after the runway and the two
+    // localizer arrays.
+    from = varlo->output.size();
+    ASSERT_TRUE(editor.send(Kelm::test::frame(orthographic)));
+    const std::string text =
+        "'NetMsgOrthographicProjection', NetMsgID is 3309257290\n   Payload: ...\n\n";
+    ASSERT_TRUE(varlo->readUntil(
+        [&](const std::string& o) {
+            const auto at = o.find(text, from);
+            return at != std::string::npos && std::count(o.begin() + static_cast<long>(at), o.end(), '\n') >= 6;
+        },
+        std::chrono::seconds(20)))
+        << varlo->output;
+    std::istringstream lines(varlo->output.substr(varlo->output.find(text, from) + text.size()));
+    for (int object = 0; object < 3; ++object)
+    {
+        std::string line;
+        std::getline(lines, line);
+        std::istringstream numbers(line);
+        float maxX = 0, minX = 0, maxY = 0, minY = 0;
+        EXPECT_TRUE(numbers >> maxX >> minX >> maxY >> minY) << line;
+        EXPECT_TRUE(numbers.eof()) << line;
+        EXPECT_LT(minX, maxX) << line;
+        EXPECT_LT(minY, maxY) << line;
+    }
+}
+
+namespace
+{
+
+std::uint32_t littleEndianAt(const std::vector<unsigned char>& bytes, std::size_t at, std::size_t size)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+        value = value << 8 | bytes.at(at + i);
+    return value;
+}
+
+// A folder of its own with a configuration that points at the repository's data.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+        : root(std::filesystem::temp_directory_path() /
+               ("varlo_camera_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "work");
+        std::ofstream(root / "work" / "kelm.conf")
+            << "sharedmultimediapath=" << Kelm::test::repositoryPath("engine/data/") << "\n"
+            << "localmultimediapath=" << Kelm::test::repositoryPath("apps/visualizer/data/mm/") << "\n";
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(root); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::filesystem::path work() const { return root / "work"; }
+    std::filesystem::path parent() const { return root; }
+
+private:
+    std::filesystem::path root;
+};
+
+class VarloEditorScreenshot : public ::testing::TestWithParam<const char*>
+{
+};
+
+} // namespace
+
+// Without the airport scene the frame is the clear colour (0.195489, 0.345865, 0.68421), bytes
+// (50, 88, 174). 321 pixels of 3 bytes are 963 bytes, padded to 964 per row.
+TEST_P(VarloEditorScreenshot, WritesTheNextFrameAsABmpUnderAPlainNameOnly)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    ScratchFolder folder;
+    std::unique_ptr<VarloProcess> varlo;
+    const std::uint16_t port =
+        startServing(varlo,
+                     {std::string("{glContextVersion=") + GetParam() + "}", "{vutovk=0}", "{varlo=0}", "{width=321}",
+                      "{height=203}", "{SDL_GL_MULTISAMPLESAMPLES=0}", "{showfps=0}"},
+                     folder.work().string());
+    EditorClient editor(EditorClient::Transport::TCP, port);
+    ASSERT_TRUE(editor.connected());
+    std::size_t from = varlo->output.size();
+    ASSERT_TRUE(editor.send(Kelm::test::concat({Kelm::test::frame(screenshot, textPayload("../escape.bmp")),
+                                                Kelm::test::frame(screenshot, textPayload("shot"))})));
+    ASSERT_TRUE(printedAfter(*varlo, from, "'NetMsgCaptureScreenshot', NetMsgID is 1819036481\n   Payload: ...\n\n"))
+        << varlo->output;
+    EXPECT_NE(varlo->output.find("Error: ", from), std::string::npos) << varlo->output;
+
+    const std::filesystem::path shot = folder.work() / "shot.bmp";
+    const std::uintmax_t expectedSize = 54 + 964 * 203;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::error_code ignored;
+    while (std::filesystem::file_size(shot, ignored) != expectedSize && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(std::filesystem::file_size(shot, ignored), expectedSize) << varlo->output;
+    EXPECT_FALSE(std::filesystem::exists(folder.parent() / "escape.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder.work() / "escape.bmp"));
+
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<unsigned char> bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bmp.at(0), 'B');
+    EXPECT_EQ(bmp.at(1), 'M');
+    EXPECT_EQ(littleEndianAt(bmp, 2, 4), expectedSize);
+    EXPECT_EQ(littleEndianAt(bmp, 10, 4), 54u); // pixels right after the two headers
+    EXPECT_EQ(littleEndianAt(bmp, 14, 4), 40u); // the information header's size
+    EXPECT_EQ(littleEndianAt(bmp, 18, 4), 321u);
+    EXPECT_EQ(littleEndianAt(bmp, 22, 4), 203u);
+    EXPECT_EQ(littleEndianAt(bmp, 26, 2), 1u);  // planes
+    EXPECT_EQ(littleEndianAt(bmp, 28, 2), 24u); // bits per pixel
+    EXPECT_EQ(littleEndianAt(bmp, 30, 4), 0u);  // no compression
+    // The middle pixel, blue green red.
+    const std::size_t middle = 54 + 101 * 964 + 160 * 3;
+    EXPECT_NEAR(bmp.at(middle), 174, 1);
+    EXPECT_NEAR(bmp.at(middle + 1), 88, 1);
+    EXPECT_NEAR(bmp.at(middle + 2), 50, 1);
+
+    kill(varlo->pid, SIGTERM);
+    EXPECT_EQ(varlo->waitForExit(std::chrono::seconds(20)), 0) << varlo->output;
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, VarloEditorScreenshot, ::testing::Values("2.1", "3.3"),
+                         [](const auto& info) { return info.param[0] == '2' ? "FixedFunction" : "Shaders"; });
