@@ -22,30 +22,7 @@ namespace Kelm
 namespace
 {
 
-// The application view with a hook after each frame's world update.
-class FramedVuTovk : public GLViewVuTovk
-{
-public:
-    static std::unique_ptr<FramedVuTovk> New(const std::vector<std::string>& args)
-    {
-        auto view = std::unique_ptr<FramedVuTovk>(new FramedVuTovk(args));
-        view->init(9.807f, Vector(0, 0, -1), "Kelm.conf");
-        view->onCreate();
-        return view;
-    }
-    void updateWorld() override
-    {
-        GLViewVuTovk::updateWorld();
-        ++frames;
-        if (onFrame)
-            onFrame(*this);
-    }
-    int frames = 0;
-    std::function<void(FramedVuTovk&)> onFrame;
-
-private:
-    explicit FramedVuTovk(const std::vector<std::string>& args) : GLViewVuTovk(args) {}
-};
+using test::FramedVuTovk;
 
 int brightness(const test::Rgb& p) { return p[0] + p[1] + p[2]; }
 
@@ -93,13 +70,7 @@ TEST_P(AirportSceneView, ShowsSkyGroundRunwayMarkingsAndArrays)
     if (!test::haveDisplay())
         GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
     constexpr int size = 512;
-    test::keepMesaDriverLoaded();
-    std::vector<std::string> args = {"varlo-test", "{sharedmultimediapath=" + test::engineDataPath() + "}",
-                                     "{localmultimediapath=" + test::localMultimediaPath() + "}",
-                                     "{NetServerListenPort=" + std::to_string(test::freeLoopbackPort()) + "}",
-                                     "{vutovk=1}"};
-    for (const std::string& a : test::screenshotViewArgs(GetParam(), size))
-        args.push_back(a);
+    const std::vector<std::string> args = test::sceneScreenshotArgs(GetParam(), size);
     ::testing::internal::CaptureStdout();
     auto view = FramedVuTovk::New(args);
     const std::string startUp = ::testing::internal::GetCapturedStdout();

@@ -1158,11 +1158,12 @@ void GLViewVuTovk::deleteIsoSurfacesOutsideTheWorld()
 namespace
 {
 
-// The heights' colour: hue from red at the lowest to magenta at the highest.
+// The heights' colour: hue from red at the lowest to magenta at the highest; a flat terrain is
+// green. Opaque throughout: the mesh is drawn blended, where a nearly clear green would vanish.
 kelmColor4ub terrainColour(double z, double zMin, double zMax)
 {
     if (std::abs(zMax - zMin) < 0.001)
-        return kelmColor4ub(std::uint8_t{0}, std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{1});
+        return kelmColor4ub(std::uint8_t{0}, std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{255});
     const double t = std::clamp((z - zMin) / (zMax - zMin), 0.0, 1.0);
     const Vector rgb = hsvToRgb(Vector(static_cast<float>(t * 5 / 6), 1, 1));
     const auto byte = [](float c) { return static_cast<std::uint8_t>(c * 255); };
@@ -1319,7 +1320,9 @@ void GLViewVuTovk::setTerrain3D(TerrainRows& rows)
         return;
 
     WOGrid* newTerrain = WOGrid::New(rows, VectorT<double>(1, 1, 1), colours);
-    if (ManagerWindowing::windowExists() && newTerrain->getModel()->getModelDataShared() != nullptr)
+    // The per-vertex colour program is the shader path's; the fixed-function path colours by vertex itself.
+    if (ManagerWindowing::windowExists() && ManagerOpenGLState::isGL32OrGreater() &&
+        newTerrain->getModel()->getModelDataShared() != nullptr)
         if (GLSLShader* shader = GLSLShaderDefaultGL32PerVertexColor::New())
             firstMeshSkin(*newTerrain->getModel()).setShader(shader);
     retire(terrain);

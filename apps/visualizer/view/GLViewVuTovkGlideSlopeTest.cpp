@@ -301,7 +301,7 @@ TEST_F(GlideSlopeMode, FlatTerrainIsGreenAndTheRunwayRunsToTheThresholdRow)
     ASSERT_NE(v.terrain, nullptr);
     EXPECT_TRUE(inWorld(v, v.terrain));
     for (const auto& colour : meshData(*v.terrain).colors)
-        EXPECT_EQ(colour, (std::array<std::uint8_t, 4>{0, 255, 0, 1}));
+        EXPECT_EQ(colour, (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
     EXPECT_EQ(v.terrainPoints, rowsAt({-20, -10, 10}, {3, 3, 3}));
 
     // Rows at y -300, -200, -100 and 0: row 2 is the last before the threshold, and the height

@@ -3,6 +3,7 @@
 // A windowless application view for tests, and a stand-in airport scene of plain world objects (the
 // scene's own kinds where the view needs them) placed in the lists as the full scene places its objects.
 
+#include "core/EngineViewTestSupport.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
 #include "net/NetEditorClientTestSupport.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -165,6 +167,45 @@ inline void buildStandInScene(GLViewVuTovk& v)
     v.editorGrid->isVisible = false;
     v.motionOperator = WOOperatorMotionSpecifierTimeConstrained::New(nullptr, nullptr, 5000);
     into(v.motionOperator, {});
+}
+
+// The application view with a hook after each frame's world update, where the window shows a whole
+// frame (a hook inside the drawing could see half of one).
+class FramedVuTovk : public GLViewVuTovk
+{
+public:
+    static std::unique_ptr<FramedVuTovk> New(const std::vector<std::string>& args)
+    {
+        auto view = std::unique_ptr<FramedVuTovk>(new FramedVuTovk(args));
+        view->init(9.807f, Vector(0, 0, -1), "Kelm.conf");
+        view->onCreate();
+        return view;
+    }
+    void updateWorld() override
+    {
+        GLViewVuTovk::updateWorld();
+        ++frames;
+        if (onFrame)
+            onFrame(*this);
+    }
+    int frames = 0;
+    std::function<void(FramedVuTovk&)> onFrame;
+
+private:
+    explicit FramedVuTovk(const std::vector<std::string>& args) : GLViewVuTovk(args) {}
+};
+
+// The full airport scene in a square window of the size on the GL path, ready for screenshots.
+inline std::vector<std::string> sceneScreenshotArgs(const std::string& glPath, int size)
+{
+    keepMesaDriverLoaded();
+    std::vector<std::string> args = {"varlo-test", "{sharedmultimediapath=" + engineDataPath() + "}",
+                                     "{localmultimediapath=" + localMultimediaPath() + "}",
+                                     "{NetServerListenPort=" + std::to_string(freeLoopbackPort()) + "}",
+                                     "{vutovk=1}"};
+    for (const std::string& a : screenshotViewArgs(glPath, size))
+        args.push_back(a);
+    return args;
 }
 
 } // namespace Kelm::test
