@@ -40,12 +40,21 @@ SignalPair scatteredSignals(const FieldRecord& record, int array)
     return {(sum + difference) * 0.5, (sum - difference) * 0.5};
 }
 
+// A point's entry in the field file: its position, then its scattered and
+// its incident record, as the file lays them one after the other.
+struct FieldFileEntry {
+    Vec3 position;
+    FieldRecord scattered;
+    FieldRecord incident;
+};
+static_assert(sizeof(FieldFileEntry) == sizeof(Vec3) + 2 * sizeof(FieldRecord), "no padding between the values");
+
 // One flight point of the table: what is read for it and what is computed.
 struct TablePoint {
     FlightPoint flight;
-    FieldRecord scattered;
-    FieldRecord incident;
+    FieldFileEntry entry;
     std::array<double, 4> magnitudes;   // total CSB and SBO, course first
+    bool finite = true;                 // every number of its row and entry
     std::string row;                    // the point's line of the listing
 };
 
@@ -55,13 +64,14 @@ constexpr int kTableBlock = 4096;
 void computeTablePoint(const AntennaSystem& system, TablePoint& point)
 {
     const SystemSettings& settings = system.settings;
-    point.incident = FieldRecord{};
+    point.entry.position = point.flight.position;
+    point.entry.incident = FieldRecord{};
     for (int j = 0; j <= settings.captureFlag; ++j) {
-        const SignalPair scatteredPair = scatteredSignals(point.scattered, j);
+        const SignalPair scatteredPair = scatteredSignals(point.entry.scattered, j);
         const ArrayField direct = arrayField(system, j, settings.groundPlane, point.flight.position);
         Complex csb = direct.direct.csb + direct.image.csb;
         Complex sbo = direct.direct.sbo + direct.image.sbo;
-        addFields(j, settings.captureWeight, csb, sbo, ToneFactors{}, point.incident);
+        addFields(j, settings.captureWeight, csb, sbo, ToneFactors{}, point.entry.incident);
         point.magnitudes[2 * j] = std::abs(scatteredPair.csb + csb);
         point.magnitudes[2 * j + 1] = std::abs(scatteredPair.sbo + sbo);
     }
@@ -109,8 +119,8 @@ bool tablePointFinite(const TablePoint& point, int captureFlag)
 {
     const Vec3& p = point.flight.position;
     const double position[] = {p.x, p.y, p.z};
-    return allFinite(position, 3) && allFinite(point.scattered.data(), point.scattered.size()) &&
-           allFinite(point.incident.data(), point.incident.size()) &&
+    return allFinite(position, 3) && allFinite(point.entry.scattered.data(), point.entry.scattered.size()) &&
+           allFinite(point.entry.incident.data(), point.entry.incident.size()) &&
            allFinite(point.magnitudes.data(), 2 * static_cast<std::size_t>(captureFlag + 1));
 }
 
@@ -163,7 +173,7 @@ int totalFields(CommandContext& context, const AntennaSystem& system, const Flig
         while (count < wanted && unread == nullptr) {
             if (!flight.get(block[count].flight))
                 unread = &stores.flight.path();
-            else if (!fields.get(block[count].scattered))
+            else if (!fields.get(block[count].entry.scattered))
                 unread = &stores.field.path();
             else
                 slots[count++] = fields.lastInMemory();
@@ -172,21 +182,20 @@ int totalFields(CommandContext& context, const AntennaSystem& system, const Flig
             for (int i = begin; i < end; ++i) {
                 computeTablePoint(system, block[i]);
                 formatRow(block[i], settings.captureFlag);
+                block[i].finite = tablePointFinite(block[i], settings.captureFlag);
             }
         });
         for (int i = 0; i < count; ++i) {
             const TablePoint& point = block[i];
-            if (!tablePointFinite(point, settings.captureFlag)) {
+            if (!point.finite) {
                 listing.print("ERROR! Flight point %d: a field is not a finite number.\n", first + i + 1);
                 return 1;
             }
-            const Vec3& p = point.flight.position;
-            written = written && writeValue(out, p) && writeValue(out, point.scattered);
+            written = written && writeValue(out, point.entry);
             listing.write(point.row);
             // After EN an in-memory store holds the incident records.
             if (slots[i] != nullptr)
-                *slots[i] = point.incident;
-            written = written && writeValue(out, point.incident);
+                *slots[i] = point.entry.incident;
         }
         if (unread != nullptr)
             return fail(*unread);
