@@ -284,6 +284,14 @@ TEST_F(VuTovkHandlers, GlideSlopeModeElementsAreRebasedOnTheSecondElement)
         expectNear(array->courseElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3));
         expectNear(array->clearanceElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3));
     }
+
+    // Glide-slope mode's own array, standing at the origin, moves the same way.
+    test::captured([this] { view->VuGSInit(); });
+    ASSERT_NE(view->vugsGsArray, array);
+    ASSERT_TRUE(test::waitForModels(*view, *view->vugsGsArray));
+    EXPECT_EQ(handled(positions).find("NetMsg"), std::string::npos);
+    EXPECT_EQ(view->vugsGsArray->getPosition(), Vector(10, 5, 0));
+    EXPECT_EQ(view->vugsGsArray->courseElements.size(), 3u);
 }
 
 // The road's box is 375 x 10 x 0.5 in the full scene.
