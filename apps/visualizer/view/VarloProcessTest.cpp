@@ -893,3 +893,70 @@ TEST_P(VarloEditorScreenshot, WritesTheNextFrameAsABmpUnderAPlainNameOnly)
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, VarloEditorScreenshot, ::testing::Values("2.1", "3.3"),
                          [](const auto& info) { return info.param[0] == '2' ? "FixedFunction" : "Shaders"; });
+
+// One message of each of the editor window, image plane and glide-slope mode groups over TCP, then
+// oversized payloads that are refused with an error line while the program goes on.
+TEST(Varlo, EditorWindowPlaneAndGlideSlopeMessagesOverTcp)
+{
+    using Kelm::test::appendCString;
+    using Kelm::test::appendFloat;
+    using Kelm::test::appendU32;
+    using Kelm::test::Bytes;
+    using Kelm::test::frame;
+    const auto code = [](const char* name) { return Kelm::computeNetMsgID(name); };
+    const std::uint16_t port = Kelm::test::freeLoopbackPort();
+    VarloProcess varlo({"{createwindow=0}", "{showfps=0}", "{vutovk=1}",
+                        "{NetServerListenPort=" + std::to_string(port) + "}"});
+    ASSERT_TRUE(varlo.readUntil([](const std::string& o) { return o.find("Gonna init here...\n") != std::string::npos; },
+                                std::chrono::seconds(20)))
+        << varlo.output;
+
+    Bytes vor, dmep, scale, offset, terrainBeyondPayload, pictureBeyond32Bits;
+    appendCString(vor, "vor");
+    appendCString(dmep, "dmep");
+    for (const float f : {200.0f, 50.0f, 1.0f})
+        appendFloat(scale, f);
+    appendFloat(offset, 12.5f);
+    // 1000 x 1000 points promised, two sent; 32768 x 32768 x 4 is 2^32.
+    for (const std::uint32_t word : {1000u, 1000u})
+        appendU32(terrainBeyondPayload, word);
+    for (int f = 0; f < 6; ++f)
+        appendFloat(terrainBeyondPayload, 1.0f);
+    for (const std::uint32_t word : {32768u, 32768u})
+        appendU32(pictureBeyond32Bits, word);
+    Kelm::test::EditorClient editor(Kelm::test::EditorClient::Transport::TCP, port);
+    ASSERT_TRUE(editor.send(Kelm::test::concat(
+        {frame(code("NetMsgEditorScattererModeSwitched"), vor), frame(code("NetMsgSetPlaneScale"), scale),
+         frame(code("NetMsgVuGSInit")), frame(code("NetMsgAntGsOffset"), offset),
+         frame(code("NetMsgVuGSTerrain3D"), terrainBeyondPayload),
+         frame(code("NetMsgSetPlaneTexture"), pictureBeyond32Bits),
+         frame(code("NetMsgEditorScattererModeSwitched"), dmep)})));
+
+    const std::string last = "Switching editor coordinate frame to: 'dmep'...\nEditor X axis now points along global (1,0,0)...\n";
+    ASSERT_TRUE(varlo.readUntil([&](const std::string& o) { return o.find(last) != std::string::npos; },
+                                std::chrono::seconds(20)))
+        << varlo.output;
+    const std::string& o = varlo.output;
+    const auto commonLines = [&](const char* name) {
+        return "NetMsg:\n   Specific Subclass is: '" + std::string(name) + "', NetMsgID is " + std::to_string(code(name)) +
+               "\n";
+    };
+    const auto vorLines = o.find("Switching editor coordinate frame to: 'vor'...\nEditor Y axis now points along global "
+                                 "(1,0,0)...\n" +
+                                 commonLines("NetMsgEditorScattererModeSwitched") + "   Payload: vor...\n\n");
+    const auto scaled = o.find(commonLines("NetMsgSetPlaneScale") + "   Payload: (200.000, 50.000, 1.000)...\n\n");
+    const auto modeStarted = o.find("Course Elements: 9\nClearance Elements: 9\n");
+    ASSERT_NE(vorLines, std::string::npos) << o;
+    ASSERT_NE(scaled, std::string::npos) << o;
+    ASSERT_NE(modeStarted, std::string::npos) << o;
+    // The text forms keep the frames' order; lines printed by other means may come before theirs.
+    EXPECT_LT(vorLines, scaled);
+    EXPECT_EQ(o.find("'NetMsgAntGsOffset', NetMsgID"), std::string::npos) << "the mode's callback takes the offset";
+    EXPECT_NE(o.find("ERROR: NetMsgVuGSTerrain3D: 1000 x 1000 points do not fit in the 24 bytes left of the payload"),
+              std::string::npos)
+        << o;
+    EXPECT_NE(o.find("ERROR: NetMsgSetPlaneTexture: a picture of 32768 x 32768 pixels does not fit in the 0 bytes left"),
+              std::string::npos)
+        << o;
+    EXPECT_EQ(kill(varlo.pid, 0), 0) << "still running";
+}
