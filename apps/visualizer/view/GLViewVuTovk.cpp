@@ -186,6 +186,7 @@ void GLViewVuTovk::loadMap()
     ManagerOpenGLState::setFarPlane(100000);
     ManagerOpenGLState::setNearPlane(2);
     ManagerOpenGLState::setFrustumCulling(false);
+    KelmGLRenderer::setGlobalAxesDrawn(true);
 
     mainCameraPosition = Vector(15, 15, 10);
     if (cam != nullptr)
