@@ -6,6 +6,7 @@ in vec3 eyeNormal;
 in vec2 texCoord;
 in vec4 vertexColor;
 in vec4 shadowCoord;
+in vec3 ambientAndDiffuse;
 
 // The engine's uniform blocks, std140: camera at binding 0, lights at binding 1.
 layout(std140) uniform CameraTransforms
@@ -37,14 +38,12 @@ struct MaterialInfo
 };
 uniform MaterialInfo Material;
 
-// Ambient plus every light's diffuse part in .rgb; the specular part apart, so that a texture does
-// not darken highlights.
-vec3 litColor(vec3 baseColor, out vec3 specular)
+// Every light's highlight on this pixel.
+vec3 highlights()
 {
     vec3 n = normalize(eyeNormal);
     vec3 toEye = normalize(-eyePosition);
-    vec3 diffuse = vec3(0.0);
-    specular = vec3(0.0);
+    vec3 specular = vec3(0.0);
     for (int i = 0; i < NumLights && i < 8; ++i)
     {
         vec4 light = LightPositionEye[i];
@@ -52,15 +51,14 @@ vec3 litColor(vec3 baseColor, out vec3 specular)
         if (dot(toLight, toLight) == 0.0)
             continue;
         toLight = normalize(toLight);
-        float facing = max(dot(n, toLight), 0.0);
-        diffuse += LightColor[i].rgb * Material.Kd.rgb * facing;
-        if (facing > 0.0)
+        if (dot(n, toLight) > 0.0)
         {
             float highlight = max(dot(reflect(-toLight, n), toEye), 0.0);
-            specular += LightColor[i].rgb * Material.Ks.rgb * pow(highlight, Material.SpecularCoeff);
+            float strength = pow(highlight, Material.SpecularCoeff);
+            specular += LightColor[i].rgb * Material.Ks.rgb * strength;
         }
     }
-    return baseColor * (GlobalAmbient.rgb * Material.Ka.rgb + diffuse);
+    return specular;
 }
 
 // 1 where the shadow map sees this point, 0.5 behind an occluder; 1 while shadows are off.
@@ -75,7 +73,6 @@ float shadowFactor()
 void main()
 {
     vec4 texel = texture(TexUnit0, texCoord);
-    vec3 specular;
-    vec3 color = litColor(texel.rgb, specular) + specular;
+    vec3 color = texel.rgb * ambientAndDiffuse + highlights();
     FragColor = vec4(color * shadowFactor(), texel.a * Material.Kd.a);
 }

@@ -1,5 +1,7 @@
 #version 330 core
-// Lit, textured default: eye-space position and normal for the lights, transformed texture coordinates.
+// Lit, textured default: eye-space position and normal, transformed texture coordinates, and the
+// ambient and diffuse light, worked out per vertex as the fixed-function path does; a fragment
+// program adds only what cannot be interpolated (highlights, shadows).
 
 layout(location = 0) in vec3 VertexPosition;
 layout(location = 1) in vec3 VertexNormal;
@@ -27,11 +29,37 @@ uniform mat4 NormalMat;
 uniform mat4 TexMat0;
 uniform mat4 MVPMat;
 
+struct MaterialInfo
+{
+    vec4 Ka;
+    vec4 Kd;
+    vec4 Ks;
+    float SpecularCoeff;
+};
+uniform MaterialInfo Material;
+
 out vec3 eyePosition;
 out vec3 eyeNormal;
 out vec2 texCoord;
 out vec4 vertexColor;
 out vec4 shadowCoord;
+out vec3 ambientAndDiffuse;
+
+// Ambient plus every light's diffuse part.
+vec3 ambientAndDiffuseAt(vec3 position, vec3 normal)
+{
+    vec3 n = normalize(normal);
+    vec3 diffuse = vec3(0.0);
+    for (int i = 0; i < NumLights && i < 8; ++i)
+    {
+        vec4 light = LightPositionEye[i];
+        vec3 toLight = light.w == 0.0 ? light.xyz : light.xyz - position;
+        if (dot(toLight, toLight) == 0.0)
+            continue;
+        diffuse += LightColor[i].rgb * max(dot(n, normalize(toLight)), 0.0);
+    }
+    return GlobalAmbient.rgb * Material.Ka.rgb + diffuse * Material.Kd.rgb;
+}
 
 void main()
 {
@@ -41,5 +69,6 @@ void main()
     texCoord = (TexMat0 * vec4(VertexTexCoord, 0.0, 1.0)).xy;
     vertexColor = VertexColor;
     shadowCoord = ShadowMtx * world;
+    ambientAndDiffuse = ambientAndDiffuseAt(eyePosition, eyeNormal);
     gl_Position = MVPMat * vec4(VertexPosition, 1.0);
 }

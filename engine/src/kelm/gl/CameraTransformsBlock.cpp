@@ -1,6 +1,7 @@
 #include "gl/CameraTransformsBlock.h"
 
 #include "core/ManagerWindowing.h"
+#include "gl/ManagerShader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +38,7 @@ void CameraTransformsBlock::setShadowMode(ShadowMode mode)
 {
     const std::int32_t value = mode;
     write(shadowModeOffset, &value, sizeof value);
+    ManagerShader::setShadowMapInUse(mode == afterShadowPass);
 }
 
 void CameraTransformsBlock::upload() const

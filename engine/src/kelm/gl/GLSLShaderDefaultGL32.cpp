@@ -1,11 +1,16 @@
 #include "gl/GLSLShaderDefaultGL32.h"
 
 #include "camera/Camera.h"
+#include "gl/GLSLShaderDataShared.h"
 #include "gl/GLSLTypes.h"
+#include "gl/ManagerShader.h"
 #include "gl/kelmColor4f.h"
 #include "model/ModelMeshSkin.h"
 
 #include <array>
+#include <filesystem>
+#include <string_view>
+#include <utility>
 
 namespace Kelm
 {
@@ -14,6 +19,13 @@ namespace
 {
 
 std::array<float, 4> rgba(const kelmColor4f& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The default fragment files and their matte twins, in the same folder.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> matteFragmentFiles{{
+    {"shaders/defaultGL32.frag", "shaders/defaultGL32Matte.frag"},
+    {"shaders/defaultGL32PerVertexColor.frag", "shaders/defaultGL32PerVertexColorMatte.frag"},
+    {"shaders/defaultGL32SingleColor.frag", "shaders/defaultGL32SingleColorMatte.frag"},
+}};
 
 } // namespace
 
@@ -51,11 +63,52 @@ GLSLShaderDefaultGL32::~GLSLShaderDefaultGL32() = default;
 
 GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::clone() const { return cloneOf(*this); }
 
+bool GLSLShaderDefaultGL32::drawsMatte(const ModelMeshSkin& skin)
+{
+    const kelmColor4f& ks = skin.getSpecular();
+    return ks.r == 0.0f && ks.g == 0.0f && ks.b == 0.0f && !ManagerShader::isShadowMapInUse();
+}
+
+GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::matteTwin()
+{
+    if (matteLookedFor)
+        return matte.get();
+    matteLookedFor = true;
+    const GLSLShaderDataShared& shared = *getSharedData();
+    const std::string& fragmentPath = shared.getFragmentShaderPath();
+    for (const auto& [file, matteFile] : matteFragmentFiles)
+    {
+        if (!fragmentPath.ends_with(file))
+            continue;
+        const std::string mattePath = fragmentPath.substr(0, fragmentPath.size() - file.size()) + std::string(matteFile);
+        // The twin only saves time: without its file the default draws on its own, silently.
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(mattePath, ignored))
+            break;
+        if (GLSLShaderDataShared* twin =
+                ManagerShader::loadShader(shared.getVertexShaderPath(), mattePath, "", GL_TRIANGLES, GL_TRIANGLE_STRIP, 3))
+            matte = std::make_unique<GLSLShaderDefaultGL32>(twin);
+        break;
+    }
+    return matte.get();
+}
+
+void GLSLShaderDefaultGL32::bind()
+{
+    matteBound = false;
+    GLSLShader::bind();
+}
+
 // A skin without textures draws with the identity texture matrix.
 void GLSLShaderDefaultGL32::bind(const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
                                  const ModelMeshSkin& skin)
 {
-    bind();
+    GLSLShaderDefaultGL32* twin = drawsMatte(skin) ? matteTwin() : nullptr;
+    if (twin != nullptr)
+        twin->bind();
+    else
+        bind();
+    matteBound = twin != nullptr;
     setModelMatrix(modelMatrix);
     setNormalMatrix(normalMatrix);
     setTexMatrix(skin.getTextures().empty() ? Mat4() : skin.getTextures().front().getTexMatrix());
@@ -66,25 +119,25 @@ void GLSLShaderDefaultGL32::bind(const Mat4& modelMatrix, const Mat4& normalMatr
     setSpecularCoefficient(skin.getShininess());
 }
 
-void GLSLShaderDefaultGL32::setModelMatrix(const Mat4& m) { getUniform(ModelMat).setValue(m.data()); }
-void GLSLShaderDefaultGL32::setNormalMatrix(const Mat4& m) { getUniform(NormalMat).setValue(m.data()); }
-void GLSLShaderDefaultGL32::setTexMatrix(const Mat4& m) { getUniform(TexMat0).setValue(m.data()); }
-void GLSLShaderDefaultGL32::setMVPMatrix(const Mat4& m) { getUniform(MVPMat).setValue(m.data()); }
+void GLSLShaderDefaultGL32::setModelMatrix(const Mat4& m) { boundShader().getUniform(ModelMat).setValue(m.data()); }
+void GLSLShaderDefaultGL32::setNormalMatrix(const Mat4& m) { boundShader().getUniform(NormalMat).setValue(m.data()); }
+void GLSLShaderDefaultGL32::setTexMatrix(const Mat4& m) { boundShader().getUniform(TexMat0).setValue(m.data()); }
+void GLSLShaderDefaultGL32::setMVPMatrix(const Mat4& m) { boundShader().getUniform(MVPMat).setValue(m.data()); }
 void GLSLShaderDefaultGL32::setMaterialAmbient(const kelmColor4f& c)
 {
-    getUniform(MaterialKa).setValue(rgba(c).data());
+    boundShader().getUniform(MaterialKa).setValue(rgba(c).data());
 }
 void GLSLShaderDefaultGL32::setMaterialDiffuse(const kelmColor4f& c)
 {
-    getUniform(MaterialKd).setValue(rgba(c).data());
+    boundShader().getUniform(MaterialKd).setValue(rgba(c).data());
 }
 void GLSLShaderDefaultGL32::setMaterialSpecular(const kelmColor4f& c)
 {
-    getUniform(MaterialKs).setValue(rgba(c).data());
+    boundShader().getUniform(MaterialKs).setValue(rgba(c).data());
 }
 void GLSLShaderDefaultGL32::setSpecularCoefficient(float coefficient)
 {
-    getUniform(MaterialSpecularCoeff).setValue(coefficient);
+    boundShader().getUniform(MaterialSpecularCoeff).setValue(coefficient);
 }
 
 } // namespace Kelm

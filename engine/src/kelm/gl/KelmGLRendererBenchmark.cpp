@@ -1,7 +1,9 @@
 // Timed run of the renderer: 400 lit cubes with the engine's default texture at 1280 x 720, 300
 // frames on the shader path ("3.3") and then the same scene on the fixed-function path ("2.1") in the
 // same process, each after 20 frames that are not counted. Prints the mean frame time of each and
-// their ratio. Needs an X display (run it under xvfb-run).
+// their ratio, and the processor time spent per frame by the process (the rasteriser's threads
+// included) and by the drawing thread alone; a busy machine disturbs these less than the wall-clock
+// time. Needs an X display (run it under xvfb-run).
 
 #include "camera/CameraStandardEZNav.h"
 #include "core/LitTexturedCubeTestSupport.h"
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -98,11 +101,25 @@ void stopEngine()
     ManagerWindowing::shutdown_impl();
 }
 
-// Mean milliseconds per frame of the counted frames; negative without a window.
-double meanFrameMilliseconds(const std::string& version)
+double processorMilliseconds(clockid_t clock)
+{
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return 1e3 * static_cast<double>(now.tv_sec) + 1e-6 * static_cast<double>(now.tv_nsec);
+}
+
+struct FrameTimes
+{
+    double wallMilliseconds = -1.0;
+    double processorMilliseconds = -1.0;
+    double drawingThreadMilliseconds = -1.0;
+};
+
+// Means per frame of the counted frames; negative without a window.
+FrameTimes meanFrameTimes(const std::string& version)
 {
     if (!startEngine(version))
-        return -1.0;
+        return {};
     std::vector<std::unique_ptr<WO>> objects;
     WorldList list;
     const Tex tex = ManagerTex::getDefaultTexture();
@@ -127,8 +144,15 @@ double meanFrameMilliseconds(const std::string& version)
     glEnable(GL_DEPTH_TEST);
 
     double counted = 0.0;
+    double processorAtStart = 0.0;
+    double drawingThreadAtStart = 0.0;
     for (int frame = 0; frame < WarmUpFrames + CountedFrames; ++frame)
     {
+        if (frame == WarmUpFrames)
+        {
+            processorAtStart = processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+            drawingThreadAtStart = processorMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        }
         const auto start = Clock::now();
         renderer->render(&cam, &list);
         glFinish();
@@ -136,6 +160,8 @@ double meanFrameMilliseconds(const std::string& version)
         if (frame >= WarmUpFrames)
             counted += spent.count();
     }
+    const double processor = processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processorAtStart;
+    const double drawingThread = processorMilliseconds(CLOCK_THREAD_CPUTIME_ID) - drawingThreadAtStart;
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
         std::cerr << "OpenGL error " << error << " on " << version << "\n";
@@ -145,7 +171,7 @@ double meanFrameMilliseconds(const std::string& version)
         objects.clear();
     }
     stopEngine();
-    return counted / CountedFrames;
+    return {counted / CountedFrames, processor / CountedFrames, drawingThread / CountedFrames};
 }
 
 } // namespace
@@ -157,16 +183,22 @@ int main()
         std::cerr << "kelm_render_benchmark needs an X display (xvfb-run -a -s \"-screen 0 1920x1080x24\" ...)\n";
         return 1;
     }
-    const double shader = meanFrameMilliseconds("3.3");
-    const double fixed = meanFrameMilliseconds("2.1");
-    if (shader < 0 || fixed < 0)
+    const FrameTimes shader = meanFrameTimes("3.3");
+    const FrameTimes fixed = meanFrameTimes("2.1");
+    if (shader.wallMilliseconds < 0 || fixed.wallMilliseconds < 0)
     {
         std::cerr << "no window could be opened\n";
         return 1;
     }
     std::printf("%d lit textured cubes, 1280 x 720, mean of %d frames:\n", CubesPerSide * CubesPerSide, CountedFrames);
-    std::printf("  shader path (3.3):         %8.3f ms per frame\n", shader);
-    std::printf("  fixed-function path (2.1): %8.3f ms per frame\n", fixed);
-    std::printf("  ratio shader / fixed:      %8.3f (goal: at most 1.25)\n", shader / fixed);
+    const auto printPath = [](const char* label, const FrameTimes& times) {
+        std::printf("  %s %8.3f ms per frame (processor time %8.3f ms, drawing thread %8.3f ms)\n", label,
+                    times.wallMilliseconds, times.processorMilliseconds, times.drawingThreadMilliseconds);
+    };
+    printPath("shader path (3.3):        ", shader);
+    printPath("fixed-function path (2.1):", fixed);
+    std::printf("  ratio shader / fixed:      %8.3f (goal: at most 1.25; processor time %.3f)\n",
+                shader.wallMilliseconds / fixed.wallMilliseconds,
+                shader.processorMilliseconds / fixed.processorMilliseconds);
     return 0;
 }

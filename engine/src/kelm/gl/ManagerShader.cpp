@@ -118,6 +118,7 @@ void ManagerShader::init_from_GLContext_Owning_Thread()
 // first, which is why the engine shuts this manager down last.
 void ManagerShader::releaseAll()
 {
+    shadowMapInUse = false;
     ownedShaders.clear();
     defaultShader = nullptr;
     defaultSelectionShader = nullptr;
@@ -187,6 +188,10 @@ void ManagerShader::releaseProgram()
     glUseProgram(0);
     self.programInContext = 0;
 }
+
+void ManagerShader::setShadowMapInUse(bool inUse) { get().shadowMapInUse = inUse; }
+
+bool ManagerShader::isShadowMapInUse() { return get().shadowMapInUse; }
 
 GLSLShaderDefaultGL32* ManagerShader::getDefaultShaderCopy()
 {

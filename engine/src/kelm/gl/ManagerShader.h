@@ -50,6 +50,10 @@ public:
     // Makes no program current in the context now, for what follows the engine's drawing (the end of
     // a frame) or needs the context itself without a program.
     static void releaseProgram();
+    // Whether the frame being drawn has a shadow map for the programs to look up; the renderer says
+    // so as it fills the camera block, and the lit defaults leave their lookup out while it has none.
+    static void setShadowMapInUse(bool inUse);
+    static bool isShadowMapInUse();
 
     // A new copy of the lit default, owned by the caller; null without one.
     static GLSLShaderDefaultGL32* getDefaultShaderCopy();
@@ -74,6 +78,7 @@ private:
     std::map<ProgramPaths, std::unique_ptr<GLSLShaderDataShared>> programs;
     GLuint currentProgram = 0;
     GLuint programInContext = 0;
+    bool shadowMapInUse = false;
     GLSLShaderDefaultGL32* defaultShader = nullptr;
     GLSLShaderDefaultSelectionGL32* defaultSelectionShader = nullptr;
     GLSLShaderDefaultBoundingBoxLinesGL32* defaultBoundingBoxLinesShader = nullptr;

@@ -1,6 +1,8 @@
 #include "core/KelmGLTestSupport.h"
 #include "core/ScratchDirectory.h"
 #include "gl/GLSLShaderDefaultGL32.h"
+#include "gl/GLSLShaderDefaultGL32PerVertexColor.h"
+#include "gl/GLSLShaderDefaultGL32SingleColor.h"
 #include "gl/GLSLShaderDefaultSelectionGL32.h"
 #include "gl/ManagerLight.h"
 #include "gl/ManagerShader.h"
@@ -12,8 +14,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -446,6 +450,106 @@ TEST_P(SkinsOnGL, TexturedQuadFacingTheLightIsBrighterThanOneTurnedAwayAndSelect
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     if (cameraBlock != 0)
         glDeleteBuffers(1, &cameraBlock);
+}
+
+std::vector<Rgba> readWindow(int width, int height)
+{
+    std::vector<Rgba> pixels(static_cast<std::size_t>(width * height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+int largestChannelDifference(const std::vector<Rgba>& a, const std::vector<Rgba>& b)
+{
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t c = 0; c < 4; ++c)
+            largest = std::max(largest, std::abs(a[i][c] - b[i][c]));
+    return largest;
+}
+
+// A black specular colour needs neither highlights nor, without a shadow map, the shadow lookup: such
+// skins draw with the lit defaults' matte twins, which must draw what the full programs draw.
+TEST_P(SkinsOnGL, SkinsWithoutSpecularColourDrawWithTheMatteTwinAsTheFullProgramDraws)
+{
+    if (!isShaderPath(GetParam()))
+        GTEST_SKIP() << "programs exist on the shader path";
+    testing::ScratchDirectory dir("kelm_matte");
+    const Tex texture = loadTwoTexelImage(dir.path("redblue.png"));
+    ASSERT_TRUE(texture.getTexDataShared()->isLoaded);
+    const Mat4 view;
+    const Mat4 projection = orthographicMatrix(-2, 2, -1, 1, -1, 1);
+    const auto camera = test::orthographicCamera(view, -2, 2, -1, 1, -1, 1);
+    const Camera& cam = *camera;
+    // A distant light towards +z, as in the test above: the quad on the left faces it.
+    std::unique_ptr<WOLight> light(WOLight::New({1.0f, 1, 1, 1}, {1.0f, 1, 1, 1}, {0.0f, 0, 0, 1}, {0.0f, 0, 0, 1}));
+    light->setIsPositional(false);
+    light->setPose(Mat4({0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 5, 1}));
+    const GLuint cameraBlock = uploadCameraTransforms(view, projection);
+    ManagerLight::prepareLights(cam);
+    glDisable(GL_CULL_FACE);
+    // The per-vertex colour program reads this constant colour where no colour array is bound.
+    glVertexAttrib4f(3, 0.2f, 0.6f, 1.0f, 1.0f);
+
+    // Ambient 0.3 x Ka 0.4 plus Kd 0.75 facing the light, ambient alone turned away, times the
+    // red texel, the vertex colour's red 0.2 or white.
+    const double lit = 0.3 * 0.4 + 0.75;
+    const double dark = 0.3 * 0.4;
+    struct Case
+    {
+        const char* name;
+        std::function<GLSLShaderDefaultGL32*()> make;
+        double red;
+    };
+    const Case cases[] = {
+        {"lit textured", [] { return ManagerShader::getDefaultShaderCopy(); }, 1.0},
+        {"per-vertex colour", [] { return GLSLShaderDefaultGL32PerVertexColor::New(); }, 0.2},
+        {"single colour", [] { return GLSLShaderDefaultGL32SingleColor::New(); }, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ModelMeshSkin skin(texture, c.make());
+        auto* shader = dynamic_cast<GLSLShaderDefaultGL32*>(skin.getShader());
+        ASSERT_NE(shader, nullptr);
+        const ModelMeshSkin::RenderParams params{Mat4(), Mat4(), cam};
+        const auto draw = [&](const kelmColor4f& specular) {
+            skin.setSpecular(specular);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            GLuint program = 0;
+            for (const float cx : {-1.0f, 1.0f})
+            {
+                skin.bind(&params);
+                program = ManagerShader::getCurrentProgram();
+                EXPECT_EQ(program, shader->getBoundProgram());
+                drawStrip(quad(cx, cx < 0 ? 1.0f : -1.0f), true);
+                skin.unbind();
+            }
+            return std::pair{program, readWindow(128, 64)};
+        };
+        const auto [matteProgram, matte] = draw({0.0f, 0, 0, 1});
+        // Too dark to show: at most a quarter of a level of highlight.
+        const auto [fullProgram, full] = draw({0.001f, 0.001f, 0.001f, 1});
+        EXPECT_NE(matteProgram, shader->getShaderHandle());
+        EXPECT_EQ(fullProgram, shader->getShaderHandle());
+        EXPECT_LE(largestChannelDifference(matte, full), 1);
+        // Pixel (16, 32) of the 128 x 64 window lies on the lit quad, (80, 32) on the other.
+        EXPECT_NEAR(matte[32 * 128 + 16][0], lit * c.red * 255, 2);
+        EXPECT_NEAR(matte[32 * 128 + 80][0], dark * c.red * 255, 2);
+
+        // With a shadow map to look up, the full program draws the black specular colour too.
+        ManagerShader::setShadowMapInUse(true);
+        skin.setSpecular({0.0f, 0, 0, 1});
+        skin.bind(&params);
+        EXPECT_EQ(ManagerShader::getCurrentProgram(), shader->getShaderHandle());
+        skin.unbind();
+        ManagerShader::setShadowMapInUse(false);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteBuffers(1, &cameraBlock);
 }
 
 } // namespace
