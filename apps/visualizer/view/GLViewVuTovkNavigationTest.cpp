@@ -1,11 +1,14 @@
 #include "camera/Camera.h"
+#include "core/EngineViewTestSupport.h"
 #include "core/ManagerWindowing.h"
+#include "core/ScreenshotTestSupport.h"
 #include "gl/KelmGLRenderer.h"
 #include "gui/WOFTGLString.h"
 #include "gui/WOImGuiOrtho.h"
 #include "messages/NetMsgMoveCameraToWOviaSLERP.h"
 #include "messages/NetMsgOrthographicProjection.h"
 #include "messages/NetMsgRotateCameraToLookAtWOviaSLERP.h"
+#include "scene/WOLight.h"
 #include "scene/WORawQuads.h"
 #include "view/CameraOrthoTopDown.h"
 #include "view/VuTovkTestSupport.h"
@@ -13,6 +16,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -377,6 +381,33 @@ TEST_F(VuTovkOrthographic, WheelZoomsAndTheSwitchesKeepEachOthersPose)
     EXPECT_TRUE(view->skyBox->isVisible);
 }
 
+// Key 1 switches to the top-down view, key 2 back; key a shows the drawing's extents from (0, 0, 100).
+TEST_F(VuTovkOrthographic, KeysSwitchTheProjection)
+{
+    ManagerWindowing::resize(400, 300);
+    const auto press = [this](SDL_Keycode key) {
+        SDL_KeyboardEvent e{};
+        e.type = SDL_KEYDOWN;
+        e.keysym.sym = key;
+        (void)printedBy([&] { view->onKeyDown(e); });
+        return view->getCamera();
+    };
+    EXPECT_NE(dynamic_cast<CameraOrthoTopDown*>(press(SDLK_1)), nullptr);
+    EXPECT_TRUE(view->orthographicActive);
+    EXPECT_EQ(press(SDLK_2)->getCameraProjectionType(), Camera::pmptPERSPECTIVE);
+    EXPECT_FALSE(view->orthographicActive);
+
+    view->sceneBoundsMin = Vector(-10, -20, 0);
+    view->sceneBoundsMax = Vector(30, 40, 5);
+    Camera* above = press(SDLK_a);
+    ASSERT_NE(dynamic_cast<CameraOrthoTopDown*>(above), nullptr);
+    EXPECT_EQ(above->getCameraProjectionType(), Camera::pmptORTHOGRAPHIC);
+    expectNear(above->getPosition(), Vector(0, 0, 100));
+    const Vector extents = above->getCameraOrthographicFrustumExtents();
+    EXPECT_FLOAT_EQ(extents.y, 40);
+    EXPECT_FLOAT_EQ(extents.z, 60);
+}
+
 // A flight that still moves the replaced camera must find it alive (the address checker sees it).
 TEST_F(VuTovkNavigation, AReplacedCameraLivesWhileAFlightMovesIt)
 {
@@ -395,6 +426,87 @@ TEST_F(VuTovkNavigation, AReplacedCameraLivesWhileAFlightMovesIt)
     (void)printedBy([&] { view->updateWorld(); });
     EXPECT_EQ(view->motionOperator->getMovedWO(), nullptr);
 }
+
+class VuTovkTopDownView : public ::testing::TestWithParam<const char*>
+{
+};
+
+// A red plate from (-50, -50) to (50, 50) and a blue one from (60, 10) to (80, 30), both at
+// height 0, seen from above: the bounds 130 by 100 about (15, 0) become 143 by 143 in the square window, so a world
+// point (x, y) shows at column (x - 15 + 71.5) / 143 x 512 and row (71.5 - y) / 143 x 512.
+TEST_P(VuTovkTopDownView, ShowsTheScatterersWithPlusYUpAndPlusXRight)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    constexpr int size = 512;
+    // Without the airport scene: only the plates below are drawn.
+    std::vector<std::string> args = test::sceneScreenshotArgs(GetParam(), size);
+    std::replace(args.begin(), args.end(), std::string("{vutovk=1}"), std::string("{vutovk=0}"));
+    ::testing::internal::CaptureStdout();
+    auto view = test::FramedVuTovk::New(args);
+    const auto plate = [&view](float x0, float y0, float x1, float y1, const kelmColor4ub& colour) {
+        const std::array<float, 12> corners{x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0};
+        const std::vector<kelmColor4ub> colours(4, colour);
+        WO* wo = WORawQuads::New(corners.data(), 1, &colours);
+        view->getWorldContainer()->push_back(wo);
+        view->scatterers.push_back(wo);
+    };
+    // The airport scene's sun: white, shining straight down.
+    const kelmColor4f white(1.0f, 1.0f, 1.0f, 1.0f);
+    WOLight* sun = WOLight::New(white, white, kelmColor4f(0.0f, 0.0f, 0.0f, 1.0f), white);
+    sun->setPosition(0, 0, 1);
+    sun->setIsPositional(false);
+    sun->setAmbientColor(white);
+    view->getWorldContainer()->push_back(sun);
+    plate(-50, -50, 50, 50, kelmColor4ub(std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255}));
+    plate(60, 10, 80, 30, kelmColor4ub(std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255}, std::uint8_t{255}));
+    view->setOrthographicProjection();
+    const std::string startUp = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
+    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
+    std::optional<test::Screenshot> shot;
+    view->onFrame = [&shot](test::FramedVuTovk& v) {
+        if (v.frames == 5)
+        {
+            shot = test::screenshotWindow(ManagerWindowing::getWindow());
+            v.kelmShutdownEngine();
+        }
+    };
+    ::testing::internal::CaptureStdout();
+    (void)view->runMainLoop();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    view->onFrame = nullptr;
+    ASSERT_TRUE(shot.has_value()) << printed;
+
+    const auto pixel = [&](float x, float y) {
+        return shot->at(static_cast<int>((x - 15 + 71.5f) / 143 * size), static_cast<int>((71.5f - y) / 143 * size));
+    };
+    // The plates' own colour channel stands out (the shader path lights them more dimly than the
+    // fixed-function path); where nothing is drawn the window stays dark.
+    const auto expectOnly = [](const test::Rgb& p, std::size_t channel, const char* what) {
+        for (std::size_t c = 0; c < 3; ++c)
+            if (c == channel)
+                EXPECT_GE(p[c], 100) << what;
+            else
+                EXPECT_LE(p[c], 20) << what;
+    };
+    const auto expectDark = [](const test::Rgb& p, const char* what) {
+        EXPECT_LE(std::max({p[0], p[1], p[2]}), 60) << what;
+    };
+    // Near the corners of the red plate, so that a mirrored or turned view would miss them.
+    expectOnly(pixel(-45, 45), 0, "red plate, upper left");
+    expectOnly(pixel(45, -45), 0, "red plate, lower right");
+    expectOnly(pixel(70, 20), 2, "blue plate");
+    expectDark(pixel(-45, 55), "above the red plate");
+    expectDark(pixel(55, 20), "between the plates");
+    expectDark(pixel(70, 40), "above the blue plate");
+    expectDark(pixel(70, -20), "where a view upside down would show the blue plate");
+    ::testing::internal::CaptureStdout();
+    view.reset();
+    (void)::testing::internal::GetCapturedStdout();
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, VuTovkTopDownView, ::testing::ValuesIn(test::glPaths));
 
 TEST(VuTovkScreenshot, OnlyPlainFileNamesOfTheWorkingDirectoryAreWritten)
 {
