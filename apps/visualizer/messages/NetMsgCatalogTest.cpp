@@ -418,7 +418,9 @@ bool handlerActsOnTheView(std::string_view className)
         "NetMsgCaptureScreenshot", "NetMsgMoveCameraToEditableWOSubFace", "NetMsgRotateCameraToEditableWOSubFace",
         "NetMsgMoveCameraToWOviaSLERP", "NetMsgRotateCameraToLookAtWOviaSLERP", "NetMsgPravikRequestWOListing",
         "NetMsgOrthographicProjection", "NetMsgPerspectiveProjection", "NetMsgGetFlightPathVisibility",
-        "NetMsgToggleFlightPathVisibility"};
+        "NetMsgToggleFlightPathVisibility", "NetMsgAddFlightPathSegment", "NetMsgClearFlightPathSegments",
+        "NetMsgSweepFlightPathReflections", "NetMsgClearFlightPathReflections", "NetMsgSetSweepRaysReflectionLimit",
+        "NetMsgUnobstructedRays"};
     return acting.contains(className);
 }
 
@@ -447,7 +449,11 @@ TEST_F(NetMsgCatalog, EveryClassWritesReadsBackAndPrintsItsTextForm)
         // view need one; the view's tests send those.
         if (!handlerActsOnTheView(c.className))
         {
-            EXPECT_EQ(printedBy([&] { received.msg->onMessageArrived(); }), text + "\n");
+            // The visualizer's own reply says so before its text when one arrives.
+            const std::string notice = c.className == "NetMsgReplyGetFlightPathVisibility"
+                                           ? "NetMsgReplyGetFlightPathVisibility is sent by the visualizer, not received: "
+                                           : "";
+            EXPECT_EQ(printedBy([&] { received.msg->onMessageArrived(); }), notice + text + "\n");
         }
     }
 }

@@ -1,11 +1,17 @@
 #include "messages/NetMsgClearFlightPathReflections.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgClearFlightPathReflections::onMessageArrived() { printTextForm(*this); }
+void NetMsgClearFlightPathReflections::onMessageArrived()
+{
+    ManagerGLView::getGLViewT<GLViewVuTovk>()->clearFlightPathReflections();
+    printTextForm(*this);
+}
 
 std::string NetMsgClearFlightPathReflections::toString() const
 {

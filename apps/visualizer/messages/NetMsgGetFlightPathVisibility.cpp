@@ -2,8 +2,8 @@
 
 #include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
-#include "view/GLViewVuTovk.h"
 #include "messages/NetMsgReplyGetFlightPathVisibility.h"
+#include "view/GLViewVuTovk.h"
 
 #include <memory>
 

@@ -5,7 +5,12 @@
 namespace Kelm
 {
 
-void NetMsgReplyGetFlightPathVisibility::onMessageArrived() { printTextForm(*this); }
+// The visualizer sends this message; it has nothing to do with one that arrives.
+void NetMsgReplyGetFlightPathVisibility::onMessageArrived()
+{
+    printAtOnce("NetMsgReplyGetFlightPathVisibility is sent by the visualizer, not received: ");
+    printTextForm(*this);
+}
 
 std::string NetMsgReplyGetFlightPathVisibility::toString() const
 {

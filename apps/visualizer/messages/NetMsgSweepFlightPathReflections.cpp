@@ -1,11 +1,17 @@
 #include "messages/NetMsgSweepFlightPathReflections.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgSweepFlightPathReflections::onMessageArrived() { printTextForm(*this); }
+void NetMsgSweepFlightPathReflections::onMessageArrived()
+{
+    ManagerGLView::getGLViewT<GLViewVuTovk>()->sweepFlightPathReflections(widthDeg);
+    printTextForm(*this);
+}
 
 std::string NetMsgSweepFlightPathReflections::toString() const
 {

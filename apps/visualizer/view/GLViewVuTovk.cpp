@@ -26,6 +26,8 @@
 #include "lab/LabScenario.h"
 #include "lab/Mesh.h"
 #include "lab/WOIsoSurface.h"
+#include "math/KelmGeometryIntersection.h"
+#include "math/ModelHitInfo.h"
 #include "messages/NetMsgAntGsOffset.h"
 #include "model/BoundingBox.h"
 #include "model/MGL.h"
@@ -48,7 +50,9 @@
 #include "scene/WOLight.h"
 #include "scene/WOSkyBox.h"
 #include "scene/WOOperatorMotionSpecifierTimeConstrained.h"
+#include "scene/WORayColored.h"
 #include "scene/WORunway.h"
+#include "scene/WOTrackingRibbon.h"
 #include "scene/WorldList.h"
 #include "view/CameraOrthoTopDown.h"
 #include "view/ViewGridLayout.h"
@@ -696,6 +700,24 @@ void GLViewVuTovk::onMainGainFocus()
     setVisibleFlags(currentIsoSurface, true);
 }
 
+void GLViewVuTovk::addFlightPathRibbon(WOTrackingRibbon* ribbon)
+{
+    flightPathRibbons.push_back(ribbon);
+    worldLst->push_back(ribbon);
+    ribbon->isVisible = flightPathVisible;
+}
+
+void GLViewVuTovk::clearFlightPathSegments()
+{
+    for (WO*& ribbon : flightPathRibbons)
+    {
+        worldLst->erase(ribbon);
+        delete ribbon;
+        ribbon = nullptr;
+    }
+    flightPathRibbons.clear();
+}
+
 void GLViewVuTovk::toggleFlightPathVisibility() { setRibbonsVisible(!flightPathVisible); }
 
 void GLViewVuTovk::setExtractionParameters(double x, double y, double z, double headingDeg, int minX, int minY,
@@ -749,6 +771,153 @@ void GLViewVuTovk::buildExtractionGrid(double minX, double minY, double maxX, do
     worldLst->push_back(extractionGrid);
     extractionGrid->setPosition(referenceOrigin);
     turnAboutZ(*extractionGrid, referenceHeadingDeg);
+}
+
+namespace
+{
+// Rays start green and turn red over five segments.
+constexpr int rampSegments = 5;
+constexpr int sweepRayCount = 35;
+constexpr float sweepRayLength = 10000;
+constexpr float degreesToRadians = 0.017453292f;
+
+kelmColor4ub rampColour(float t)
+{
+    const float tt = std::min(1.0f, t);
+    return kelmColor4ub(tt, 1.0f - tt, 0.0f, 1.0f);
+}
+
+Vector rotatedBy(const Mat4& r, const Vector& v)
+{
+    return Vector(r.at(0, 0) * v.x + r.at(1, 0) * v.y + r.at(2, 0) * v.z,
+                  r.at(0, 1) * v.x + r.at(1, 1) * v.y + r.at(2, 1) * v.z,
+                  r.at(0, 2) * v.x + r.at(1, 2) * v.y + r.at(2, 2) * v.z);
+}
+} // namespace
+
+void GLViewVuTovk::sweepFlightPathReflections(float widthDeg)
+{
+    clearFlightPathReflections();
+    if (locClearanceArray == nullptr)
+    {
+        fmt::print("Error: sweepFlightPathReflections: the localizer clearance array does not exist...\n");
+        return;
+    }
+    sweepWidthDeg = widthDeg;
+    sweepActive = true;
+    const Vector origin = locClearanceArray->getPosition();
+    const Vector look = locClearanceArray->getLookDirection();
+    for (int i = 0; i < sweepRayCount; ++i)
+    {
+        const float angle = (static_cast<float>(i) / static_cast<float>(sweepRayCount - 1) - 0.5f) * widthDeg *
+                            degreesToRadians;
+        const Vector direction = rotatedBy(Mat4::fromAxisAngle({0, 0, 1}, angle), look);
+        traceSweepRay(origin, origin + direction * sweepRayLength, sweepReflectionLimit);
+    }
+}
+
+void GLViewVuTovk::resweepRays()
+{
+    if (sweepActive)
+        sweepFlightPathReflections(sweepWidthDeg);
+    else
+        clearFlightPathReflections();
+}
+
+void GLViewVuTovk::clearFlightPathReflections()
+{
+    std::vector<WO*> segments;
+    for (std::size_t i = 0; i < worldLst->size(); ++i)
+        if (worldLst->at(i)->getLabel().find("SweepRay") != std::string::npos)
+            segments.push_back(worldLst->at(i));
+    for (WO* segment : segments)
+    {
+        worldLst->erase(segment);
+        delete segment;
+    }
+    sweepActive = false;
+}
+
+void GLViewVuTovk::setCrsCourseWidth(float widthDeg)
+{
+    // A NaN on either side compares unequal, so it re-sweeps.
+    if (widthDeg == sweepWidthDeg)
+        return;
+    sweepWidthDeg = widthDeg;
+    resweepRays();
+}
+
+void GLViewVuTovk::setSweepRaysReflectionLimit(int reflections)
+{
+    if (reflections == sweepReflectionLimit - 1)
+        return;
+    sweepReflectionLimit = reflections + 1;
+    resweepRays();
+}
+
+void GLViewVuTovk::setUnobstructedRaysVisible(bool visible)
+{
+    if (visible == unobstructedRaysVisible)
+        return;
+    unobstructedRaysVisible = visible;
+    for (std::size_t i = 0; i < worldLst->size(); ++i)
+        if (worldLst->at(i)->getLabel() == "SweepRayNoHit")
+            worldLst->at(i)->isVisible = visible;
+}
+
+void GLViewVuTovk::traceSweepRay(const Vector& start, const Vector& end, int remaining)
+{
+    if (remaining <= 0)
+        return;
+    bool found = false;
+    float nearest = 0;
+    Vector hit;
+    ModelHitInfo hitRecord;
+    for (WO* scatterer : scatterers)
+    {
+        Vector point;
+        ModelHitInfo record;
+        if (scatterer->getNearestIntersectionWithLine(start, end, point, true, true, nullptr, &record) != irHIT)
+            continue;
+        const Vector d = point - start;
+        const float distance = d.dotProduct(d);
+        if (!found || distance < nearest)
+        {
+            found = true;
+            nearest = distance;
+            hit = point;
+            hitRecord = record;
+        }
+    }
+
+    const int segment = sweepReflectionLimit - remaining;
+    const kelmColor4ub startColour = rampColour(static_cast<float>(segment) / rampSegments);
+    const kelmColor4ub endColour = rampColour(static_cast<float>(segment + 1) / rampSegments);
+    if (!found)
+    {
+        const bool first = remaining == sweepReflectionLimit;
+        const kelmColor4ub blue(std::uint8_t{0}, 0, 255, 255);
+        WORayColored* ray = first ? WORayColored::New(start, end, blue, blue)
+                                  : WORayColored::New(start, end, startColour, endColour);
+        ray->setLabel(first ? "SweepRayNoHit" : "SweepRayHit");
+        ray->isVisible = !first || unobstructedRaysVisible;
+        worldLst->push_back(ray);
+        return;
+    }
+
+    WORayColored* ray = WORayColored::New(start, hit, startColour, endColour);
+    ray->setLabel("SweepRayHit");
+    worldLst->push_back(ray);
+
+    Vector n = hitRecord.faceNormal;
+    const float length = n.magnitude();
+    n = length < 1e-5f ? Vector(0, 0, 0) : n / length;
+    const Vector d = hit - start;
+    if (d.dotProduct(n) > 0)
+        n = -n;
+    Vector r = d - n * (2 * d.dotProduct(n));
+    r.normalize();
+    traceSweepRay(hit + n * 0.01f, hit + r * sweepRayLength, remaining - 1);
 }
 
 void GLViewVuTovk::updateWorld()

@@ -40,6 +40,7 @@ class WOImGuiVarlo;
 class WOImGuiVuGS;
 class WOIsoSurface;
 class WORunway;
+class WOTrackingRibbon;
 class WOOperatorMotionSpecifierTimeConstrained;
 class WorldList;
 struct ViewGridLayout;
@@ -188,6 +189,24 @@ public:
     // The name a screenshot is written under: ".bmp" added when missing, empty for the next free
     // numbered name; none for a path with "/", "\", ".." or a leading ".".
     static std::optional<std::string> screenshotFileName(const std::string& path);
+    // The ribbon joins the world list and flightPathRibbons, shown while flight paths are.
+    void addFlightPathRibbon(WOTrackingRibbon* ribbon);
+    // Removes and deletes every ribbon.
+    void clearFlightPathSegments();
+    // The fan of 35 reflection rays swept from the localizer clearance array across the width, each
+    // traced off the plate scatterers; it replaces the last sweep's segments.
+    void sweepFlightPathReflections(float widthDeg);
+    // The active sweep again with its width; without one only clears.
+    void resweepRays();
+    // Removes and deletes every segment whose label holds "SweepRay"; the sweep is no longer active.
+    void clearFlightPathReflections();
+    // Each re-sweeps when the value changes.
+    void setCrsCourseWidth(float widthDeg);
+    void setSweepRaysReflectionLimit(int reflections);
+    // Shows or hides the first segments that hit nothing.
+    void setUnobstructedRaysVisible(bool visible);
+    // One segment from start toward end, then its reflection while budget remains.
+    void traceSweepRay(const Vector& start, const Vector& end, int remaining);
 
     // Prints the window events SDL queues; passes every event on.
     static int windowEventFilter(void* userData, SDL_Event* event);

@@ -1,0 +1,173 @@
+#include "scene/MGLTrackingRibbon.h"
+
+#include "scene/WOTrackingRibbon.h"
+#include "view/VuTovkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kelm
+{
+namespace
+{
+
+using Vertex = MGLTrackingRibbon::Vertex;
+
+Vector positionOf(const Vertex& v) { return Vector(v.position[0], v.position[1], v.position[2]); }
+Vector normalOf(const Vertex& v) { return Vector(v.normal[0], v.normal[1], v.normal[2]); }
+
+::testing::AssertionResult near(const Vector& actual, const Vector& expected, float tolerance = 1e-5f)
+{
+    if ((actual - expected).magnitude() <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.toStringWithPrecision(6) << " is not "
+                                         << expected.toStringWithPrecision(6);
+}
+
+// The ribbon needs the engine that a view starts; no window is needed for its geometry.
+class RibbonGeometry : public ::testing::Test
+{
+protected:
+    void SetUp() override { view = test::newWindowlessVuTovk({}); }
+
+    // Up (0, 0, 1), as the flight-path message makes them.
+    static std::unique_ptr<WOTrackingRibbon> newRibbon()
+    {
+        const Vector up(0, 0, 1);
+        return std::unique_ptr<WOTrackingRibbon>(WOTrackingRibbon::New(0, nullptr, &up));
+    }
+    static void add(WOTrackingRibbon& ribbon, const Vector& p, float rollDeg = 0,
+                    kelmColor4ub colour = kelmColor4ub(std::uint8_t{10}, 20, 30, 40))
+    {
+        ribbon.addPoint(TrackingRibbonSample(p, p, rollDeg), colour);
+    }
+
+    test::VuTovkPtr view;
+};
+
+TEST_F(RibbonGeometry, CapacityDoublesAsThe2nd3rd5thAnd9thPointArrive)
+{
+    auto ribbon = newRibbon();
+    const MGLTrackingRibbon& model = ribbon->getRibbon();
+    EXPECT_EQ(model.getCapacity(), 1u);
+    EXPECT_EQ(model.getVertexCount(), 0u) << "nothing on the GPU before the first growth";
+    // Capacity after point 1 .. 9.
+    const std::uint32_t expected[] = {1, 2, 4, 4, 8, 8, 8, 8, 16};
+    for (int i = 0; i < 9; ++i)
+    {
+        add(*ribbon, Vector(10.0f * static_cast<float>(i), 0, 0));
+        EXPECT_EQ(model.getCapacity(), expected[i]) << "after point " << i + 1;
+        EXPECT_EQ(model.getVertexCount(), expected[i] == 1 ? 0u : 2 * expected[i]);
+        EXPECT_EQ(model.getIndexCount(), expected[i] == 1 ? 0u : 6 * expected[i]);
+    }
+}
+
+TEST_F(RibbonGeometry, OnePointDrawsNothingTwoPointsOneQuad)
+{
+    auto ribbon = newRibbon();
+    add(*ribbon, Vector(0, 0, 0));
+    EXPECT_EQ(ribbon->getRibbon().drawnIndexCount(), 0u);
+    add(*ribbon, Vector(100, 0, 0));
+    const MGLTrackingRibbon& model = ribbon->getRibbon();
+    EXPECT_EQ(model.drawnIndexCount(), 6u);
+    EXPECT_EQ(model.getVertexCount(), 4u);
+    EXPECT_EQ(model.getIndexCount(), 12u);
+    const std::vector<std::uint32_t> quad(model.getIndices().begin(), model.getIndices().begin() + 6);
+    EXPECT_EQ(quad, (std::vector<std::uint32_t>{0, 1, 2, 2, 3, 1}));
+}
+
+// Along +x with up (0, 0, 1): side = up x d = (0, 0, 1) x (1, 0, 0) = (0, 1, 0), so the left edge is at
+// y = +10 and the right at y = -10, normals (0, 0, 1). Rolled 90 degrees: side = -n = (0, 0, -1),
+// up = s = (0, 1, 0), the strip on edge, at every point: rolls are not added up from point to point,
+// in the rebuilt first ten nor in the extended rest.
+TEST_F(RibbonGeometry, StraightPathLiesFlatAndStandsOnEdgeWhenRolled90)
+{
+    const struct
+    {
+        float roll;
+        Vector side;
+        Vector up;
+    } cases[] = {{0, Vector(0, 1, 0), Vector(0, 0, 1)}, {90, Vector(0, 0, -1), Vector(0, 1, 0)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.roll);
+        auto ribbon = newRibbon();
+        for (int i = 0; i < 12; ++i)
+            add(*ribbon, Vector(50.0f * static_cast<float>(i), 0, 5), c.roll);
+        const std::vector<Vertex>& v = ribbon->getRibbon().getVertices();
+        for (int i = 0; i < 12; ++i)
+        {
+            SCOPED_TRACE(i);
+            const Vector p(50.0f * static_cast<float>(i), 0, 5);
+            EXPECT_TRUE(near(positionOf(v[2 * i]), p + c.side * 10));
+            EXPECT_TRUE(near(positionOf(v[2 * i + 1]), p - c.side * 10));
+            EXPECT_TRUE(near(normalOf(v[2 * i]), c.up));
+            EXPECT_TRUE(near(normalOf(v[2 * i + 1]), c.up));
+        }
+    }
+}
+
+// A first segment straight up along the up vector takes (1, 0, 0) as its reference: side =
+// (1, 0, 0) x (0, 0, 1) = (0, -1, 0).
+TEST_F(RibbonGeometry, PathAlongTheUpVectorTakesXAsReference)
+{
+    auto ribbon = newRibbon();
+    add(*ribbon, Vector(0, 0, 0));
+    add(*ribbon, Vector(0, 0, 100));
+    const std::vector<Vertex>& v = ribbon->getRibbon().getVertices();
+    EXPECT_TRUE(near(positionOf(v[0]), Vector(0, -10, 0)));
+    EXPECT_TRUE(near(positionOf(v[1]), Vector(0, 10, 0)));
+}
+
+TEST_F(RibbonGeometry, RepeatedPointWithin1e5IsDroppedAndALargerStepIsKept)
+{
+    auto ribbon = newRibbon();
+    add(*ribbon, Vector(1, 2, 3));
+    add(*ribbon, Vector(1 + 0.5e-5f, 2 - 0.5e-5f, 3));
+    EXPECT_EQ(ribbon->getRibbon().getSamples().size(), 1u);
+    add(*ribbon, Vector(1, 2, 3.001f));
+    EXPECT_EQ(ribbon->getRibbon().getSamples().size(), 2u);
+}
+
+// Ten points along +x, then the 11th turns 90 degrees to +y. The first ten keep their frames from
+// the segments that start at them; the 11th takes its frame from the segment (from (90, 0) to (90,
+// 10)) that ends at it: side = up x (0, 1, 0) = (0, 0, 1) x (0, 1, 0) = (-1, 0, 0).
+TEST_F(RibbonGeometry, EleventhPointExtendsInsteadOfRebuilding)
+{
+    auto ribbon = newRibbon();
+    for (int i = 0; i < 10; ++i)
+        add(*ribbon, Vector(10.0f * static_cast<float>(i), 0, 0));
+    const std::vector<Vertex> tenth = ribbon->getRibbon().getVertices();
+    add(*ribbon, Vector(90, 10, 0), 0, kelmColor4ub(std::uint8_t{1}, 2, 3, 4));
+    const MGLTrackingRibbon& model = ribbon->getRibbon();
+    const std::vector<Vertex>& v = model.getVertices();
+    for (std::size_t i = 0; i < 20; ++i)
+        EXPECT_TRUE(near(positionOf(v[i]), positionOf(tenth[i]), 0)) << "vertex " << i;
+    EXPECT_TRUE(near(positionOf(v[18]), Vector(90, 10, 0))) << "the tenth point's frame is unchanged";
+    EXPECT_TRUE(near(positionOf(v[20]), Vector(80, 10, 0)));
+    EXPECT_TRUE(near(positionOf(v[21]), Vector(100, 10, 0)));
+    EXPECT_TRUE(near(normalOf(v[20]), Vector(0, 0, 1)));
+    EXPECT_EQ(std::vector<std::uint8_t>(v[21].colour, v[21].colour + 4), (std::vector<std::uint8_t>{1, 2, 3, 4}))
+        << "the sample colour, its alpha included";
+    const std::vector<std::uint32_t> block(model.getIndices().begin() + 54, model.getIndices().begin() + 60);
+    EXPECT_EQ(block, (std::vector<std::uint32_t>{18, 19, 20, 20, 21, 19}));
+    EXPECT_EQ(model.drawnIndexCount(), 60u);
+}
+
+TEST_F(RibbonGeometry, WithoutAutoRebuildPointsAreCollectedWithoutGeometry)
+{
+    auto ribbon = newRibbon();
+    ribbon->getRibbon().autoRebuild = false;
+    add(*ribbon, Vector(0, 0, 0));
+    add(*ribbon, Vector(10, 0, 0));
+    const MGLTrackingRibbon& model = ribbon->getRibbon();
+    EXPECT_EQ(model.getSamples().size(), 2u);
+    EXPECT_TRUE(near(positionOf(model.getVertices()[0]), Vector(0, 0, 0), 0)) << "never written";
+}
+
+} // namespace
+} // namespace Kelm

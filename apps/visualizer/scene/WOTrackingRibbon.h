@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gl/kelmColor4ub.h"
+#include "scene/TrackingRibbonSample.h"
+#include "scene/WOTrackingRibbonBase.h"
+
+#include <cstdint>
+
+namespace Kelm
+{
+
+class MGLTrackingRibbon;
+
+// A flight-path ribbon that can play its path back over a duration, carrying the follower along.
+class WOTrackingRibbon : public WOTrackingRibbonBase
+{
+public:
+    static WOTrackingRibbon* New(int durationMs, WO* follower, const Vector* up);
+
+    void addPoint(const TrackingRibbonSample& sample, const kelmColor4ub& colour);
+    MGLTrackingRibbon& getRibbon();
+    const MGLTrackingRibbon& getRibbon() const;
+
+    // While playing: the elapsed time advances by the frame time and places the follower.
+    void onUpdateWO() override;
+    void resetPlayback() override;
+    virtual void startPlayback();
+    // Places the follower at the fraction of the path; nothing outside the path's inner points.
+    void placeFollower(float fraction);
+
+    bool isPlaying() const { return playing; }
+    std::uint32_t getElapsedMs() const { return elapsedMs; }
+
+protected:
+    WOTrackingRibbon(int durationMs, WO* follower, const Vector* up);
+
+private:
+    bool playing = false;
+    std::uint32_t elapsedMs = 0;
+    int durationMs = 0;
+    std::uint32_t startTicks = 0;
+    double startOffsetMs = 0;
+};
+
+} // namespace Kelm
