@@ -420,7 +420,9 @@ bool handlerActsOnTheView(std::string_view className)
         "NetMsgOrthographicProjection", "NetMsgPerspectiveProjection", "NetMsgGetFlightPathVisibility",
         "NetMsgToggleFlightPathVisibility", "NetMsgAddFlightPathSegment", "NetMsgClearFlightPathSegments",
         "NetMsgSweepFlightPathReflections", "NetMsgClearFlightPathReflections", "NetMsgSetSweepRaysReflectionLimit",
-        "NetMsgUnobstructedRays"};
+        "NetMsgUnobstructedRays", "NetMsgIterationPositions", "NetMsgUpdateInWorldScatterers",
+        "NetMsgUpdateInWorldScatterersAndVORGroundPlanes", "NetMsgUpdateInWorldScatterersPolyline",
+        "NetMsgUpdateEditableWO", "NetMsgCurrentScattererSelected", "NetMsgScattererNormals"};
     return acting.contains(className);
 }
 

@@ -1,6 +1,13 @@
 #include "messages/NetMsgUpdateEditableWO.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "messages/PlateScatterer.h"
+#include "model/Model.h"
+#include "model/ModelMeshSkin.h"
+#include "scene/WORawQuads.h"
+#include "scene/WorldContainer.h"
+#include "view/GLViewVuTovk.h"
 
 #include <string>
 
@@ -37,7 +44,37 @@ bool NetMsgUpdateEditableWO::fromStream(NetMessengerStreamBuffer& buf)
            readNamedPlateList(buf, "numSelectedPlates ", selectedPlates);
 }
 
-void NetMsgUpdateEditableWO::onMessageArrived() { printTextForm(*this); }
+void NetMsgUpdateEditableWO::onMessageArrived()
+{
+    GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
+    if (view.editableScatterer != nullptr)
+    {
+        view.getWorldContainer()->erase(view.editableScatterer);
+        delete view.editableScatterer;
+        view.editableScatterer = nullptr;
+    }
+    bool skippedIndex = false;
+    const std::vector<kelmColor4ub> colours = plateCornerColours(
+        corners.size() / 3, PlateMarking::editable, addPlates, subPlates, skipPlates, selectedPlates, skippedIndex);
+    if (skippedIndex)
+        warnOfSkippedPlateIndices(ClassName.data());
+    const auto plates = static_cast<std::uint32_t>(corners.size() / PlateScatterer::FloatsPerPlate);
+    if (plates >= 1)
+    {
+        WO* editable = WORawQuads::New(corners.data(), plates, &colours);
+        view.editableScatterer = editable;
+        applyPlateLook(*editable);
+        ModelMeshSkin& skin = editable->getModel()->getSkin(0);
+        skin.setUseColorAsMaterial(false);
+        skin.setColor(kelmColor4ub(std::uint8_t{0}, 0, 0, 255));
+        view.getWorldContainer()->push_back(editable);
+        editable->setPosition(Vector(0, 0, 0));
+    }
+    else
+        printAtOnce("NetMsgUpdateEditableWO: update contained less than 1 quads, GLView::editable was not new'd and "
+                    "is NULL...\n");
+    printTextForm(*this);
+}
 
 std::string NetMsgUpdateEditableWO::toString() const
 {

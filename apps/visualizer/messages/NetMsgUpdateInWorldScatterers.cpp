@@ -1,6 +1,9 @@
 #include "messages/NetMsgUpdateInWorldScatterers.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "messages/PlateScatterer.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
@@ -20,7 +23,12 @@ bool NetMsgUpdateInWorldScatterers::fromStream(NetMessengerStreamBuffer& buf)
     return true;
 }
 
-void NetMsgUpdateInWorldScatterers::onMessageArrived() { printTextForm(*this); }
+void NetMsgUpdateInWorldScatterers::onMessageArrived()
+{
+    replacePlateScatterers(*ManagerGLView::getGLViewT<GLViewVuTovk>(), scatterers, selectedScatterers,
+                           PlateGroundHeights::absent, ClassName.data());
+    printTextForm(*this);
+}
 
 std::string NetMsgUpdateInWorldScatterers::toString() const
 {

@@ -1,6 +1,9 @@
 #include "messages/NetMsgUpdateInWorldScatterersAndVORGroundPlanes.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "messages/PlateScatterer.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
@@ -20,7 +23,12 @@ bool NetMsgUpdateInWorldScatterersAndVORGroundPlanes::fromStream(NetMessengerStr
     return true;
 }
 
-void NetMsgUpdateInWorldScatterersAndVORGroundPlanes::onMessageArrived() { printTextForm(*this); }
+void NetMsgUpdateInWorldScatterersAndVORGroundPlanes::onMessageArrived()
+{
+    replacePlateScatterers(*ManagerGLView::getGLViewT<GLViewVuTovk>(), scatterers, selectedScatterers,
+                           PlateGroundHeights::present, ClassName.data());
+    printTextForm(*this);
+}
 
 std::string NetMsgUpdateInWorldScatterersAndVORGroundPlanes::toString() const
 {

@@ -1,7 +1,17 @@
 #include "messages/NetMsgUpdateInWorldScatterersPolyline.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
 #include "messages/PlateScatterer.h"
+#include "model/BoundingBox.h"
+#include "model/Model.h"
+#include "model/ModelMeshSkin.h"
+#include "scene/WORawGLLines.h"
+#include "scene/WorldContainer.h"
+#include "view/GLViewVuTovk.h"
+
+#include <fmt/core.h>
+#include <string>
 
 namespace Kelm
 {
@@ -37,7 +47,25 @@ bool NetMsgUpdateInWorldScatterersPolyline::fromStream(NetMessengerStreamBuffer&
     return true;
 }
 
-void NetMsgUpdateInWorldScatterersPolyline::onMessageArrived() { printTextForm(*this); }
+// Wires are orange lines, neither selected nor hidden in the editor's focus.
+void NetMsgUpdateInWorldScatterersPolyline::onMessageArrived()
+{
+    GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
+    deleteSceneObjects(view, view.wireScatterers);
+    for (std::size_t i = 0; i < wires.size(); ++i)
+    {
+        WO* wire = WORawGLLines::New(wires[i].data(), static_cast<unsigned>(wires[i].size() / 3));
+        wire->setLabel("Wire Scatterer Set " + std::to_string(i));
+        ModelMeshSkin& skin = wire->getModel()->getSkin(0);
+        skin.setColor(kelmColor4ub(std::uint8_t{255}, 128, 0, 255));
+        skin.setLineWidth(2.0f);
+        view.wireScatterers.push_back(wire);
+        view.getWorldContainer()->push_back(wire);
+        fmt::print("Bounding Box: {}\n", wire->getModel()->getBoundingBox().getLengths().toStringWithPrecision(3));
+    }
+    view.resweepRays();
+    printTextForm(*this);
+}
 
 std::string NetMsgUpdateInWorldScatterersPolyline::toString() const
 {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -232,6 +233,14 @@ public:
     float sweepWidthDeg = 0;
     std::vector<WO*> scatterers;
     std::vector<WO*> wireScatterers;
+    // Indices of the selected plate scatterers; kept across the sets that replace the objects.
+    std::set<int> selectedScatterers;
+    std::vector<WO*> vorGroundPlanes;
+    // Iteration markers: the boxes of each group; the arrows, discs and line markers of each position.
+    std::vector<std::vector<WO*>> iterationMarkerWOs;
+    std::vector<std::vector<WO*>> iterationArrowWOs;
+    std::vector<std::vector<WO*>> iterationDiscWOs;
+    std::vector<std::vector<WO*>> iterationLineWOs;
 
     bool editorFocus = false;
     Vector mainCameraPosition{0, 0, 10};

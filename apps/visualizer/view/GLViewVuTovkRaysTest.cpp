@@ -10,6 +10,7 @@
 #include "scene/WORawQuads.h"
 #include "scene/WORayColored.h"
 #include "scene/WOTrackingRibbon.h"
+#include "core/KelmTestSupport.h"
 #include "view/VuTovkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,6 @@ namespace
 {
 
 using Rgba = std::array<int, 4>;
-
-std::string capture(const std::function<void()>& step)
-{
-    ::testing::internal::CaptureStdout();
-    step();
-    return ::testing::internal::GetCapturedStdout();
-}
 
 // A drawn segment as its model holds it: two points and their colours.
 struct Segment
@@ -92,7 +86,7 @@ protected:
     void SetUp() override
     {
         view = test::newWindowlessVuTovk({});
-        (void)capture([&] { view->locClearanceArray = WOAntennaLoc::New({0, 0, 0}, 5); });
+        (void)test::captured([&] { view->locClearanceArray = WOAntennaLoc::New({0, 0, 0}, 5); });
         view->getWorldContainer()->push_back(view->locClearanceArray);
     }
     void addScatterer(WO* plate)
@@ -116,7 +110,7 @@ TEST_F(SweepRays, WithoutScatterersThirtyFiveBlueRaysOf10000Metres)
 {
     view->locClearanceArray->setPosition(Vector(10, 20, 3));
     view->locClearanceArray->rotateAboutGlobalZ(1.5707964f);
-    (void)capture([&] { view->sweepFlightPathReflections(40); });
+    (void)test::captured([&] { view->sweepFlightPathReflections(40); });
     const std::vector<Segment> rays = sweepSegments(*view);
     ASSERT_EQ(rays.size(), 35u);
     for (const Segment& ray : rays)
@@ -137,7 +131,7 @@ TEST_F(SweepRays, WithoutScatterersThirtyFiveBlueRaysOf10000Metres)
     view->setUnobstructedRaysVisible(false);
     for (const Segment& ray : sweepSegments(*view))
         EXPECT_FALSE(ray.visible);
-    (void)capture([&] { view->resweepRays(); });
+    (void)test::captured([&] { view->resweepRays(); });
     const std::vector<Segment> again = sweepSegments(*view);
     ASSERT_EQ(again.size(), 35u) << "the old rays are replaced";
     EXPECT_FALSE(again[0].visible) << "new rays that hit nothing start hidden";
@@ -148,7 +142,7 @@ TEST_F(SweepRays, WithoutScatterersThirtyFiveBlueRaysOf10000Metres)
 TEST_F(SweepRays, PlateFacingTheArrayReturnsTheRayFrom1CentimetreInFront)
 {
     addScatterer(plateAcrossX(100));
-    (void)capture([&] { view->sweepFlightPathReflections(0); });
+    (void)test::captured([&] { view->sweepFlightPathReflections(0); });
     const std::vector<Segment> segments = sweepSegments(*view);
     ASSERT_EQ(segments.size(), 70u);
     for (std::size_t i = 0; i < segments.size(); i += 2)
@@ -176,7 +170,7 @@ TEST_F(SweepRays, KeptBouncingRayRampsOverSixSegmentsFromGreenToRed)
 {
     addScatterer(plateAcrossX(100));
     addScatterer(plateAcrossX(-100));
-    (void)capture([&] { view->sweepFlightPathReflections(0); });
+    (void)test::captured([&] { view->sweepFlightPathReflections(0); });
     const std::vector<Segment> segments = sweepSegments(*view);
     ASSERT_EQ(segments.size(), 35u * 6);
     EXPECT_EQ(segments[0].startColour, green);
@@ -192,7 +186,7 @@ TEST_F(SweepRays, KeptBouncingRayRampsOverSixSegmentsFromGreenToRed)
 TEST_F(SweepRays, LimitsWidthsAndClearing)
 {
     addScatterer(plateAcrossX(100));
-    (void)capture([&] { view->sweepFlightPathReflections(10); });
+    (void)test::captured([&] { view->sweepFlightPathReflections(10); });
     WO* const firstSegment = view->getWorldContainer()->at(view->getWorldContainer()->size() - 70);
 
     view->setSweepRaysReflectionLimit(5);
@@ -202,13 +196,13 @@ TEST_F(SweepRays, LimitsWidthsAndClearing)
     EXPECT_EQ(view->getWorldContainer()->at(view->getWorldContainer()->size() - 70), firstSegment)
         << "the current width casts nothing";
 
-    (void)capture([&] { view->setSweepRaysReflectionLimit(0); });
+    (void)test::captured([&] { view->setSweepRaysReflectionLimit(0); });
     std::vector<Segment> segments = sweepSegments(*view);
     ASSERT_EQ(segments.size(), 35u) << "one segment per ray, no reflection";
     EXPECT_EQ(segments[17].endColour, firstStepToRed);
     EXPECT_TRUE(near(segments[17].end, Vector(100, 0, 0), 1e-3f));
 
-    (void)capture([&] { view->setCrsCourseWidth(20); });
+    (void)test::captured([&] { view->setCrsCourseWidth(20); });
     EXPECT_EQ(view->sweepWidthDeg, 20);
     EXPECT_EQ(sweepSegments(*view).size(), 35u);
 
@@ -221,7 +215,7 @@ TEST_F(SweepRays, LimitsWidthsAndClearing)
     EXPECT_TRUE(sweepSegments(*view).empty());
     EXPECT_TRUE(view->getWorldContainer()->contains(other));
     EXPECT_FALSE(view->sweepActive);
-    (void)capture([&] { view->resweepRays(); });
+    (void)test::captured([&] { view->resweepRays(); });
     EXPECT_TRUE(sweepSegments(*view).empty()) << "no active sweep, nothing cast";
 }
 
@@ -230,7 +224,7 @@ TEST_F(SweepRays, WithoutTheClearanceArrayASweepPrintsAnErrorAndCastsNothing)
     view->getWorldContainer()->erase(view->locClearanceArray);
     delete view->locClearanceArray;
     view->locClearanceArray = nullptr;
-    const std::string printed = capture([&] { view->sweepFlightPathReflections(40); });
+    const std::string printed = test::captured([&] { view->sweepFlightPathReflections(40); });
     EXPECT_EQ(printed.rfind("Error: ", 0), 0u) << printed;
     EXPECT_TRUE(sweepSegments(*view).empty());
     EXPECT_FALSE(view->sweepActive);
@@ -242,15 +236,15 @@ TEST_F(SweepRays, MessagesSweepClearAndSetLimits)
 {
     NetMsgSweepFlightPathReflections sweep;
     sweep.widthDeg = 40;
-    (void)capture([&] { sweep.onMessageArrived(); });
+    (void)test::captured([&] { sweep.onMessageArrived(); });
     EXPECT_EQ(sweepSegments(*view).size(), 35u);
 
     NetMsgUnobstructedRays rays;
     rays.visible = 0;
-    (void)capture([&] { rays.onMessageArrived(); });
+    (void)test::captured([&] { rays.onMessageArrived(); });
     EXPECT_FALSE(view->unobstructedRaysVisible);
     rays.visible = 2;
-    (void)capture([&] { rays.onMessageArrived(); });
+    (void)test::captured([&] { rays.onMessageArrived(); });
     EXPECT_TRUE(view->unobstructedRaysVisible);
 
     const struct
@@ -264,14 +258,14 @@ TEST_F(SweepRays, MessagesSweepClearAndSetLimits)
         SCOPED_TRACE(l.sent);
         NetMsgSetSweepRaysReflectionLimit msg;
         msg.limit = l.sent;
-        const std::string printed = capture([&] { msg.onMessageArrived(); });
+        const std::string printed = test::captured([&] { msg.onMessageArrived(); });
         EXPECT_EQ(view->sweepReflectionLimit, l.budget);
         EXPECT_EQ(printed.find("Reflection limit") != std::string::npos, l.clampLine) << printed;
         EXPECT_NE(printed.find(msg.toString()), std::string::npos) << printed;
     }
 
     NetMsgClearFlightPathReflections clear;
-    (void)capture([&] { clear.onMessageArrived(); });
+    (void)test::captured([&] { clear.onMessageArrived(); });
     EXPECT_TRUE(sweepSegments(*view).empty());
 }
 
@@ -282,7 +276,7 @@ TEST_F(SweepRays, FlightPathSegmentsBecomeRibbonsColouredByHue)
     const auto send = [&](std::vector<float> floats) {
         NetMsgAddFlightPathSegment msg;
         msg.floats = std::move(floats);
-        return capture([&] { msg.onMessageArrived(); });
+        return test::captured([&] { msg.onMessageArrived(); });
     };
     const std::string printed = send({});
     EXPECT_NE(printed.find("added a new ribbons...\n"), std::string::npos) << printed;
@@ -309,11 +303,11 @@ TEST_F(SweepRays, FlightPathSegmentsBecomeRibbonsColouredByHue)
     EXPECT_FALSE(view->flightPathRibbons[3]->isVisible) << "a new ribbon takes the flight paths' visibility";
 
     NetMsgClearFlightPathSegments clear;
-    (void)capture([&] { clear.onMessageArrived(); });
+    (void)test::captured([&] { clear.onMessageArrived(); });
     EXPECT_TRUE(view->flightPathRibbons.empty());
     for (std::size_t i = 0; i < view->getWorldContainer()->size(); ++i)
         EXPECT_EQ(dynamic_cast<WOTrackingRibbon*>(view->getWorldContainer()->at(i)), nullptr);
-    (void)capture([&] { clear.onMessageArrived(); });
+    (void)test::captured([&] { clear.onMessageArrived(); });
     EXPECT_TRUE(view->flightPathRibbons.empty()) << "clearing none does nothing";
 }
 
