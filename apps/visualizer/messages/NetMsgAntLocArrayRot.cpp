@@ -19,6 +19,7 @@ void NetMsgAntLocArrayRot::onMessageArrived()
             array->getModel()->setDisplayMatrix(Mat4());
             array->getModel()->rotateAboutGlobalZ(angle);
         }
+        view.resweepRays();
     }
     printTextForm(*this);
 }

@@ -61,6 +61,7 @@ void NetMsgAntLocElementPositions::onMessageArrived()
         q += Vector(n.at(0, 0) + n.at(3, 0), n.at(0, 1) + n.at(3, 1), n.at(0, 2) + n.at(3, 2)) * 0.05f;
     view.locClearanceArray = rebuiltArray(clearanceElements, q, n, clearanceLabel, withAlpha(blue, 128), blue);
     view.addLocClearanceArray();
+    view.resweepRays();
 
     printTextForm(*this);
 }

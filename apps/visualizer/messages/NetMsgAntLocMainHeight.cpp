@@ -24,6 +24,7 @@ void NetMsgAntLocMainHeight::onMessageArrived()
             array->setMainHeight(height);
             array->setColor(colour);
         }
+        view.resweepRays();
     }
     printTextForm(*this);
 }

@@ -18,6 +18,7 @@ void NetMsgAntLocOffset::onMessageArrived()
             const Vector p = array->getPosition();
             array->setPosition(Vector(p.x, y, p.z));
         }
+        view.resweepRays();
     }
     printTextForm(*this);
 }

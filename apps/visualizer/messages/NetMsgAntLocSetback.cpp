@@ -30,6 +30,7 @@ void NetMsgAntLocSetback::onMessageArrived()
                 const Vector runwayLengths = view.runway->getModel()->getBoundingBox().getLengths();
                 array->setPosition(Vector(-runwayLengths.x - setback, p.y, p.z));
             }
+            view.resweepRays();
             printAtOnce(text + "\n");
         });
 }

@@ -422,7 +422,8 @@ bool handlerActsOnTheView(std::string_view className)
         "NetMsgSweepFlightPathReflections", "NetMsgClearFlightPathReflections", "NetMsgSetSweepRaysReflectionLimit",
         "NetMsgUnobstructedRays", "NetMsgIterationPositions", "NetMsgUpdateInWorldScatterers",
         "NetMsgUpdateInWorldScatterersAndVORGroundPlanes", "NetMsgUpdateInWorldScatterersPolyline",
-        "NetMsgUpdateEditableWO", "NetMsgCurrentScattererSelected", "NetMsgScattererNormals"};
+        "NetMsgUpdateEditableWO", "NetMsgCurrentScattererSelected", "NetMsgScattererNormals",
+        "NetMsgSetCrsCourseWidth"};
     return acting.contains(className);
 }
 

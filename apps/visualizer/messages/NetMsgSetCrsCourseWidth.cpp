@@ -1,11 +1,17 @@
 #include "messages/NetMsgSetCrsCourseWidth.h"
 
+#include "core/ManagerGLView.h"
 #include "messages/CatalogText.h"
+#include "view/GLViewVuTovk.h"
 
 namespace Kelm
 {
 
-void NetMsgSetCrsCourseWidth::onMessageArrived() { printTextForm(*this); }
+void NetMsgSetCrsCourseWidth::onMessageArrived()
+{
+    ManagerGLView::getGLViewT<GLViewVuTovk>()->setCrsCourseWidth(courseWidthDeg);
+    printTextForm(*this);
+}
 
 std::string NetMsgSetCrsCourseWidth::toString() const
 {

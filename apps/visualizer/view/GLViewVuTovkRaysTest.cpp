@@ -1,6 +1,8 @@
 #include "messages/NetMsgAddFlightPathSegment.h"
+#include "messages/NetMsgAntLocArrayRot.h"
 #include "messages/NetMsgClearFlightPathReflections.h"
 #include "messages/NetMsgClearFlightPathSegments.h"
+#include "messages/NetMsgSetCrsCourseWidth.h"
 #include "messages/NetMsgSetSweepRaysReflectionLimit.h"
 #include "messages/NetMsgSweepFlightPathReflections.h"
 #include "messages/NetMsgUnobstructedRays.h"
@@ -267,6 +269,29 @@ TEST_F(SweepRays, MessagesSweepClearAndSetLimits)
     NetMsgClearFlightPathReflections clear;
     (void)test::captured([&] { clear.onMessageArrived(); });
     EXPECT_TRUE(sweepSegments(*view).empty());
+}
+
+// Turning the localizer arrays or changing the course width sweeps again: the clearance array turned
+// a quarter about z looks along +y, where ray 17 now runs.
+TEST_F(SweepRays, ArrayAndCourseWidthMessagesSweepAgain)
+{
+    (void)test::captured([&] { view->locCourseArray = WOAntennaLoc::New({0, 0, 0}, 3); });
+    view->getWorldContainer()->push_back(view->locCourseArray);
+    (void)test::captured([&] { view->sweepFlightPathReflections(40); });
+    NetMsgAntLocArrayRot turn;
+    turn.clearance = 1.5707964f;
+    (void)test::captured([&] { turn.onMessageArrived(); });
+    std::vector<Segment> rays = sweepSegments(*view);
+    ASSERT_EQ(rays.size(), 35u);
+    EXPECT_TRUE(near(rays[17].end, Vector(0, 10000, 0), 0.05f));
+
+    NetMsgSetCrsCourseWidth width;
+    width.courseWidthDeg = 0;
+    (void)test::captured([&] { width.onMessageArrived(); });
+    EXPECT_EQ(view->sweepWidthDeg, 0);
+    rays = sweepSegments(*view);
+    ASSERT_EQ(rays.size(), 35u);
+    EXPECT_TRUE(near(rays[0].end, Vector(0, 10000, 0), 0.05f)) << "all rays along the look direction";
 }
 
 // Hue i / n at full saturation and value, times 255 and cut: three points are red, green and blue
