@@ -290,8 +290,11 @@ template <typename Draw> void MGLTrackingRibbon::drawLegacy(Draw draw) const
     glPopMatrix();
 }
 
+// Lit and coloured by its vertices; the state is left as found, so that unlit lines drawn after it
+// keep their colours.
 void MGLTrackingRibbon::renderLegacy(const Camera&)
 {
+    glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT);
     glEnable(GL_LIGHTING);
     glDisable(GL_BLEND);
     glEnable(GL_COLOR_MATERIAL);
@@ -307,12 +310,15 @@ void MGLTrackingRibbon::renderLegacy(const Camera&)
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     skin.unbind();
+    glPopAttrib();
 }
 
 void MGLTrackingRibbon::renderSelectionLegacy(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     drawLegacy([r, g, b] { glColor3ub(r, g, b); });
+    glPopAttrib();
 }
 
 } // namespace Kelm
