@@ -4,7 +4,8 @@
 // Shared folder: models/RunwayBase.jpg (asphalt with a dashed centre line), images/pianokey.png
 // (threshold stripes), images/arrow-up.jpg (the DXF reference marker).
 // Local folder: images/lpdelement.jpg (the localizer element symbol on white, which its shader
-// discards), images/skyboxes/sky_cloudy3+6.jpg (six faces side by side: four sides, below, above),
+// discards), images/rotationIndicator.png (the iteration markers' arrow),
+// images/skyboxes/sky_cloudy3+6.jpg (six faces side by side: four sides, below, above),
 // models/vorBase.3DS and models/vorAnt.3DS with their textures.
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -99,6 +100,17 @@ Image localizerElement()
         const bool bar = y >= 6 && y < 12 && x >= 4 && x < 60;
         const bool feed = y >= 12 && y < 28 && std::abs(x - 31.5) < 3;
         return bar || feed ? Rgba{20, 40, 120, 255} : Rgba{255, 255, 255, 255};
+    });
+}
+
+// An iteration marker's arrow pointing up the picture, yellow on a clear background.
+Image rotationIndicator()
+{
+    return Image(64, 64, [](int x, int y) {
+        const double dx = std::abs(x - 31.5);
+        const bool head = y >= 4 && y < 28 && dx < (y - 4) * 0.9;
+        const bool shaft = y >= 28 && y < 60 && dx < 6;
+        return head || shaft ? Rgba{250, 210, 30, 255} : Rgba{0, 0, 0, 0};
     });
 }
 
@@ -283,6 +295,7 @@ int main(int argc, char** argv)
     ok = writeImage(shared + "images/pianokey.png", pianoKeys()) && ok;
     ok = writeImage(shared + "images/arrow-up.jpg", arrowUp()) && ok;
     ok = writeImage(local + "images/lpdelement.jpg", localizerElement()) && ok;
+    ok = writeImage(local + "images/rotationIndicator.png", rotationIndicator()) && ok;
     ok = writeImage(local + "images/skyboxes/sky_cloudy3+6.jpg", cloudySky()) && ok;
     ok = writeImage(local + "models/vorBase.jpg", metal(150, 150, 155)) && ok;
     ok = writeImage(local + "models/vorAnt.jpg", metal(200, 200, 210)) && ok;

@@ -137,6 +137,8 @@ TEST(SceneDataFilesTest, SceneImagesDecodeWithTheirPictures)
         {local + "images/lpdelement.jpg", 64, 32, 1, 1, bright, "white around the symbol, which its shader drops"},
         {local + "images/lpdelement.jpg", 64, 32, 31, 20, [](SDL_Color c) { return c.b > 80 && c.r < 60; },
          "the symbol's feed line"},
+        {local + "images/rotationIndicator.png", 64, 64, 31, 40,
+         [](SDL_Color c) { return c.r > 200 && c.g > 150 && c.b < 80; }, "the arrow's yellow shaft"},
         {local + "images/skyboxes/sky_cloudy3+6.jpg", 384, 64, 5 * 64 + 3, 3, blueSky, "the face above"},
         {local + "images/skyboxes/sky_cloudy3+6.jpg", 384, 64, 70, 0, blueSky, "the top of a side"},
     };
