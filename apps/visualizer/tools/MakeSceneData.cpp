@@ -83,13 +83,14 @@ Image pianoKeys()
     });
 }
 
-Image arrowUp()
+// An arrow pointing up the picture.
+Image arrowUp(const Rgba& ink, const Rgba& background)
 {
-    return Image(64, 64, [](int x, int y) {
+    return Image(64, 64, [ink, background](int x, int y) {
         const double dx = std::abs(x - 31.5);
         const bool head = y >= 4 && y < 28 && dx < (y - 4) * 0.9;
         const bool shaft = y >= 28 && y < 60 && dx < 6;
-        return head || shaft ? Rgba{230, 40, 30, 255} : Rgba{255, 255, 255, 255};
+        return head || shaft ? ink : background;
     });
 }
 
@@ -100,17 +101,6 @@ Image localizerElement()
         const bool bar = y >= 6 && y < 12 && x >= 4 && x < 60;
         const bool feed = y >= 12 && y < 28 && std::abs(x - 31.5) < 3;
         return bar || feed ? Rgba{20, 40, 120, 255} : Rgba{255, 255, 255, 255};
-    });
-}
-
-// An iteration marker's arrow pointing up the picture, yellow on a clear background.
-Image rotationIndicator()
-{
-    return Image(64, 64, [](int x, int y) {
-        const double dx = std::abs(x - 31.5);
-        const bool head = y >= 4 && y < 28 && dx < (y - 4) * 0.9;
-        const bool shaft = y >= 28 && y < 60 && dx < 6;
-        return head || shaft ? Rgba{250, 210, 30, 255} : Rgba{0, 0, 0, 0};
     });
 }
 
@@ -293,9 +283,9 @@ int main(int argc, char** argv)
     const std::string local = argv[2];
     bool ok = writeImage(shared + "models/RunwayBase.jpg", runwaySurface());
     ok = writeImage(shared + "images/pianokey.png", pianoKeys()) && ok;
-    ok = writeImage(shared + "images/arrow-up.jpg", arrowUp()) && ok;
+    ok = writeImage(shared + "images/arrow-up.jpg", arrowUp({230, 40, 30, 255}, {255, 255, 255, 255})) && ok;
     ok = writeImage(local + "images/lpdelement.jpg", localizerElement()) && ok;
-    ok = writeImage(local + "images/rotationIndicator.png", rotationIndicator()) && ok;
+    ok = writeImage(local + "images/rotationIndicator.png", arrowUp({250, 210, 30, 255}, {0, 0, 0, 0})) && ok;
     ok = writeImage(local + "images/skyboxes/sky_cloudy3+6.jpg", cloudySky()) && ok;
     ok = writeImage(local + "models/vorBase.jpg", metal(150, 150, 155)) && ok;
     ok = writeImage(local + "models/vorAnt.jpg", metal(200, 200, 210)) && ok;
