@@ -290,6 +290,17 @@ TEST_F(GlideSlopeMode, InitLeavesTheArrayAndARunwayAndOneWindow)
                   "   Payload: Course Offset 12.5m...\n\n");
 }
 
+TEST_F(GlideSlopeMode, TheSwitchStartsTheModeAndDrawsItsWindow)
+{
+    auto view = newWindowlessVuTovk({"{vugs=1}"});
+    EXPECT_TRUE(view->vugsMode);
+    EXPECT_EQ(view->modelType, 5);
+    EXPECT_NE(view->vugsWindow, nullptr);
+    ASSERT_EQ(view->getWorldContainer()->size(), 2u);
+    EXPECT_EQ(view->getWorldContainer()->at(0), view->vugsGsArray);
+    EXPECT_EQ(view->getWorldContainer()->at(1), view->runway);
+}
+
 TEST_F(GlideSlopeMode, FlatTerrainIsGreenAndTheRunwayRunsToTheThresholdRow)
 {
     auto view = glideSlopeView();
