@@ -837,8 +837,9 @@ class VarloEditorScreenshot : public ::testing::TestWithParam<const char*>
 
 } // namespace
 
-// Without the airport scene the frame is the clear colour (0.195489, 0.345865, 0.68421), bytes
-// (50, 88, 174). 321 pixels of 3 bytes are 963 bytes, padded to 964 per row.
+// Without the airport scene, once frames have been drawn, the window is cleared to the GUI root's
+// black; the menu and the global axes keep clear of its corners. 321 pixels of 3 bytes are 963
+// bytes, padded to 964 per row.
 TEST_P(VarloEditorScreenshot, WritesTheNextFrameAsABmpUnderAPlainNameOnly)
 {
     if (!haveDisplay())
@@ -848,8 +849,12 @@ TEST_P(VarloEditorScreenshot, WritesTheNextFrameAsABmpUnderAPlainNameOnly)
     const std::uint16_t port =
         startServing(varlo,
                      {std::string("{glContextVersion=") + GetParam() + "}", "{vutovk=0}", "{varlo=0}", "{width=321}",
-                      "{height=203}", "{SDL_GL_MULTISAMPLESAMPLES=0}", "{showfps=0}"},
+                      "{height=203}", "{SDL_GL_MULTISAMPLESAMPLES=0}"},
                      folder.work().string());
+    // The first frame still shows the engine's own clear colour.
+    ASSERT_TRUE(varlo->readUntil([](const std::string& o) { return !frameCounts(o).empty(); },
+                                 std::chrono::seconds(30)))
+        << varlo->output;
     EditorClient editor(EditorClient::Transport::TCP, port);
     ASSERT_TRUE(editor.connected());
     std::size_t from = varlo->output.size();
@@ -881,11 +886,13 @@ TEST_P(VarloEditorScreenshot, WritesTheNextFrameAsABmpUnderAPlainNameOnly)
     EXPECT_EQ(littleEndianAt(bmp, 26, 2), 1u);  // planes
     EXPECT_EQ(littleEndianAt(bmp, 28, 2), 24u); // bits per pixel
     EXPECT_EQ(littleEndianAt(bmp, 30, 4), 0u);  // no compression
-    // The middle pixel, blue green red.
-    const std::size_t middle = 54 + 101 * 964 + 160 * 3;
-    EXPECT_NEAR(bmp.at(middle), 174, 1);
-    EXPECT_NEAR(bmp.at(middle + 1), 88, 1);
-    EXPECT_NEAR(bmp.at(middle + 2), 50, 1);
+    // The corners, blue green red; rows run bottom up.
+    for (const std::size_t at : {std::size_t{54}, std::size_t{54 + 320 * 3}, std::size_t{54 + 202 * 964},
+                                 std::size_t{54 + 202 * 964 + 320 * 3}})
+        EXPECT_EQ(Kelm::test::hex(Bytes(bmp.begin() + static_cast<long>(at), bmp.begin() + static_cast<long>(at) + 3)),
+                  "00 00 00 ");
+    // The padding byte that ends each row.
+    EXPECT_EQ(bmp.at(54 + 963), 0);
 
     kill(varlo->pid, SIGTERM);
     EXPECT_EQ(varlo->waitForExit(std::chrono::seconds(20)), 0) << varlo->output;
