@@ -31,20 +31,11 @@ MGLDisc::MGLDisc(WO* parent) : MGL(parent) {}
 
 MGLDisc::~MGLDisc() = default;
 
-void MGLDisc::render(const Camera& cam)
-{
-    if (ManagerOpenGLState::isGL32OrGreater())
-        renderGL32(cam);
-    else
-        renderLegacy(cam);
-}
+void MGLDisc::render(const Camera& cam) { drawOnContextPath(&MGLDisc::renderGL32, &MGLDisc::renderLegacy, cam); }
 
 void MGLDisc::renderSelection(const Camera& cam, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    if (ManagerOpenGLState::isGL32OrGreater())
-        renderSelectionGL32(cam, r, g, b);
-    else
-        renderSelectionLegacy(cam, r, g, b);
+    drawOnContextPath(&MGLDisc::renderSelectionGL32, &MGLDisc::renderSelectionLegacy, cam, r, g, b);
 }
 
 void MGLDisc::renderGL32(const Camera& cam)

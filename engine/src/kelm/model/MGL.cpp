@@ -27,6 +27,8 @@ MGL::MGL(WO* parent) : Model(parent)
 
 MGL::~MGL() = default;
 
+bool MGL::contextHasShaderPath() { return ManagerOpenGLState::isGL32OrGreater(); }
+
 void MGL::renderSelection(const Camera& cam, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     BoundingBox& box = getBoundingBox();

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Kelm
@@ -59,6 +60,17 @@ public:
     virtual BoundingBox& setBoundingBoxLengths(const Vector& lengths);
 
 protected:
+    // Runs the kind's shader-path draw on an OpenGL 3.2 or later context and its fixed-function draw
+    // before that. Kinds that draw both ways route their render and renderSelection through here.
+    template <class Kind, class... Args>
+    void drawOnContextPath(void (Kind::*shaderPath)(Args...), void (Kind::*fixedFunction)(Args...),
+                           std::type_identity_t<Args>... args)
+    {
+        static_assert(std::is_base_of_v<MGL, Kind>);
+        Kind& self = static_cast<Kind&>(*this);
+        (self.*(contextHasShaderPath() ? shaderPath : fixedFunction))(args...);
+    }
+
     BoundingBox boundingBox;
     std::vector<ModelMeshSkin> skins;
     std::size_t currentSkin = 0;
@@ -68,6 +80,9 @@ protected:
     GLenum indexType = GL_UNSIGNED_INT;
     std::uint32_t numIndices = 0;
     void* indices = nullptr;
+
+private:
+    static bool contextHasShaderPath();
 };
 
 // Projection x view of the camera, times the model matrix.

@@ -21,20 +21,11 @@ void MGLAxes::setLineWidth(float width) { lineWidth = width; }
 
 float MGLAxes::getLineWidth() const { return lineWidth; }
 
-void MGLAxes::render(const Camera& cam)
-{
-    if (ManagerOpenGLState::isGL32OrGreater())
-        renderGL32(cam);
-    else
-        renderLegacy(cam);
-}
+void MGLAxes::render(const Camera& cam) { drawOnContextPath(&MGLAxes::renderGL32, &MGLAxes::renderLegacy, cam); }
 
 void MGLAxes::renderSelection(const Camera& cam, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    if (ManagerOpenGLState::isGL32OrGreater())
-        renderSelectionGL32(cam, r, g, b);
-    else
-        renderSelectionLegacy(cam, r, g, b);
+    drawOnContextPath(&MGLAxes::renderSelectionGL32, &MGLAxes::renderSelectionLegacy, cam, r, g, b);
 }
 
 void MGLAxes::renderGL32(const Camera& cam)

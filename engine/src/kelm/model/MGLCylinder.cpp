@@ -45,10 +45,7 @@ void MGLCylinder::onCreate() {}
 
 void MGLCylinder::render(const Camera& cam)
 {
-    if (ManagerOpenGLState::isGL32OrGreater())
-        renderGL32(cam);
-    else
-        renderLegacy(cam);
+    drawOnContextPath(&MGLCylinder::renderGL32, &MGLCylinder::renderLegacy, cam);
 }
 
 void MGLCylinder::renderLegacy(const Camera& cam)

@@ -145,18 +145,12 @@ void MGLPrimitiveShape::setColor(const kelmColor4ub& c) { color = kelmColor4f(c)
 
 void MGLPrimitiveShape::render(const Camera& cam)
 {
-    if (ManagerOpenGLState::isGL32OrGreater())
-        renderGL32(cam);
-    else
-        renderLegacy(cam);
+    drawOnContextPath(&MGLPrimitiveShape::renderGL32, &MGLPrimitiveShape::renderLegacy, cam);
 }
 
 void MGLPrimitiveShape::renderSelection(const Camera& cam, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    if (ManagerOpenGLState::isGL32OrGreater())
-        renderSelectionGL32(cam, r, g, b);
-    else
-        renderSelectionLegacy(cam, r, g, b);
+    drawOnContextPath(&MGLPrimitiveShape::renderSelectionGL32, &MGLPrimitiveShape::renderSelectionLegacy, cam, r, g, b);
 }
 
 void MGLPrimitiveShape::renderGL32(const Camera& cam)

@@ -183,13 +183,7 @@ MGLSkyBox::~MGLSkyBox()
     }
 }
 
-void MGLSkyBox::render(const Camera& cam)
-{
-    if (ManagerOpenGLState::isGL32OrGreater())
-        renderGL32(cam);
-    else
-        renderLegacy(cam);
-}
+void MGLSkyBox::render(const Camera& cam) { drawOnContextPath(&MGLSkyBox::renderGL32, &MGLSkyBox::renderLegacy, cam); }
 
 void MGLSkyBox::renderSelection(const Camera&, std::uint8_t, std::uint8_t, std::uint8_t) {}
 
