@@ -10,12 +10,4 @@ MGLAntennaLoc* MGLAntennaLoc::New(WO* parent)
     return model;
 }
 
-MGLAntennaLoc::MGLAntennaLoc(WO* parent) : MGL(parent) {}
-
-MGLAntennaLoc::~MGLAntennaLoc() = default;
-
-void MGLAntennaLoc::render(const Camera&) {}
-
-void MGLAntennaLoc::onCreate() {}
-
 } // namespace Kelm

@@ -1,8 +1,5 @@
 #include "model/MGLRawGLLines.h"
 
-#include "model/MGLRawPolyline.h"
-#include "model/ModelDataShared.h"
-
 #include <vector>
 
 namespace Kelm
@@ -22,13 +19,9 @@ MGLRawGLLines* MGLRawGLLines::New(WO* parent, const float* points, unsigned coun
     return model;
 }
 
-MGLRawGLLines::~MGLRawGLLines() { ModelDataShared::deleteOwned(modelData); }
-
-void MGLRawGLLines::render(const Camera& cam) { Model::render(cam); }
-
 void MGLRawGLLines::onCreate(const Vector* points, const Vector* colors, unsigned count)
 {
-    modelData = rawLineModelData(points, colors, count, GL_LINES, this);
+    buildLines(points, colors, count, GL_LINES);
 }
 
 void MGLRawGLLines::onCreate(const float* points, unsigned count)

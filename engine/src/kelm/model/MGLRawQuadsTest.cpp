@@ -1,6 +1,7 @@
 #include "core/KelmGLTestSupport.h"
 #include "core/VectorTestSupport.h"
 #include "model/MGLRawGLLines.h"
+#include "model/MGLRawLineModel.h"
 #include "model/MGLRawPolyline.h"
 #include "model/MGLRawQuads.h"
 #include "model/ModelDataShared.h"
