@@ -37,8 +37,10 @@ ImplicitFunctionRaw* planeAtHeight20()
     return new ImplicitFunctionRaw(grid, 0, axis, axis, axis);
 }
 
-class IsoSurfaceView : public ::testing::TestWithParam<const char*>
+class IsoSurfaceView : public test::ScreenshotView
 {
+protected:
+    IsoSurfaceView() : ScreenshotView(256) {}
 };
 
 // The plane is polygonised between 5 and 35 m on x and y. Its normals point out of the inside, up,
@@ -47,14 +49,7 @@ class IsoSurfaceView : public ::testing::TestWithParam<const char*>
 // and well below blue; nothing is drawn beyond its square.
 TEST_P(IsoSurfaceView, DrawsTheSurfaceInItsNormalColours)
 {
-    if (!test::haveDisplay())
-        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-    constexpr int size = 256;
-    std::string startUp;
-    auto view = test::EngineTestView::New(test::screenshotViewArgs(GetParam(), size), &startUp);
-    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
-    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
-    Camera& cam = *view->getCamera();
+    Camera& cam = camera();
     cam.setPosition(Vector(20, 20, 90));
     cam.setCameraLookDirection(Vector(0, 0, -1));
     cam.setCameraNormalDirection(Vector(0, 1, 0));
@@ -80,14 +75,10 @@ TEST_P(IsoSurfaceView, DrawsTheSurfaceInItsNormalColours)
             v.kelmShutdownEngine();
         }
     };
-    const std::string printed = test::captured([&] { (void)view->runMainLoop(); });
-    view->onFrame = nullptr;
+    const std::string printed = runLoop();
     ASSERT_TRUE(shot.has_value()) << printed;
 
-    const auto pixel = [&](const Vector& p) {
-        const auto [x, y] = test::pixelOf(cam, p, size, size);
-        return shot->at(x, y);
-    };
+    const auto pixel = [&](const Vector& p) { return pixelAt(*shot, p); };
     for (const Vector& p : {Vector(20, 20, 20), Vector(8, 8, 20), Vector(32, 31, 20)})
     {
         const test::Rgb drawn = pixel(p);
@@ -97,7 +88,6 @@ TEST_P(IsoSurfaceView, DrawsTheSurfaceInItsNormalColours)
     for (const Vector& p : {Vector(2, 20, 20), Vector(38, 20, 20), Vector(20, 38, 20)})
         EXPECT_TRUE(test::isBackground(pixel(p))) << p.x << ", " << p.y;
     EXPECT_EQ(printed.find("GL ERROR"), std::string::npos) << printed;
-    test::deleteQuietly(view);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, IsoSurfaceView, ::testing::ValuesIn(test::glPaths));

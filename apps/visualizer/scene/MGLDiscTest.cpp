@@ -40,8 +40,10 @@ public:
     bool picking = false;
 };
 
-class DiscView : public ::testing::TestWithParam<const char*>
+class DiscView : public test::ScreenshotView
 {
+protected:
+    DiscView() : ScreenshotView(512) {}
 };
 
 // A disc of radius 5 and 20 slices is a 20-gon with corners at 0, 18, 36 ... degrees: its edges come
@@ -50,14 +52,7 @@ class DiscView : public ::testing::TestWithParam<const char*>
 // 4.97 lies on it, and the centre does. Its colour is red, as lit as the path lights it.
 TEST_P(DiscView, IsAFilled20GonOfCircumradius5AndPicksExactlyItsArea)
 {
-    if (!test::haveDisplay())
-        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-    constexpr int size = 512;
-    std::string startUp;
-    auto view = test::EngineTestView::New(test::screenshotViewArgs(GetParam(), size), &startUp);
-    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
-    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
-    Camera& cam = *view->getCamera();
+    Camera& cam = camera();
     cam.setPosition(Vector(2.5f, 0.5f, 6));
     cam.setCameraLookDirection(Vector(0, 0, -1));
     cam.setCameraNormalDirection(Vector(0, 1, 0));
@@ -77,10 +72,7 @@ TEST_P(DiscView, IsAFilled20GonOfCircumradius5AndPicksExactlyItsArea)
         if (v.frames == 6)
             v.kelmShutdownEngine();
     };
-    ::testing::internal::CaptureStdout();
-    (void)view->runMainLoop();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    view->onFrame = nullptr;
+    const std::string printed = runLoop();
     ASSERT_EQ(shots.size(), 2u) << printed;
 
     const auto polar = [](float r, float degrees) {
@@ -89,24 +81,19 @@ TEST_P(DiscView, IsAFilled20GonOfCircumradius5AndPicksExactlyItsArea)
     };
     const std::vector<Vector> on = {Vector(0, 0, 0), polar(4.90f, 9), polar(4.97f, 0), polar(4.90f, 27)};
     const std::vector<Vector> off = {polar(4.985f, 9), polar(4.985f, 27), polar(5.1f, 0)};
-    const auto pixel = [&](const test::Screenshot& shot, const Vector& p) {
-        const auto [x, y] = test::pixelOf(cam, p, size, size);
-        return shot.at(x, y);
-    };
     for (const Vector& p : on)
     {
-        const test::Rgb drawn = pixel(shots[0], p);
+        const test::Rgb drawn = pixelAt(shots[0], p);
         EXPECT_TRUE(drawn[0] > 50 && drawn[1] < 20 && drawn[2] < 20)
             << p.x << ", " << p.y << ": " << drawn[0] << " " << drawn[1] << " " << drawn[2];
-        EXPECT_EQ(pixel(shots[1], p), (test::Rgb{10, 200, 30})) << p.x << ", " << p.y;
+        EXPECT_EQ(pixelAt(shots[1], p), (test::Rgb{10, 200, 30})) << p.x << ", " << p.y;
     }
     for (const Vector& p : off)
     {
-        EXPECT_TRUE(test::isBackground(pixel(shots[0], p))) << p.x << ", " << p.y;
-        EXPECT_TRUE(test::isBackground(pixel(shots[1], p))) << p.x << ", " << p.y;
+        EXPECT_TRUE(test::isBackground(pixelAt(shots[0], p))) << p.x << ", " << p.y;
+        EXPECT_TRUE(test::isBackground(pixelAt(shots[1], p))) << p.x << ", " << p.y;
     }
     EXPECT_EQ(printed.find("GL ERROR"), std::string::npos) << printed;
-    test::deleteQuietly(view);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, DiscView, ::testing::ValuesIn(test::glPaths));

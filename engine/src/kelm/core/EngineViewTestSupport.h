@@ -173,4 +173,66 @@ inline void deleteQuietly(std::unique_ptr<EngineTestView>& view)
     (void)::testing::internal::GetCapturedStdout();
 }
 
+// A square view of `size` pixels on the GL path the test is given, started before the test body is
+// run, ready for screenshots, and deleted quietly after it. Without an X display the test is skipped.
+class ScreenshotView : public ::testing::TestWithParam<const char*>
+{
+protected:
+    explicit ScreenshotView(int size) : size(size) {}
+
+    void SetUp() override
+    {
+        if (!haveDisplay())
+            GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+        std::vector<std::string> args = screenshotViewArgs(GetParam(), size);
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::string startUp;
+        view = EngineTestView::New(args, &startUp);
+        ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
+        ASSERT_TRUE(prepareWindowForScreenshots(ManagerWindowing::getWindow()));
+    }
+
+    void TearDown() override
+    {
+        if (view)
+            deleteQuietly(view);
+    }
+
+    bool onShaderPath() const { return std::string(GetParam()) == "3.3"; }
+    Camera& camera() const { return *view->getCamera(); }
+
+    // Runs the main loop until the frame hook ends it; returns what it printed.
+    std::string runLoop()
+    {
+        ::testing::internal::CaptureStdout();
+        (void)view->runMainLoop();
+        view->onFrame = nullptr;
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    // The shot's pixel where the camera shows the world point.
+    Rgb pixelAt(const Screenshot& shot, const Vector& p) const
+    {
+        const auto [x, y] = pixelOf(camera(), p, size, size);
+        return shot.at(x, y);
+    }
+
+    // Whether a pixel within one of where the camera shows the point passes: a one-pixel line falls
+    // on either side of a pixel boundary.
+    bool nearPixel(const Screenshot& shot, const Vector& p, const std::function<bool(const Rgb&)>& is) const
+    {
+        const auto [x, y] = pixelOf(camera(), p, size, size);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (is(shot.at(x + dx, y + dy)))
+                    return true;
+        return false;
+    }
+
+    const int size;
+    // Further view arguments, set by a derived fixture's constructor.
+    std::vector<std::string> extraArgs;
+    std::unique_ptr<EngineTestView> view;
+};
+
 } // namespace Kelm::test

@@ -26,8 +26,10 @@ bool isRed(const test::Rgb& p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
 bool isGreen(const test::Rgb& p) { return p[0] < 60 && p[1] > 200 && p[2] < 60; }
 bool isBlue(const test::Rgb& p) { return p[0] < 60 && p[1] < 60 && p[2] > 200; }
 
-class BoundingBoxKeysView : public ::testing::TestWithParam<const char*>
+class BoundingBoxKeysView : public test::ScreenshotView
 {
+protected:
+    BoundingBoxKeysView() : ScreenshotView(256) {}
 };
 
 // Two triangles, each the diagonal of its mesh's box: x in [-4, -1] and [1, 4], y and z in
@@ -37,14 +39,7 @@ class BoundingBoxKeysView : public ::testing::TestWithParam<const char*>
 // towards the centre; both triangles lie behind every spot looked at.
 TEST_P(BoundingBoxKeysView, F2ShowsAndHidesTheModelBoxAndF3ShowsTheMeshBoxes)
 {
-    if (!test::haveDisplay())
-        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-    constexpr int size = 256;
-    std::string startUp;
-    auto view = test::EngineTestView::New(test::screenshotViewArgs(GetParam(), size), &startUp);
-    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
-    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
-    Camera& cam = *view->getCamera();
+    Camera& cam = camera();
     cam.setPosition(Vector(0, -30, 0));
     cam.setCameraLookAtPoint(Vector(0, 0, 0));
 
@@ -73,25 +68,11 @@ TEST_P(BoundingBoxKeysView, F2ShowsAndHidesTheModelBoxAndF3ShowsTheMeshBoxes)
         else
             v.kelmShutdownEngine();
     };
-    ::testing::internal::CaptureStdout();
-    (void)view->runMainLoop();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    view->onFrame = nullptr;
+    const std::string printed = runLoop();
     ASSERT_EQ(shots.size(), 3u) << printed;
 
-    // Whether a pixel within one of where the camera puts the point passes: a one-pixel line falls
-    // on either side of a pixel boundary.
-    using PixelTest = std::function<bool(const test::Rgb&)>;
-    const auto near = [&](const test::Screenshot& shot, const Vector& p, const PixelTest& is) {
-        const auto [x, y] = test::pixelOf(cam, p, size, size);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (is(shot.at(x + dx, y + dy)))
-                    return true;
-        return false;
-    };
     const auto empty = [&](const test::Screenshot& shot, const Vector& p) {
-        return !near(shot, p, [](const test::Rgb& c) { return !test::isBackground(c); });
+        return !nearPixel(shot, p, [](const test::Rgb& c) { return !test::isBackground(c); });
     };
     const Vector modelTopEdge(0, -4, 4);   // x edge of the model's near face, over the gap
     const Vector modelRightEdge(4, -4, 0); // z edge of the model's near face
@@ -102,9 +83,9 @@ TEST_P(BoundingBoxKeysView, F2ShowsAndHidesTheModelBoxAndF3ShowsTheMeshBoxes)
     const Vector leftMeshYEdge(-4, 0, 4);
 
     const test::Screenshot& modelBox = shots[0];
-    EXPECT_TRUE(near(modelBox, modelTopEdge, isRed));
-    EXPECT_TRUE(near(modelBox, modelRightEdge, isBlue));
-    EXPECT_TRUE(near(modelBox, modelYEdge, isGreen));
+    EXPECT_TRUE(nearPixel(modelBox, modelTopEdge, isRed));
+    EXPECT_TRUE(nearPixel(modelBox, modelRightEdge, isBlue));
+    EXPECT_TRUE(nearPixel(modelBox, modelYEdge, isGreen));
     EXPECT_TRUE(empty(modelBox, leftMeshRightEdge));
     EXPECT_TRUE(empty(modelBox, rightMeshLeftEdge));
 
@@ -113,14 +94,13 @@ TEST_P(BoundingBoxKeysView, F2ShowsAndHidesTheModelBoxAndF3ShowsTheMeshBoxes)
         EXPECT_TRUE(empty(hidden, p)) << p.x << ", " << p.y << ", " << p.z;
 
     const test::Screenshot& meshBoxes = shots[2];
-    EXPECT_TRUE(near(meshBoxes, leftMeshRightEdge, isBlue));
-    EXPECT_TRUE(near(meshBoxes, rightMeshLeftEdge, isBlue));
-    EXPECT_TRUE(near(meshBoxes, leftMeshTopEdge, isRed));
-    EXPECT_TRUE(near(meshBoxes, leftMeshYEdge, isGreen));
+    EXPECT_TRUE(nearPixel(meshBoxes, leftMeshRightEdge, isBlue));
+    EXPECT_TRUE(nearPixel(meshBoxes, rightMeshLeftEdge, isBlue));
+    EXPECT_TRUE(nearPixel(meshBoxes, leftMeshTopEdge, isRed));
+    EXPECT_TRUE(nearPixel(meshBoxes, leftMeshYEdge, isGreen));
     EXPECT_TRUE(empty(meshBoxes, modelTopEdge));
 
     EXPECT_EQ(printed.find("GL ERROR"), std::string::npos) << printed;
-    test::deleteQuietly(view);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, BoundingBoxKeysView, ::testing::ValuesIn(test::glPaths));

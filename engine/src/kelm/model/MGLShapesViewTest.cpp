@@ -33,10 +33,10 @@ bool isRed(const test::Rgb& p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; }
 bool isWhitish(const test::Rgb& p) { return p[0] > 150 && p[1] > 150 && p[2] > 150; }
 bool notBackground(const test::Rgb& p) { return !test::isBackground(p); }
 
-class ShapesInTheView : public ::testing::TestWithParam<const char*>
+class ShapesInTheView : public test::ScreenshotView
 {
 protected:
-    bool shaderPath() const { return std::string(GetParam()) == "3.3"; }
+    ShapesInTheView() : ScreenshotView(256) {}
 };
 
 // The camera looks along +y from y = -30 with z up, so the plane y = 0 faces it: x runs right and z
@@ -47,14 +47,7 @@ protected:
 // as the view starts, the second after F6 switched the debug render mode on.
 TEST_P(ShapesInTheView, RawQuadOutlinesGridLinesLightMarkerAndLightWave)
 {
-    if (!test::haveDisplay())
-        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-    constexpr int size = 256;
-    std::string startUp;
-    auto view = test::EngineTestView::New(test::screenshotViewArgs(GetParam(), size), &startUp);
-    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
-    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
-    Camera& cam = *view->getCamera();
+    Camera& cam = camera();
     cam.setPosition(Vector(0, -30, 0));
     cam.setCameraLookAtPoint(Vector(0, 0, 0));
 
@@ -100,50 +93,34 @@ TEST_P(ShapesInTheView, RawQuadOutlinesGridLinesLightMarkerAndLightWave)
         if (v.frames == firstShot + 4)
             v.kelmShutdownEngine();
     };
-    ::testing::internal::CaptureStdout();
-    (void)view->runMainLoop();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    view->onFrame = nullptr;
+    const std::string printed = runLoop();
     ASSERT_EQ(shots.size(), 2u) << printed;
 
     using PixelTest = std::function<bool(const test::Rgb&)>;
-    const auto near = [&](const test::Screenshot& shot, const Vector& p, const PixelTest& is) {
-        const auto [x, y] = test::pixelOf(cam, p, size, size);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (is(shot.at(x + dx, y + dy)))
-                    return true;
-        return false;
-    };
-    const auto at = [&](const test::Screenshot& shot, const Vector& p) {
-        const auto [x, y] = test::pixelOf(cam, p, size, size);
-        return shot.at(x, y);
-    };
-    const PixelTest outline = shaderPath() ? PixelTest(isYellow) : PixelTest(isRed);
+    const PixelTest outline = onShaderPath() ? PixelTest(isYellow) : PixelTest(isRed);
     for (const test::Screenshot& shot : shots)
     {
         // The outline on all four edges, the fill inside.
         for (const Vector& edge : {Vector(-8.7f, 0, 0), Vector(-3.3f, 0, 0), Vector(-6, 0, -2.2f), Vector(-6, 0, 1.9f)})
-            EXPECT_TRUE(near(shot, edge, outline)) << edge.toString();
-        EXPECT_TRUE(notBackground(at(shot, Vector(-6, 0, 0))));
-        EXPECT_FALSE(outline(at(shot, Vector(-6, 0, 0))));
+            EXPECT_TRUE(nearPixel(shot, edge, outline)) << edge.toString();
+        EXPECT_TRUE(notBackground(pixelAt(shot, Vector(-6, 0, 0))));
+        EXPECT_FALSE(outline(pixelAt(shot, Vector(-6, 0, 0))));
         // Grid lines at whole x and z, nothing in the middle of a cell.
         for (const Vector& line : {Vector(3, 0, -1.5f), Vector(5, 0, 0.5f), Vector(8, 0, 1.5f), Vector(4.5f, 0, -2),
                                    Vector(6.5f, 0, 1), Vector(7.5f, 0, 2)})
-            EXPECT_TRUE(near(shot, line, notBackground)) << line.toString();
-        EXPECT_TRUE(test::isBackground(at(shot, Vector(5.5f, 0, 0.5f))));
+            EXPECT_TRUE(nearPixel(shot, line, notBackground)) << line.toString();
+        EXPECT_TRUE(test::isBackground(pixelAt(shot, Vector(5.5f, 0, 0.5f))));
         // The light wave on the fixed-function path only: its opaque middle is white.
-        if (shaderPath())
-            EXPECT_TRUE(test::isBackground(at(shot, Vector(0, 0, -6))));
+        if (onShaderPath())
+            EXPECT_TRUE(test::isBackground(pixelAt(shot, Vector(0, 0, -6))));
         else
-            EXPECT_TRUE(isWhitish(at(shot, Vector(0, 0, -6))));
+            EXPECT_TRUE(isWhitish(pixelAt(shot, Vector(0, 0, -6))));
     }
     // The light's marker only in the debug render mode.
-    EXPECT_TRUE(test::isBackground(at(shots[0], Vector(0, 0, 5))));
-    EXPECT_TRUE(isRed(at(shots[1], Vector(0, 0, 5))));
+    EXPECT_TRUE(test::isBackground(pixelAt(shots[0], Vector(0, 0, 5))));
+    EXPECT_TRUE(isRed(pixelAt(shots[1], Vector(0, 0, 5))));
 
     EXPECT_FALSE(test::hasGLErrorLines(built + printed)) << built << printed;
-    test::deleteQuietly(view);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, ShapesInTheView, ::testing::ValuesIn(test::glPaths));
