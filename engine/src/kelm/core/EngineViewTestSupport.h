@@ -201,11 +201,12 @@ protected:
     bool onShaderPath() const { return std::string(GetParam()) == "3.3"; }
     Camera& camera() const { return *view->getCamera(); }
 
-    // Runs the main loop until the frame hook ends it; returns what it printed.
+    // Runs the main loop until the frame hook ends it; returns what it printed and keeps the loop's
+    // result in loopResult.
     std::string runLoop()
     {
         ::testing::internal::CaptureStdout();
-        (void)view->runMainLoop();
+        loopResult = view->runMainLoop();
         view->onFrame = nullptr;
         return ::testing::internal::GetCapturedStdout();
     }
@@ -233,6 +234,7 @@ protected:
     // Further view arguments, set by a derived fixture's constructor.
     std::vector<std::string> extraArgs;
     std::unique_ptr<EngineTestView> view;
+    int loopResult = -1;
 };
 
 } // namespace Kelm::test

@@ -29,7 +29,6 @@ namespace
 
 using test::Bytes;
 using test::isBackground;
-using test::pixelOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -60,38 +59,38 @@ std::vector<WO*> loadedObjects(const WorldContainer& world)
     return loaded;
 }
 
-std::vector<std::string> withPort(std::vector<std::string> args, std::uint16_t port)
-{
-    args.push_back("{NetServerListenPort=" + std::to_string(port) + "}");
-    return args;
-}
-
-class ModelLoadingView : public ::testing::TestWithParam<const char*>
+// The view listens on a port the test knows, and the camera looks along +y from y = -30.
+class ModelLoadingView : public test::ScreenshotView
 {
 protected:
+    ModelLoadingView() : ScreenshotView(256)
+    {
+        extraArgs.push_back("{NetServerListenPort=" + std::to_string(port) + "}");
+    }
+
     static void SetUpTestSuite()
     {
         ::testing::internal::CaptureStdout();
         registerNetMsgClasses();
         (void)::testing::internal::GetCapturedStdout();
     }
+
+    void SetUp() override
+    {
+        ScreenshotView::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        camera().setPosition(Vector(0, -30, 0));
+        camera().setCameraLookAtPoint(Vector(0, 0, 0));
+    }
+
+    const std::uint16_t port = test::freeLoopbackPort();
 };
 
 // Two cubes asked for in one write share one parse; a third asked for later completes as a late
 // duplicate; all three then show where the editor put them.
 TEST_P(ModelLoadingView, EditorCubesLoadOnceAndShowWhereTheyWereAskedFor)
 {
-    if (!test::haveDisplay())
-        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-    constexpr int size = 256;
-    const std::uint16_t port = test::freeLoopbackPort();
-    std::string startUp;
-    auto view = test::EngineTestView::New(withPort(test::screenshotViewArgs(GetParam(), size), port), &startUp);
-    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
-    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
-    Camera& cam = *view->getCamera();
-    cam.setPosition(Vector(0, -30, 0));
-    cam.setCameraLookAtPoint(Vector(0, 0, 0));
 
     const std::vector<Vector> places = {{-7, 0, 3}, {0, 0, -4}, {7, 0, 3}};
     test::EditorClient editor(test::EditorClient::Transport::TCP, port);
@@ -110,10 +109,7 @@ TEST_P(ModelLoadingView, EditorCubesLoadOnceAndShowWhereTheyWereAskedFor)
         if (shot || std::chrono::steady_clock::now() > deadline)
             v.kelmShutdownEngine();
     };
-    ::testing::internal::CaptureStdout();
-    (void)view->runMainLoop();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    view->onFrame = nullptr;
+    const std::string printed = runLoop();
 
     const std::string cube = test::engineDataPath() + "/models/cube4x4x4redShinyPlastic_pp.wrl";
     EXPECT_EQ(occurrences(printed, "Async ID count of "), 1u) << printed;
@@ -127,24 +123,19 @@ TEST_P(ModelLoadingView, EditorCubesLoadOnceAndShowWhereTheyWereAskedFor)
     ASSERT_EQ(shot->width, size);
     const std::vector<WO*> cubes = loadedObjects(*view->getWorldContainer());
     ASSERT_EQ(cubes.size(), 3u);
-    const auto pixelAt = [&](const Vector& p) {
-        const auto [x, y] = pixelOf(cam, p, size, size);
-        return shot->at(x, y);
-    };
     for (std::size_t i = 0; i < 3; ++i)
     {
         EXPECT_EQ(cubes[i]->getPosition(), places[i]);
         // Edge 4 about its position, neither centred again nor turned: its centre and a point
         // 1.5 below and left of it on the near face are covered, a point 3 above its centre is not.
-        EXPECT_FALSE(isBackground(pixelAt(places[i]))) << "cube " << i;
-        const test::Rgb inside = pixelAt(places[i] + Vector(-1.5f, -2, -1.5f));
+        EXPECT_FALSE(isBackground(pixelAt(*shot, places[i]))) << "cube " << i;
+        const test::Rgb inside = pixelAt(*shot, places[i] + Vector(-1.5f, -2, -1.5f));
         EXPECT_FALSE(isBackground(inside)) << "cube " << i;
-        EXPECT_TRUE(isBackground(pixelAt(places[i] + Vector(0, 0, 3)))) << "above cube " << i;
+        EXPECT_TRUE(isBackground(pixelAt(*shot, places[i] + Vector(0, 0, 3)))) << "above cube " << i;
         // Its red texture shows where no highlight falls: dim on the shader path, which this view
         // lights with no lamp of its own.
         EXPECT_GT(inside[0], 2 * std::max(inside[1], inside[2]) + 10) << "cube " << i;
     }
-    test::deleteQuietly(view);
 }
 
 std::string fixture(const std::string& name) { return test::repositoryPath("engine/src/kelm/model/testdata/" + name); }
@@ -153,17 +144,6 @@ std::string fixture(const std::string& name) { return test::repositoryPath("engi
 // draws nothing, and the view goes on serving the editor until it asks the program to end.
 TEST_P(ModelLoadingView, BadFilesAreReportedAndTheirObjectsStayEmptyWhileTheViewServesOn)
 {
-    if (!test::haveDisplay())
-        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-    constexpr int size = 256;
-    const std::uint16_t port = test::freeLoopbackPort();
-    std::string startUp;
-    auto view = test::EngineTestView::New(withPort(test::screenshotViewArgs(GetParam(), size), port), &startUp);
-    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
-    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
-    Camera& cam = *view->getCamera();
-    cam.setPosition(Vector(0, -30, 0));
-    cam.setCameraLookAtPoint(Vector(0, 0, 0));
 
     const std::vector<std::string> badFiles = {fixture("missing.wrl"),          fixture("point_outside.wrl"),
                                                fixture("index_zero.obj"),       fixture("index_negative.obj"),
@@ -199,12 +179,9 @@ TEST_P(ModelLoadingView, BadFilesAreReportedAndTheirObjectsStayEmptyWhileTheView
         if (std::chrono::steady_clock::now() > deadline)
             v.kelmShutdownEngine();
     };
-    ::testing::internal::CaptureStdout();
-    const int result = view->runMainLoop();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    view->onFrame = nullptr;
+    const std::string printed = runLoop();
 
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(loopResult, 0);
     EXPECT_TRUE(shutdownSent) << printed;
     for (const std::string& file : badFiles)
         EXPECT_NE(printed.find("ManagerModelMultiplicity Failed to load file '" + file + "'...\n"), std::string::npos)
@@ -217,12 +194,9 @@ TEST_P(ModelLoadingView, BadFilesAreReportedAndTheirObjectsStayEmptyWhileTheView
     ASSERT_TRUE(shot.has_value()) << printed;
     for (const WO* wo : bad)
     {
-        const auto [x, y] = pixelOf(cam, wo->getPosition(), size, size);
-        EXPECT_TRUE(isBackground(shot->at(x, y))) << wo->getPosition().toString();
+        EXPECT_TRUE(isBackground(pixelAt(*shot, wo->getPosition()))) << wo->getPosition().toString();
     }
-    const auto [x, y] = pixelOf(cam, Vector(0, 0, 8), size, size);
-    EXPECT_FALSE(isBackground(shot->at(x, y)));
-    test::deleteQuietly(view);
+    EXPECT_FALSE(isBackground(pixelAt(*shot, Vector(0, 0, 8))));
 }
 
 // A reset while a large file is still being read: the old engine warns and does not wait, the new

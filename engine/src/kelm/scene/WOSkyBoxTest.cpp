@@ -56,8 +56,10 @@ bool isColor(const test::Rgb& p, const std::array<std::uint8_t, 3>& c)
     return true;
 }
 
-class SkyBoxView : public ::testing::TestWithParam<const char*>
+class SkyBoxView : public test::ScreenshotView
 {
+protected:
+    SkyBoxView() : ScreenshotView(128) {}
 };
 
 // The camera stands at (3, -4, 2) and looks along +y, then along +x, then along -y: each time the
@@ -66,16 +68,9 @@ class SkyBoxView : public ::testing::TestWithParam<const char*>
 // again after every frame.
 TEST_P(SkyBoxView, TheBoxSurroundsTheCameraBehindTheSceneAndLeavesDepthWritesOn)
 {
-    if (!test::haveDisplay())
-        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
     testing::ScratchDirectory scratch("kelm_sky_box");
     writeStrip(scratch.path("strip.bmp"));
-    constexpr int size = 128;
-    std::string startUp;
-    auto view = test::EngineTestView::New(test::screenshotViewArgs(GetParam(), size), &startUp);
-    ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
-    ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
-    Camera* cam = view->getCamera();
+    Camera* cam = &camera();
     const Vector eye(3, -4, 2);
     cam->setPosition(eye);
     cam->setCameraLookAtPoint(eye + Vector(0, 1, 0));
@@ -116,10 +111,7 @@ TEST_P(SkyBoxView, TheBoxSurroundsTheCameraBehindTheSceneAndLeavesDepthWritesOn)
         else
             v.kelmShutdownEngine();
     };
-    ::testing::internal::CaptureStdout();
-    (void)view->runMainLoop();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    view->onFrame = nullptr;
+    const std::string printed = runLoop();
     ASSERT_EQ(shots.size(), looks.size()) << printed;
 
     // The model stands where the camera does.
@@ -138,7 +130,6 @@ TEST_P(SkyBoxView, TheBoxSurroundsTheCameraBehindTheSceneAndLeavesDepthWritesOn)
         EXPECT_EQ(writes, GL_TRUE);
 
     EXPECT_FALSE(test::hasGLErrorLines(built + printed)) << built << printed;
-    test::deleteQuietly(view);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, SkyBoxView, ::testing::ValuesIn(test::glPaths));
