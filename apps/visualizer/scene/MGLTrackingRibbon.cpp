@@ -245,10 +245,7 @@ void MGLTrackingRibbon::updateBuffers()
 
 void MGLTrackingRibbon::render(const Camera& cam)
 {
-    if (ManagerOpenGLState::isGL32OrGreater())
-        renderGL32(cam);
-    else
-        renderLegacy(cam);
+    drawOnContextPath(&MGLTrackingRibbon::renderGL32, &MGLTrackingRibbon::renderLegacy, cam);
 }
 
 void MGLTrackingRibbon::renderSelection(const Camera& cam, std::uint8_t r, std::uint8_t g, std::uint8_t b)
