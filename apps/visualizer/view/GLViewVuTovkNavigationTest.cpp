@@ -499,7 +499,8 @@ TEST_P(VuTovkTopDownView, ShowsTheScatterersWithPlusYUpAndPlusXRight)
     expectOnly(pixel(70, 20), 2, "blue plate");
     expectDark(pixel(-45, 55), "above the red plate");
     expectDark(pixel(55, 20), "between the plates");
-    expectDark(pixel(70, 40), "above the blue plate");
+    // Not above it: the cursor read-out window covers that part of the top-down view.
+    expectDark(pixel(70, 5), "below the blue plate");
     expectDark(pixel(70, -20), "where a view upside down would show the blue plate");
     ::testing::internal::CaptureStdout();
     view.reset();
