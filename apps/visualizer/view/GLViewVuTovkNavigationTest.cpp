@@ -4,6 +4,7 @@
 #include "core/ScreenshotTestSupport.h"
 #include "gl/KelmGLRenderer.h"
 #include "gui/WOFTGLString.h"
+#include "gui/WOImGui.h"
 #include "gui/WOImGuiOrtho.h"
 #include "messages/NetMsgMoveCameraToWOviaSLERP.h"
 #include "messages/NetMsgOrthographicProjection.h"
@@ -461,6 +462,8 @@ TEST_P(VuTovkTopDownView, ShowsTheScatterersWithPlusYUpAndPlusXRight)
     plate(-50, -50, 50, 50, kelmColor4ub(std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255}));
     plate(60, 10, 80, 30, kelmColor4ub(std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255}, std::uint8_t{255}));
     view->setOrthographicProjection();
+    // The GUI's windows size and place themselves over the first frames and would cover parts of the view.
+    view->guiRoot->isVisible = false;
     const std::string startUp = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
     ASSERT_TRUE(test::prepareWindowForScreenshots(ManagerWindowing::getWindow()));
@@ -499,8 +502,7 @@ TEST_P(VuTovkTopDownView, ShowsTheScatterersWithPlusYUpAndPlusXRight)
     expectOnly(pixel(70, 20), 2, "blue plate");
     expectDark(pixel(-45, 55), "above the red plate");
     expectDark(pixel(55, 20), "between the plates");
-    // Not above it: the cursor read-out window covers that part of the top-down view.
-    expectDark(pixel(70, 5), "below the blue plate");
+    expectDark(pixel(70, 40), "above the blue plate");
     expectDark(pixel(70, -20), "where a view upside down would show the blue plate");
     ::testing::internal::CaptureStdout();
     view.reset();
