@@ -15,10 +15,10 @@ namespace {
 constexpr int kMostThreads = sizeof(void*) == 4 ? 16 : 512;
 
 // How long a thread out of work keeps looking for more before it sleeps: a
-// scatterer's jobs follow each other closer than this, and a wake-up from
-// sleep costs more than a short job on a virtual machine. Looking longer
-// would take the processor from threads with work on a busy machine.
-constexpr std::chrono::microseconds kSpin{50};
+// run's jobs follow each other closer than this, and on a virtual machine a
+// sleeping thread can take a millisecond or more to wake. While it looks it
+// yields now and then to threads with work on a busy machine.
+constexpr std::chrono::microseconds kSpin{2000};
 
 void relax()
 {
@@ -60,16 +60,29 @@ int machineThreadCount()
     return std::clamp(count, 1, kMostThreads);
 }
 
-WorkerPool::WorkerPool(int threads)
+WorkerPool::WorkerPool(int threads) : threads_(std::clamp(threads, 1, kMostThreads))
 {
-    const int helpers = std::clamp(threads, 1, kMostThreads) - 1;
-    helpers_.reserve(static_cast<std::size_t>(helpers));
-    for (int i = 0; i < helpers; ++i) {
+    if (threads_ == 1)
+        return;
+    helpers_.reserve(static_cast<std::size_t>(threads_ - 1));
+    try {
+        starter_ = std::thread(&WorkerPool::startHelpers, this);
+    } catch (const std::system_error&) {
+        // No helper then: the calling thread does every part.
+    }
+}
+
+void WorkerPool::startHelpers()
+{
+    for (int i = 1; i < threads_ && !quit_.load(); ++i) {
+        std::thread helper;
         try {
-            helpers_.emplace_back(&WorkerPool::helperLoop, this);
+            helper = std::thread(&WorkerPool::helperLoop, this);
         } catch (const std::system_error&) {
-            break;
+            return;
         }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        helpers_.push_back(std::move(helper));
     }
 }
 
@@ -80,6 +93,8 @@ WorkerPool::~WorkerPool()
         quit_ = true;
     }
     wake_.notify_all();
+    if (starter_.joinable())
+        starter_.join();
     for (std::thread& helper : helpers_)
         helper.join();
 }
@@ -150,7 +165,7 @@ void WorkerPool::run(int parts, const std::function<void(int)>& task)
 {
     if (parts <= 0)
         return;
-    if (helpers_.empty() || parts == 1) {
+    if (threads_ == 1 || parts == 1) {
         for (int part = 0; part < parts; ++part)
             task(part);
         return;
@@ -174,6 +189,14 @@ void WorkerPool::run(int parts, const std::function<void(int)>& task)
     lock.unlock();
     if (error)
         std::rethrow_exception(error);
+}
+
+void waitForZero(const std::atomic<int>& counter)
+{
+    if (spinUntil([&] { return counter.load() == 0; }))
+        return;
+    for (int left = counter.load(); left != 0; left = counter.load())
+        counter.wait(left);
 }
 
 Slicing slicesFor(const WorkerPool* pool, int count, int perThread)

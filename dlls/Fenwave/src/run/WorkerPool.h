@@ -18,14 +18,19 @@ int machineThreadCount();
 
 class WorkerPool {
 public:
-    // `threads` counts the calling thread. Helpers that cannot be started are
-    // done without; a pool of one runs every part on the calling thread.
+    // `threads` counts the calling thread. The helpers are started on a
+    // thread of their own, so that the caller goes on at once (starting a
+    // thread takes a good part of a millisecond on a virtual machine); jobs
+    // handed out before a helper runs are joined by it late. Helpers that
+    // cannot be started are done without; a pool of one runs every part on
+    // the calling thread.
     explicit WorkerPool(int threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    int size() const { return static_cast<int>(helpers_.size()) + 1; }
+    // The threads asked for, the calling one included.
+    int size() const { return threads_; }
 
     // Calls task(part) once for each part in [0, parts), on the helpers and on
     // the calling thread, and returns when every call has returned. Parts are
@@ -35,6 +40,7 @@ public:
     void run(int parts, const std::function<void(int)>& task);
 
 private:
+    void startHelpers();
     void helperLoop();
     bool jobWaiting(unsigned long long seen) const;
     // Takes parts of the current job until none is left; `lock` is held on
@@ -45,7 +51,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
-    std::vector<std::thread> helpers_;
+    const int threads_;
+    std::thread starter_;
+    std::vector<std::thread> helpers_;   // grown by starter_ under the mutex
     const std::function<void(int)>* task_ = nullptr;
     int parts_ = 0;
     int next_ = 0;
@@ -58,6 +66,10 @@ private:
     std::atomic<bool> quit_{false};
     std::exception_ptr error_;
 };
+
+// Returns once `counter` reads 0, looking for it a while before it sleeps;
+// whoever brings it to 0 calls counter.notify_all().
+void waitForZero(const std::atomic<int>& counter);
 
 // [0, count) cut into `parts` even slices, slice `part` being
 // [begin(part), begin(part + 1)).

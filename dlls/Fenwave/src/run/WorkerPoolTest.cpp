@@ -32,6 +32,19 @@ TEST(WorkerPoolTest, EveryPartRunsOnce)
     }
 }
 
+// The helpers start on a thread of their own: a pool ended, or handed a job,
+// before they are all under way still runs every part and joins every thread.
+TEST(WorkerPoolTest, APoolUsedOrEndedWhileItsHelpersStartJoinsCleanly)
+{
+    std::atomic<int> partsRun{0};
+    for (int pool = 0; pool < 50; ++pool) {
+        WorkerPool workers(8);
+        if (pool % 2 == 1)
+            workers.run(3, [&](int) { ++partsRun; });
+    }
+    EXPECT_EQ(partsRun.load(), 25 * 3);
+}
+
 TEST(WorkerPoolTest, HelpersShareTheWork)
 {
     WorkerPool pool(4);

@@ -124,8 +124,7 @@ private:
     // way on some thread. False when one of them failed.
     static bool waitForLights(ChunkState& state)
     {
-        for (int left = state.lightSlicesLeft.load(); left != 0; left = state.lightSlicesLeft.load())
-            state.lightSlicesLeft.wait(left);
+        waitForZero(state.lightSlicesLeft);
         return !state.lightFailed.load();
     }
 
