@@ -104,23 +104,25 @@ bool WorkerPool::jobWaiting(unsigned long long seen) const
     return quit_.load() || job_.load() != seen;
 }
 
-void WorkerPool::workParts(std::unique_lock<std::mutex>& lock)
+void WorkerPool::workParts()
 {
-    while (next_ < parts_) {
-        const int part = next_++;
-        const std::function<void(int)>& task = *task_;
-        lock.unlock();
-        std::exception_ptr error;
+    // Parts are claimed without the mutex: eight threads taking short parts
+    // through it would queue on it and sleep.
+    for (int part = next_.fetch_add(1); part < parts_; part = next_.fetch_add(1)) {
         try {
-            task(part);
+            (*task_)(part);
         } catch (...) {
-            error = std::current_exception();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!error_)
+                error_ = std::current_exception();
         }
-        lock.lock();
-        if (error && !error_)
-            error_ = error;
-        --unfinished_;
+        unfinished_.fetch_sub(1);
     }
+}
+
+bool WorkerPool::settled() const
+{
+    return unfinished_.load() == 0 && busyHelpers_.load() == 0;
 }
 
 void WorkerPool::helperLoop()
@@ -138,27 +140,27 @@ void WorkerPool::helperLoop()
         }
         if (quit_)
             return;
+        // Entered under the mutex, so that the job's fields are those of the
+        // job seen; run() hands out no new job while a helper is inside one.
         seen = job_;
         ++busyHelpers_;
-        workParts(lock);
-        --busyHelpers_;
-        if (unfinished_ == 0 && busyHelpers_ == 0) {
-            settled_ = true;
+        lock.unlock();
+        workParts();
+        lock.lock();
+        if (--busyHelpers_ == 0 && unfinished_.load() == 0)
             finished_.notify_all();
-        }
     }
 }
 
 // A helper still inside the job may yet read task_ or the counters.
 void WorkerPool::waitUntilSettled(std::unique_lock<std::mutex>& lock)
 {
-    const auto settled = [&] { return unfinished_ == 0 && busyHelpers_ == 0; };
     if (settled())
         return;
     lock.unlock();
-    spinUntil([&] { return settled_.load(); });
+    spinUntil([&] { return settled(); });
     lock.lock();
-    finished_.wait(lock, settled);
+    finished_.wait(lock, [&] { return settled(); });
 }
 
 void WorkerPool::run(int parts, const std::function<void(int)>& task)
@@ -171,19 +173,21 @@ void WorkerPool::run(int parts, const std::function<void(int)>& task)
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
+    // A helper that woke after the last job ended may still be looking at it.
+    waitUntilSettled(lock);
     task_ = &task;
     parts_ = parts;
-    next_ = 0;
-    unfinished_ = parts;
+    unfinished_.store(parts);
+    next_.store(0);
     error_ = nullptr;
-    settled_ = false;
     ++job_;
+    lock.unlock();
     wake_.notify_all();
-    workParts(lock);
+    workParts();
+    lock.lock();
     waitUntilSettled(lock);
     task_ = nullptr;
     parts_ = 0;
-    next_ = 0;
     const std::exception_ptr error = error_;
     error_ = nullptr;
     lock.unlock();

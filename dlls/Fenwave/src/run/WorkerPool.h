@@ -43,9 +43,11 @@ private:
     void startHelpers();
     void helperLoop();
     bool jobWaiting(unsigned long long seen) const;
-    // Takes parts of the current job until none is left; `lock` is held on
-    // entry and on return.
-    void workParts(std::unique_lock<std::mutex>& lock);
+    // Takes parts of the current job until none is left.
+    void workParts();
+    // No part unfinished and no helper inside the job.
+    bool settled() const;
+    // `lock` is held on entry and on return.
     void waitUntilSettled(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
@@ -54,15 +56,15 @@ private:
     const int threads_;
     std::thread starter_;
     std::vector<std::thread> helpers_;   // grown by starter_ under the mutex
+    // Set under the mutex before the job is handed out.
     const std::function<void(int)>* task_ = nullptr;
     int parts_ = 0;
-    int next_ = 0;
-    int unfinished_ = 0;
-    int busyHelpers_ = 0;
+    std::atomic<int> next_{0};
+    std::atomic<int> unfinished_{0};
     // Changed under the mutex; read without it by threads that look for work
     // or for the job's end before they sleep.
+    std::atomic<int> busyHelpers_{0};
     std::atomic<unsigned long long> job_{0};
-    std::atomic<bool> settled_{true};
     std::atomic<bool> quit_{false};
     std::exception_ptr error_;
 };
