@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <system_error>
 
@@ -148,6 +149,15 @@ bool RunControl::interpret(RunFiles& files, Listing& listing, std::FILE*& fieldF
 
 void RunControl::work(RunFiles files)
 {
+    // Larger than the C library's page-sized buffers: the field file of a
+    // long run would otherwise take a write call every dozen points. They
+    // outlive both files, which are closed in the block below.
+    constexpr std::size_t kFieldBuffer = 1 << 18;
+    constexpr std::size_t kListingBuffer = 1 << 16;
+    const auto fieldBuffer = std::make_unique<char[]>(kFieldBuffer);
+    const auto listingBuffer = std::make_unique<char[]>(kListingBuffer);
+    std::setvbuf(files.field, fieldBuffer.get(), _IOFBF, kFieldBuffer);
+    std::setvbuf(files.listing, listingBuffer.get(), _IOFBF, kListingBuffer);
     bool success = false;
     {
         Listing listing(files.listing);
