@@ -15,6 +15,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 #include <fmt/core.h>
+#include <malloc.h>
 
 #include <array>
 #include <cstdio>
@@ -37,6 +38,18 @@ int configInt(const std::string& key, int fallback)
 }
 
 void waitForOneCharacter() { (void)std::getchar(); }
+
+// The software GL driver streams uniforms through upload buffers of a megabyte and frees each when
+// it is full. With the allocator's own limits such blocks go back to the kernel on free, and every
+// page of the next one faults in again while a frame is drawn; under these limits the heap keeps and
+// reuses them. Screen-sized colour and depth buffers stay under the limit as well.
+void keepFreedDriverBuffersOnTheHeap()
+{
+    constexpr int largestHeapBlock = 16 << 20;
+    constexpr int keptAtHeapTop = 64 << 20;
+    mallopt(M_MMAP_THRESHOLD, largestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, keptAtHeapTop);
+}
 
 // 32 x 32 opaque pixels, 0x00RRGGBB: an orange diamond on dark cyan.
 const std::array<std::uint32_t, 32 * 32>& iconPixels()
@@ -128,6 +141,7 @@ void ManagerWindowing::init_impl()
     height = std::max(1, Config::getHeight());
     if (configInt("createwindow", 1) != 0)
     {
+        keepFreedDriverBuffersOnTheHeap();
         SDL_SetHint("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1");
         if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
         {
