@@ -45,12 +45,19 @@ out vec4 vertexColor;
 out vec4 shadowCoord;
 out vec3 ambientAndDiffuse;
 
+// The engine compiles this file for the number of lights in the block: a loop of known length
+// unrolls and reads each light at a fixed place, where a software rasteriser reads a light picked by
+// a counter lane by lane and runs the loop once more with every lane off.
+#ifndef LIGHT_COUNT
+#define LIGHT_COUNT min(NumLights, 8)
+#endif
+
 // Ambient plus every light's diffuse part.
 vec3 ambientAndDiffuseAt(vec3 position, vec3 normal)
 {
     vec3 n = normalize(normal);
     vec3 diffuse = vec3(0.0);
-    for (int i = 0; i < NumLights && i < 8; ++i)
+    for (int i = 0; i < LIGHT_COUNT; ++i)
     {
         vec4 light = LightPositionEye[i];
         vec3 toLight = light.w == 0.0 ? light.xyz : light.xyz - position;

@@ -50,6 +50,18 @@ std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter, PFNGLGETSH
     return log.data();
 }
 
+// GLSL wants the version line first: the preamble goes right after it.
+std::string withPreamble(std::string source, const std::string& preamble)
+{
+    if (preamble.empty())
+        return source;
+    const std::size_t firstLineEnd = source.find('\n');
+    if (firstLineEnd == std::string::npos)
+        return source + "\n" + preamble;
+    source.insert(firstLineEnd + 1, preamble);
+    return source;
+}
+
 void deleteShader(GLuint& shader)
 {
     if (shader != 0)
@@ -61,9 +73,10 @@ void deleteShader(GLuint& shader)
 
 GLSLShaderDataShared::GLSLShaderDataShared(std::string vertexPath, std::string fragmentPath, std::string geometryPath,
                                            GLenum inputType, GLenum outputType, int maxOutputVertices,
-                                           std::string computePath)
+                                           std::string computePath, std::string preamble)
     : vertexShaderPath(std::move(vertexPath)), fragmentShaderPath(std::move(fragmentPath)),
       geometryShaderPath(std::move(geometryPath)), computeShaderPath(std::move(computePath)),
+      vertexPreamble(std::move(preamble)),
       geometryInputType(inputType), geometryOutputType(outputType), geometryMaxOutputVertices(maxOutputVertices)
 {
 }
@@ -134,7 +147,7 @@ bool GLSLShaderDataShared::compileShader(GLenum stage, const std::string& path, 
     // Lines joined with "\n" give back the file's bytes, carriage returns included.
     std::ostringstream text;
     text << file.rdbuf();
-    const std::string source = text.str();
+    const std::string source = withPreamble(text.str(), stage == GL_VERTEX_SHADER ? vertexPreamble : "");
 
     shader = glCreateShader(stage);
     fmt::print("Compiling Shader: '{:s}'\n", path);

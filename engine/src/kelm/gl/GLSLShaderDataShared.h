@@ -14,7 +14,7 @@ class GLSLShaderDataShared
 public:
     GLSLShaderDataShared(std::string vertexShaderPath, std::string fragmentShaderPath, std::string geometryShaderPath,
                          GLenum geometryInputType, GLenum geometryOutputType, int geometryMaxOutputVertices,
-                         std::string computeShaderPath);
+                         std::string computeShaderPath, std::string vertexPreamble = {});
     virtual ~GLSLShaderDataShared();
 
     GLSLShaderDataShared(const GLSLShaderDataShared&) = delete;
@@ -31,6 +31,8 @@ public:
     const std::string& getFragmentShaderPath() const { return fragmentShaderPath; }
     const std::string& getGeometryShaderPath() const { return geometryShaderPath; }
     const std::string& getComputeShaderPath() const { return computeShaderPath; }
+    // Lines put after the vertex file's first (version) line when it is compiled.
+    const std::string& getVertexPreamble() const { return vertexPreamble; }
     GLenum getGeometryInputType() const { return geometryInputType; }
     GLenum getGeometryOutputType() const { return geometryOutputType; }
     int getGeometryMaxOutputVertices() const { return geometryMaxOutputVertices; }
@@ -44,6 +46,7 @@ private:
     std::string fragmentShaderPath;
     std::string geometryShaderPath;
     std::string computeShaderPath;
+    std::string vertexPreamble;
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;
     GLuint geometryShader = 0;

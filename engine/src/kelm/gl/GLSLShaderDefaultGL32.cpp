@@ -3,9 +3,12 @@
 #include "camera/Camera.h"
 #include "gl/GLSLShaderDataShared.h"
 #include "gl/GLSLTypes.h"
+#include "gl/ManagerLight.h"
 #include "gl/ManagerShader.h"
 #include "gl/kelmColor4f.h"
 #include "model/ModelMeshSkin.h"
+
+#include <fmt/core.h>
 
 #include <array>
 #include <filesystem>
@@ -69,33 +72,39 @@ bool GLSLShaderDefaultGL32::drawsMatte(const ModelMeshSkin& skin)
     return ks.r == 0.0f && ks.g == 0.0f && ks.b == 0.0f && !ManagerShader::isShadowMapInUse();
 }
 
-GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::matteTwin()
+std::string GLSLShaderDefaultGL32::matteFragmentPath() const
 {
-    if (matteLookedFor)
-        return matte.get();
-    matteLookedFor = true;
-    const GLSLShaderDataShared& shared = *getSharedData();
-    const std::string& fragmentPath = shared.getFragmentShaderPath();
+    const std::string& fragmentPath = getSharedData()->getFragmentShaderPath();
     for (const auto& [file, matteFile] : matteFragmentFiles)
     {
         if (!fragmentPath.ends_with(file))
             continue;
-        const std::string mattePath = fragmentPath.substr(0, fragmentPath.size() - file.size()) + std::string(matteFile);
+        std::string mattePath = fragmentPath.substr(0, fragmentPath.size() - file.size()) + std::string(matteFile);
         // The twin only saves time: without its file the default draws on its own, silently.
         std::error_code ignored;
-        if (!std::filesystem::is_regular_file(mattePath, ignored))
-            break;
-        if (GLSLShaderDataShared* twin =
-                ManagerShader::loadShader(shared.getVertexShaderPath(), mattePath, "", GL_TRIANGLES, GL_TRIANGLE_STRIP, 3))
-            matte = std::make_unique<GLSLShaderDefaultGL32>(twin);
-        break;
+        return std::filesystem::is_regular_file(mattePath, ignored) ? mattePath : std::string();
     }
-    return matte.get();
+    return {};
+}
+
+GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::matteTwin(std::size_t lights)
+{
+    if (const auto found = matteTwins.find(lights); found != matteTwins.end())
+        return found->second.get();
+    auto& twin = matteTwins[lights];
+    const std::string fragmentPath = matteFragmentPath();
+    if (fragmentPath.empty())
+        return nullptr;
+    if (GLSLShaderDataShared* program =
+            ManagerShader::loadShader(getSharedData()->getVertexShaderPath(), fragmentPath, "", GL_TRIANGLES,
+                                      GL_TRIANGLE_STRIP, 3, fmt::format("#define LIGHT_COUNT {:d}\n", lights)))
+        twin = std::make_unique<GLSLShaderDefaultGL32>(program);
+    return twin.get();
 }
 
 void GLSLShaderDefaultGL32::bind()
 {
-    matteBound = false;
+    matteBound = nullptr;
     GLSLShader::bind();
 }
 
@@ -103,12 +112,12 @@ void GLSLShaderDefaultGL32::bind()
 void GLSLShaderDefaultGL32::bind(const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
                                  const ModelMeshSkin& skin)
 {
-    GLSLShaderDefaultGL32* twin = drawsMatte(skin) ? matteTwin() : nullptr;
+    GLSLShaderDefaultGL32* twin = drawsMatte(skin) ? matteTwin(ManagerLight::getNumLightsInBlock()) : nullptr;
     if (twin != nullptr)
         twin->bind();
     else
         bind();
-    matteBound = twin != nullptr;
+    matteBound = twin;
     setModelMatrix(modelMatrix);
     setNormalMatrix(normalMatrix);
     setTexMatrix(skin.getTextures().empty() ? Mat4() : skin.getTextures().front().getTexMatrix());

@@ -3,7 +3,10 @@
 #include "gl/GLSLShader.h"
 #include "gl/kelmColor4f.h"
 
+#include <cstddef>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace Kelm
 {
@@ -12,7 +15,8 @@ namespace Kelm
 // the shadow map. Every mesh skin binds its own copy with its model, camera and material. A material
 // without specular colour, drawn while no shadow map is in use, is drawn by the default's matte twin:
 // a program on the same vertex file whose fragment file leaves out the highlights and the shadow
-// lookup, which cost a software rasteriser most of its time per pixel; the setters then set the twin.
+// lookup, which cost a software rasteriser most of its time per pixel, and whose vertex stage is
+// compiled for the number of lights in the light block; the setters then set the twin.
 class GLSLShaderDefaultGL32 : public GLSLShader
 {
 public:
@@ -57,14 +61,16 @@ protected:
 
 private:
     static bool drawsMatte(const ModelMeshSkin& skin);
-    // Made at the first matte draw; null for programs without a twin or when its file is missing.
-    GLSLShaderDefaultGL32* matteTwin();
-    const GLSLShaderDefaultGL32& boundShader() const { return matteBound ? *matte : *this; }
-    GLSLShaderDefaultGL32& boundShader() { return matteBound ? *matte : *this; }
+    // The twin's fragment file beside this program's; empty for programs without a twin or when its
+    // file is missing.
+    std::string matteFragmentPath() const;
+    // The twin for this many lights, made at its first draw; null when there is none.
+    GLSLShaderDefaultGL32* matteTwin(std::size_t lights);
+    const GLSLShaderDefaultGL32& boundShader() const { return matteBound == nullptr ? *this : *matteBound; }
+    GLSLShaderDefaultGL32& boundShader() { return matteBound == nullptr ? *this : *matteBound; }
 
-    std::unique_ptr<GLSLShaderDefaultGL32> matte;
-    bool matteLookedFor = false;
-    bool matteBound = false;
+    std::map<std::size_t, std::unique_ptr<GLSLShaderDefaultGL32>> matteTwins;
+    GLSLShaderDefaultGL32* matteBound = nullptr;
 };
 
 } // namespace Kelm

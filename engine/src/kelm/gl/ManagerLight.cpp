@@ -132,6 +132,11 @@ void ManagerLight::removeLight(WOLight* light)
 
 std::size_t ManagerLight::getNumLights() { return get().lights.size(); }
 
+std::size_t ManagerLight::getNumLightsInBlock()
+{
+    return std::min(get().activeLights.size(), LightInfoBlock::maxLights);
+}
+
 const std::vector<WOLight*>& ManagerLight::getLights() { return get().lights; }
 
 int ManagerLight::getMaxFixedFunctionLights() { return get().maxFixedFunctionLights; }
@@ -154,7 +159,7 @@ void ManagerLight::writeLightInfo(const Camera& cam)
 {
     if (lightInfo == nullptr)
         return;
-    const auto count = static_cast<std::int32_t>(std::min(activeLights.size(), LightInfoBlock::maxLights));
+    const auto count = static_cast<std::int32_t>(getNumLightsInBlock());
     lightInfo->write(LightInfoBlock::countOffset, &count, sizeof count);
     // The block carries one colour per light; each light's own ambient part, which the fixed-function
     // path adds to every lit surface whatever way it faces, joins the global ambient instead.

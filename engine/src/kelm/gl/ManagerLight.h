@@ -29,6 +29,8 @@ public:
     // GL light that falls free is switched off. A light not in the list changes nothing.
     static void removeLight(WOLight* light);
     static std::size_t getNumLights();
+    // The number of lights in the shader path's light block since the last preparation, at most eight.
+    static std::size_t getNumLightsInBlock();
     static const std::vector<WOLight*>& getLights();
     // Before the world is drawn: fills and uploads the block (shader path), or enables and numbers
     // the GL lights of the visible lights (fixed-function path).

@@ -140,7 +140,8 @@ void ManagerShader::shutdown() { get().releaseAll(); }
 GLSLShaderDataShared* ManagerShader::loadShader(const std::string& vertexShaderPath,
                                                 const std::string& fragmentShaderPath,
                                                 const std::string& geometryShaderPath, GLenum geometryInputType,
-                                                GLenum geometryOutputType, int geometryMaxOutputVertices)
+                                                GLenum geometryOutputType, int geometryMaxOutputVertices,
+                                                const std::string& vertexPreamble)
 {
     auto& self = get();
     if (!ManagerWindowing::windowExists() || glCreateShader == nullptr)
@@ -153,12 +154,12 @@ GLSLShaderDataShared* ManagerShader::loadShader(const std::string& vertexShaderP
                              "   'GL_POINTS', 'GL_LINES', 'GL_LINES_ADJACENCY_EXT',\n"
                              "   'GL_TRIANGLES', or 'GL_TRIANGLES_ADJACENCY_EXT'...\n",
                              geometryInputType);
-    const ProgramPaths key = {vertexShaderPath, fragmentShaderPath, geometryShaderPath, ""};
+    const ProgramPaths key = {vertexShaderPath, fragmentShaderPath, geometryShaderPath, "", vertexPreamble};
     if (const auto found = self.programs.find(key); found != self.programs.end())
         return found->second.get();
-    auto program =
-        std::make_unique<GLSLShaderDataShared>(vertexShaderPath, fragmentShaderPath, geometryShaderPath,
-                                               geometryInputType, geometryOutputType, geometryMaxOutputVertices, "");
+    auto program = std::make_unique<GLSLShaderDataShared>(vertexShaderPath, fragmentShaderPath, geometryShaderPath,
+                                                          geometryInputType, geometryOutputType,
+                                                          geometryMaxOutputVertices, "", vertexPreamble);
     if (!program->createProgram())
         return nullptr;
     return self.programs.emplace(key, std::move(program)).first->second.get();

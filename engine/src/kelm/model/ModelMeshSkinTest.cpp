@@ -21,8 +21,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Kelm
@@ -470,6 +472,40 @@ int largestChannelDifference(const std::vector<Rgba>& a, const std::vector<Rgba>
     return largest;
 }
 
+// Draws the two quads of the lit tests through the skin with this specular colour into the 128 x 64
+// window: the left one faces a light towards +z, the right one is turned away. Gives the program the
+// draws used, the one the skin's shader reports as bound.
+std::pair<GLuint, std::vector<Rgba>> drawLitQuads(ModelMeshSkin& skin, const ModelMeshSkin::RenderParams& params,
+                                                  const kelmColor4f& specular)
+{
+    auto* shader = dynamic_cast<GLSLShaderDefaultGL32*>(skin.getShader());
+    EXPECT_NE(shader, nullptr);
+    skin.setSpecular(specular);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLuint program = 0;
+    for (const float cx : {-1.0f, 1.0f})
+    {
+        skin.bind(&params);
+        program = ManagerShader::getCurrentProgram();
+        if (shader != nullptr)
+            EXPECT_EQ(program, shader->getBoundProgram());
+        drawStrip(quad(cx, cx < 0 ? 1.0f : -1.0f), true);
+        skin.unbind();
+    }
+    return {program, readWindow(128, 64)};
+}
+
+// A distant light towards +z of this colour, with no ambient part.
+std::unique_ptr<WOLight> lightTowardsPlusZ(float level)
+{
+    std::unique_ptr<WOLight> light(
+        WOLight::New({level, level, level, 1}, {level, level, level, 1}, {0.0f, 0, 0, 1}, {0.0f, 0, 0, 1}));
+    light->setIsPositional(false);
+    light->setPose(Mat4({0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 5, 1}));
+    return light;
+}
+
 // A black specular colour needs neither highlights nor, without a shadow map, the shadow lookup: such
 // skins draw with the lit defaults' matte twins, which must draw what the full programs draw.
 TEST_P(SkinsOnGL, SkinsWithoutSpecularColourDrawWithTheMatteTwinAsTheFullProgramDraws)
@@ -484,9 +520,7 @@ TEST_P(SkinsOnGL, SkinsWithoutSpecularColourDrawWithTheMatteTwinAsTheFullProgram
     const auto camera = test::orthographicCamera(view, -2, 2, -1, 1, -1, 1);
     const Camera& cam = *camera;
     // A distant light towards +z, as in the test above: the quad on the left faces it.
-    std::unique_ptr<WOLight> light(WOLight::New({1.0f, 1, 1, 1}, {1.0f, 1, 1, 1}, {0.0f, 0, 0, 1}, {0.0f, 0, 0, 1}));
-    light->setIsPositional(false);
-    light->setPose(Mat4({0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 5, 1}));
+    const std::unique_ptr<WOLight> light = lightTowardsPlusZ(1.0f);
     const GLuint cameraBlock = uploadCameraTransforms(view, projection);
     ManagerLight::prepareLights(cam);
     glDisable(GL_CULL_FACE);
@@ -515,24 +549,9 @@ TEST_P(SkinsOnGL, SkinsWithoutSpecularColourDrawWithTheMatteTwinAsTheFullProgram
         auto* shader = dynamic_cast<GLSLShaderDefaultGL32*>(skin.getShader());
         ASSERT_NE(shader, nullptr);
         const ModelMeshSkin::RenderParams params{Mat4(), Mat4(), cam};
-        const auto draw = [&](const kelmColor4f& specular) {
-            skin.setSpecular(specular);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            GLuint program = 0;
-            for (const float cx : {-1.0f, 1.0f})
-            {
-                skin.bind(&params);
-                program = ManagerShader::getCurrentProgram();
-                EXPECT_EQ(program, shader->getBoundProgram());
-                drawStrip(quad(cx, cx < 0 ? 1.0f : -1.0f), true);
-                skin.unbind();
-            }
-            return std::pair{program, readWindow(128, 64)};
-        };
-        const auto [matteProgram, matte] = draw({0.0f, 0, 0, 1});
+        const auto [matteProgram, matte] = drawLitQuads(skin, params, {0.0f, 0, 0, 1});
         // Too dark to show: at most a quarter of a level of highlight.
-        const auto [fullProgram, full] = draw({0.001f, 0.001f, 0.001f, 1});
+        const auto [fullProgram, full] = drawLitQuads(skin, params, {0.001f, 0.001f, 0.001f, 1});
         EXPECT_NE(matteProgram, shader->getShaderHandle());
         EXPECT_EQ(fullProgram, shader->getShaderHandle());
         EXPECT_LE(largestChannelDifference(matte, full), 1);
@@ -548,6 +567,58 @@ TEST_P(SkinsOnGL, SkinsWithoutSpecularColourDrawWithTheMatteTwinAsTheFullProgram
         skin.unbind();
         ManagerShader::setShadowMapInUse(false);
     }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteBuffers(1, &cameraBlock);
+}
+
+// The matte twins are compiled for the number of lights in the light block; the full program counts
+// its lights as it draws. With none, one and two lights both draw the same.
+TEST_P(SkinsOnGL, MatteTwinsForNoneOneAndTwoLightsDrawAsTheFullProgram)
+{
+    if (!isShaderPath(GetParam()))
+        GTEST_SKIP() << "programs exist on the shader path";
+    testing::ScratchDirectory dir("kelm_matte_lights");
+    const Tex texture = loadTwoTexelImage(dir.path("redblue.png"));
+    ASSERT_TRUE(texture.getTexDataShared()->isLoaded);
+    const Mat4 view;
+    const auto camera = test::orthographicCamera(view, -2, 2, -1, 1, -1, 1);
+    const Camera& cam = *camera;
+    const GLuint cameraBlock = uploadCameraTransforms(view, orthographicMatrix(-2, 2, -1, 1, -1, 1));
+    glDisable(GL_CULL_FACE);
+
+    // Ambient 0.3 x Ka 0.4, plus Kd 0.75 times the light levels on the quad facing them, times the
+    // red texel; the quad turned away gets the ambient part alone.
+    struct Case
+    {
+        const char* name;
+        std::vector<float> lightLevels;
+        double lit;
+    };
+    const Case cases[] = {
+        {"no light", {}, 0.3 * 0.4},
+        {"one light", {0.4f}, 0.3 * 0.4 + 0.75 * 0.4},
+        {"two lights", {0.4f, 0.2f}, 0.3 * 0.4 + 0.75 * (0.4 + 0.2)},
+    };
+    std::set<GLuint> matteProgramsSeen;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<WOLight>> lights;
+        for (const float level : c.lightLevels)
+            lights.push_back(lightTowardsPlusZ(level));
+        ManagerLight::prepareLights(cam);
+        ASSERT_EQ(ManagerLight::getNumLightsInBlock(), c.lightLevels.size());
+        ModelMeshSkin skin(texture);
+        const ModelMeshSkin::RenderParams params{Mat4(), Mat4(), cam};
+        const auto [matteProgram, matte] = drawLitQuads(skin, params, {0.0f, 0, 0, 1});
+        const auto [fullProgram, full] = drawLitQuads(skin, params, {0.001f, 0.001f, 0.001f, 1});
+        EXPECT_NE(matteProgram, fullProgram);
+        matteProgramsSeen.insert(matteProgram);
+        EXPECT_LE(largestChannelDifference(matte, full), 1);
+        EXPECT_NEAR(matte[32 * 128 + 16][0], c.lit * 255, 2);
+        EXPECT_NEAR(matte[32 * 128 + 80][0], 0.3 * 0.4 * 255, 2);
+    }
+    EXPECT_EQ(matteProgramsSeen.size(), std::size(cases));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     glDeleteBuffers(1, &cameraBlock);
 }
