@@ -496,6 +496,27 @@ std::pair<GLuint, std::vector<Rgba>> drawLitQuads(ModelMeshSkin& skin, const Mod
     return {program, readWindow(128, 64)};
 }
 
+// The lit-quad tests' scene: the red-then-blue texture, an orthographic camera over -2..2 x -1..1
+// looking down -z with the camera block filled for it, and face culling off.
+struct LitQuadsScene
+{
+    explicit LitQuadsScene(const char* scratchName)
+        : dir(scratchName), texture(loadTwoTexelImage(dir.path("redblue.png"))),
+          camera(test::orthographicCamera(Mat4(), -2, 2, -1, 1, -1, 1)),
+          cameraBlock(uploadCameraTransforms(Mat4(), orthographicMatrix(-2, 2, -1, 1, -1, 1)))
+    {
+        glDisable(GL_CULL_FACE);
+    }
+    ~LitQuadsScene() { glDeleteBuffers(1, &cameraBlock); }
+    LitQuadsScene(const LitQuadsScene&) = delete;
+    LitQuadsScene& operator=(const LitQuadsScene&) = delete;
+
+    testing::ScratchDirectory dir;
+    const Tex texture;
+    const std::unique_ptr<Camera> camera;
+    const GLuint cameraBlock;
+};
+
 // A distant light towards +z of this colour, with no ambient part.
 std::unique_ptr<WOLight> lightTowardsPlusZ(float level)
 {
@@ -512,18 +533,12 @@ TEST_P(SkinsOnGL, SkinsWithoutSpecularColourDrawWithTheMatteTwinAsTheFullProgram
 {
     if (!isShaderPath(GetParam()))
         GTEST_SKIP() << "programs exist on the shader path";
-    testing::ScratchDirectory dir("kelm_matte");
-    const Tex texture = loadTwoTexelImage(dir.path("redblue.png"));
-    ASSERT_TRUE(texture.getTexDataShared()->isLoaded);
-    const Mat4 view;
-    const Mat4 projection = orthographicMatrix(-2, 2, -1, 1, -1, 1);
-    const auto camera = test::orthographicCamera(view, -2, 2, -1, 1, -1, 1);
-    const Camera& cam = *camera;
+    const LitQuadsScene scene("kelm_matte");
+    ASSERT_TRUE(scene.texture.getTexDataShared()->isLoaded);
+    const Camera& cam = *scene.camera;
     // A distant light towards +z, as in the test above: the quad on the left faces it.
     const std::unique_ptr<WOLight> light = lightTowardsPlusZ(1.0f);
-    const GLuint cameraBlock = uploadCameraTransforms(view, projection);
     ManagerLight::prepareLights(cam);
-    glDisable(GL_CULL_FACE);
     // The per-vertex colour program reads this constant colour where no colour array is bound.
     glVertexAttrib4f(3, 0.2f, 0.6f, 1.0f, 1.0f);
 
@@ -545,7 +560,7 @@ TEST_P(SkinsOnGL, SkinsWithoutSpecularColourDrawWithTheMatteTwinAsTheFullProgram
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ModelMeshSkin skin(texture, c.make());
+        ModelMeshSkin skin(scene.texture, c.make());
         auto* shader = dynamic_cast<GLSLShaderDefaultGL32*>(skin.getShader());
         ASSERT_NE(shader, nullptr);
         const ModelMeshSkin::RenderParams params{Mat4(), Mat4(), cam};
@@ -568,7 +583,6 @@ TEST_P(SkinsOnGL, SkinsWithoutSpecularColourDrawWithTheMatteTwinAsTheFullProgram
         ManagerShader::setShadowMapInUse(false);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    glDeleteBuffers(1, &cameraBlock);
 }
 
 // The matte twins are compiled for the number of lights in the light block; the full program counts
@@ -577,14 +591,9 @@ TEST_P(SkinsOnGL, MatteTwinsForNoneOneAndTwoLightsDrawAsTheFullProgram)
 {
     if (!isShaderPath(GetParam()))
         GTEST_SKIP() << "programs exist on the shader path";
-    testing::ScratchDirectory dir("kelm_matte_lights");
-    const Tex texture = loadTwoTexelImage(dir.path("redblue.png"));
-    ASSERT_TRUE(texture.getTexDataShared()->isLoaded);
-    const Mat4 view;
-    const auto camera = test::orthographicCamera(view, -2, 2, -1, 1, -1, 1);
-    const Camera& cam = *camera;
-    const GLuint cameraBlock = uploadCameraTransforms(view, orthographicMatrix(-2, 2, -1, 1, -1, 1));
-    glDisable(GL_CULL_FACE);
+    const LitQuadsScene scene("kelm_matte_lights");
+    ASSERT_TRUE(scene.texture.getTexDataShared()->isLoaded);
+    const Camera& cam = *scene.camera;
 
     // Ambient 0.3 x Ka 0.4, plus Kd 0.75 times the light levels on the quad facing them, times the
     // red texel; the quad turned away gets the ambient part alone.
@@ -608,7 +617,7 @@ TEST_P(SkinsOnGL, MatteTwinsForNoneOneAndTwoLightsDrawAsTheFullProgram)
             lights.push_back(lightTowardsPlusZ(level));
         ManagerLight::prepareLights(cam);
         ASSERT_EQ(ManagerLight::getNumLightsInBlock(), c.lightLevels.size());
-        ModelMeshSkin skin(texture);
+        ModelMeshSkin skin(scene.texture);
         const ModelMeshSkin::RenderParams params{Mat4(), Mat4(), cam};
         const auto [matteProgram, matte] = drawLitQuads(skin, params, {0.0f, 0, 0, 1});
         const auto [fullProgram, full] = drawLitQuads(skin, params, {0.001f, 0.001f, 0.001f, 1});
@@ -620,7 +629,6 @@ TEST_P(SkinsOnGL, MatteTwinsForNoneOneAndTwoLightsDrawAsTheFullProgram)
     }
     EXPECT_EQ(matteProgramsSeen.size(), std::size(cases));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    glDeleteBuffers(1, &cameraBlock);
 }
 
 } // namespace
