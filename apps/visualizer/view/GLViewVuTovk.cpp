@@ -786,13 +786,6 @@ kelmColor4ub rampColour(float t)
     const float tt = std::min(1.0f, t);
     return kelmColor4ub(tt, 1.0f - tt, 0.0f, 1.0f);
 }
-
-Vector rotatedBy(const Mat4& r, const Vector& v)
-{
-    return Vector(r.at(0, 0) * v.x + r.at(1, 0) * v.y + r.at(2, 0) * v.z,
-                  r.at(0, 1) * v.x + r.at(1, 1) * v.y + r.at(2, 1) * v.z,
-                  r.at(0, 2) * v.x + r.at(1, 2) * v.y + r.at(2, 2) * v.z);
-}
 } // namespace
 
 void GLViewVuTovk::sweepFlightPathReflections(float widthDeg)
@@ -811,7 +804,7 @@ void GLViewVuTovk::sweepFlightPathReflections(float widthDeg)
     {
         const float angle = (static_cast<float>(i) / static_cast<float>(sweepRayCount - 1) - 0.5f) * widthDeg *
                             degreesToRadians;
-        const Vector direction = rotatedBy(Mat4::fromAxisAngle({0, 0, 1}, angle), look);
+        const Vector direction = look.rotate({0, 0, 1}, angle);
         traceSweepRay(origin, origin + direction * sweepRayLength, sweepReflectionLimit);
     }
 }
