@@ -4,6 +4,8 @@
 #include "core/ManagerWindowing.h"
 #include "core/ScreenshotTestSupport.h"
 #include "model/Model.h"
+#include "model/ModelDataShared.h"
+#include "model/ModelMeshSkin.h"
 #include "model/ModelLoadWorkers.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "net/NetMsgID.h"
@@ -59,6 +61,17 @@ std::vector<WO*> loadedObjects(const WorldContainer& world)
     return loaded;
 }
 
+// Each skin's image is decoded on a loading thread after the model itself has arrived.
+bool texturesUploaded(const WO& wo)
+{
+    const Model& model = *wo.getModel();
+    for (std::size_t mesh = 0; mesh < model.getModelDataShared()->getMeshes().size(); ++mesh)
+        for (const Tex& texture : model.getSkin(mesh).getTextures())
+            if (!texture.getTexDataShared()->isLoaded)
+                return false;
+    return true;
+}
+
 // The view listens on a port the test knows, and the camera looks along +y from y = -30.
 class ModelLoadingView : public test::ScreenshotView
 {
@@ -100,11 +113,14 @@ TEST_P(ModelLoadingView, EditorCubesLoadOnceAndShowWhereTheyWereAskedFor)
     int framesWithThree = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     view->onFrame = [&](test::EngineTestView& v) {
-        const std::size_t loaded = loadedObjects(*v.getWorldContainer()).size();
-        if (loaded == 2 && !thirdSent)
+        const std::vector<WO*> loaded = loadedObjects(*v.getWorldContainer());
+        if (loaded.size() == 2 && !thirdSent)
             thirdSent = editor.send(createWO(places[2]));
-        // The frame after the third arrived has been drawn and swapped with it.
-        if (loaded == 3 && ++framesWithThree == 3)
+        // The frame after the third and its texture arrived has been drawn and swapped with them.
+        const bool allTextured = loaded.size() == 3 && std::ranges::all_of(loaded, [](const WO* wo) {
+            return texturesUploaded(*wo);
+        });
+        if (allTextured && ++framesWithThree == 3)
             shot = test::screenshotWindow(ManagerWindowing::getWindow());
         if (shot || std::chrono::steady_clock::now() > deadline)
             v.kelmShutdownEngine();
