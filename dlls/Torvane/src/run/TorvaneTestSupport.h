@@ -4,6 +4,8 @@
 #include "run/RunChannels.h"
 #include "run/VorWorker.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +15,12 @@
 
 namespace torvane::test {
 
-// A fresh directory under the build tree, removed again at the end.
+// A fresh directory under the build tree, named after the running test so that
+// tests run in parallel do not share it; removed again at the end.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& name) : path_(std::filesystem::path(TORVANE_TEST_WORK_DIR) / name)
+    explicit ScratchFolder(const std::string& name)
+        : path_(std::filesystem::path(TORVANE_TEST_WORK_DIR) / (name + "_" + currentTestName()))
     {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
@@ -26,6 +30,16 @@ public:
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
+    static std::string currentTestName()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        return name;
+    }
+
     std::filesystem::path path_;
 };
 
