@@ -33,7 +33,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,22 +49,6 @@ std::string commonLines(std::string_view className)
 }
 
 std::string handled(NetMsg& msg) { return test::captured([&msg] { msg.onMessageArrived(); }); }
-
-// The model loader's threads print as each mesh arrives, whatever the main thread is doing then.
-std::string withoutLoaderLines(const std::string& printed)
-{
-    std::string kept;
-    std::istringstream lines(printed);
-    for (std::string line; std::getline(lines, line);)
-    {
-        const bool fromLoader =
-            (line.starts_with("Mesh ") && line.ends_with(" has tangents, but not using them yet...")) ||
-            line == "WARNING: ModelMeshSkin, VBOs are not supported, skin renderType is forced to VA...";
-        if (!fromLoader)
-            kept += line + "\n";
-    }
-    return kept;
-}
 
 // Objects that a handler builds print lines of their own before the handler's text.
 void expectEndsWith(const std::string& printed, const std::string& tail)
@@ -404,9 +387,9 @@ TEST_F(VuTovkHandlers, VORStateWaitsForTheRebuiltBaseAndTheLatestStateWins)
                "\nCps Height: " + cpsHeight + "\nCps Radius: 10\n\n";
     };
     const auto superseded = state(9, 9);
-    EXPECT_EQ(withoutLoaderLines(handled(*superseded)), "");
+    EXPECT_EQ(test::withoutLoaderLines(handled(*superseded)), "");
     const auto onTheGround = state(2, 0);
-    EXPECT_EQ(withoutLoaderLines(handled(*onTheGround)), "");
+    EXPECT_EQ(test::withoutLoaderLines(handled(*onTheGround)), "");
     EXPECT_EQ(vor->getPosition(), Vector(0, 0, 0)) << "not placed before the base's box is there";
 
     const std::string arrived = framesUntilArrived(*view, *vor);

@@ -131,6 +131,23 @@ inline std::string captured(const std::function<void()>& action)
     return ::testing::internal::GetCapturedStdout();
 }
 
+// The model loader's threads print as each mesh arrives, whatever the main thread is printing then:
+// the text without those lines.
+inline std::string withoutLoaderLines(const std::string& printed)
+{
+    std::string kept;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const bool fromLoader =
+            (line.starts_with("Mesh ") && line.ends_with(" has tangents, but not using them yet...")) ||
+            line == "WARNING: ModelMeshSkin, VBOs are not supported, skin renderType is forced to VA...";
+        if (!fromLoader)
+            kept += line + "\n";
+    }
+    return kept;
+}
+
 // Fails at the first piece that is missing from the text or stands before the previous one.
 inline void expectInOrder(const std::string& text, std::initializer_list<std::string> pieces)
 {

@@ -1,6 +1,7 @@
 #include "net/NetMsgCreateWO.h"
 
 #include "core/EngineViewTestSupport.h"
+#include "core/KelmTestSupport.h"
 #include "model/ModelParserVRMLShape.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "net/NetMessengerStreamBuffer.h"
@@ -161,7 +162,7 @@ TEST_F(NetMsgCreateWOTest, MakesALabelledCubeAndAnswersOnlyOverTCP)
     };
     ::testing::internal::CaptureStdout();
     (void)view->runMainLoop();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string printed = test::withoutLoaderLines(::testing::internal::GetCapturedStdout());
     view->onFrame = nullptr;
 
     ASSERT_EQ(created.size(), 3u) << printed;
