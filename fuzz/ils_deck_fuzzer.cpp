@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (context.fieldFile != nullptr)
         std::fclose(context.fieldFile);
     listing.close();
-    checkRun(success ? fenwave::kFinished : (state.stopRequested.load() ? fenwave::kStopped : fenwave::kFailed),
+    checkRun(success ? fenwave::kFinished : (interpreter.wasInterrupted() ? fenwave::kStopped : fenwave::kFailed),
              scratch);
     fuzz::removeContents(folder);
     return 0;

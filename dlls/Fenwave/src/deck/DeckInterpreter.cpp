@@ -65,6 +65,7 @@ bool DeckInterpreter::runCommands()
 
 bool DeckInterpreter::interrupted()
 {
+    interrupted_ = true;
     context_.listing.print("Calculation interrupted.\n");
     return false;
 }

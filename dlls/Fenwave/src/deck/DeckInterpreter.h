@@ -15,6 +15,9 @@ public:
     bool run();
 
     int scattererCount() const { return scattererCount_; }
+    // True when the run ended on a stop request, with its listing line; a
+    // request that came after the run had failed or finished leaves it false.
+    bool wasInterrupted() const { return interrupted_; }
 
 private:
     enum class Step { Continue, Success, Failure, Interrupted };
@@ -37,6 +40,7 @@ private:
     bool sySeen_ = false;
     bool arraySeen_ = false;   // CO or CL
     bool fpSeen_ = false;
+    bool interrupted_ = false;
     int movingFlag_ = 0;
     int plateIndex_ = 0;
     int wireIndex_ = 0;

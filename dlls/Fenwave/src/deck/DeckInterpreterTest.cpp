@@ -37,11 +37,17 @@ public:
     {
         calls.push_back(what);
         percents.push_back(state->percent.load());
-        return what == failOn ? 1 : 0;
+        if (what != failOn)
+            return 0;
+        if (stopAsItFails)
+            state->stopRequested = true;
+        return 1;
     }
 
     int capture = 0;
     std::string failOn;
+    // The host's stop request arrives while the failing command ends.
+    bool stopAsItFails = false;
     RunState* state = nullptr;
     std::vector<std::string> calls;
     std::vector<int> percents;
@@ -50,6 +56,7 @@ public:
 struct Outcome {
     bool success;
     std::string listing;
+    bool interrupted;
 };
 
 class DeckInterpreterTest : public ::testing::Test {
@@ -62,7 +69,7 @@ protected:
         CommandContext context{deck, memory.listing(), nullptr, "scratch/", std::string()};
         DeckInterpreter interpreter(context, commands, state);
         const bool success = interpreter.run();
-        return Outcome{success, memory.text()};
+        return Outcome{success, memory.text(), interpreter.wasInterrupted()};
     }
 
     RunState state;
@@ -174,7 +181,19 @@ TEST_F(DeckInterpreterTest, StopRequestIsSeenBetweenCommands)
     const Outcome outcome = run("SY\nCO\nFP\nEN\n");
     EXPECT_FALSE(outcome.success);
     EXPECT_EQ(outcome.listing, "Calculation interrupted.\n");
+    EXPECT_TRUE(outcome.interrupted);
     EXPECT_TRUE(commands.calls.empty());
+}
+
+TEST_F(DeckInterpreterTest, StopRequestAfterAFailureLeavesTheRunFailed)
+{
+    commands.failOn = "CO";
+    commands.stopAsItFails = true;
+    const Outcome outcome = run("SY\nCO\nFP\nEN\n");
+    EXPECT_FALSE(outcome.success);
+    EXPECT_FALSE(outcome.interrupted);
+    EXPECT_EQ(outcome.listing, "");
+    EXPECT_EQ(commands.calls, (std::vector<std::string>{"SY", "CO"}));
 }
 
 TEST_F(DeckInterpreterTest, CommandsNotBuiltFailWithAnErrorLine)

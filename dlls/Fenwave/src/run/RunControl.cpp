@@ -132,7 +132,7 @@ int RunControl::progress(int* percent)
     return seen;
 }
 
-bool RunControl::interpret(RunFiles& files, Listing& listing, std::FILE*& fieldFile)
+int RunControl::interpret(RunFiles& files, Listing& listing, std::FILE*& fieldFile)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> deckFile(files.deck, std::fclose);
     Deck deck = Deck::read(deckFile.get());
@@ -144,7 +144,9 @@ bool RunControl::interpret(RunFiles& files, Listing& listing, std::FILE*& fieldF
     DeckInterpreter interpreter(context, commands_, state_);
     const bool success = interpreter.run();
     fieldFile = context.fieldFile;   // closed by EN
-    return success;
+    if (success)
+        return kFinished;
+    return interpreter.wasInterrupted() ? kStopped : kFailed;
 }
 
 void RunControl::work(RunFiles files)
@@ -158,14 +160,15 @@ void RunControl::work(RunFiles files)
     const auto listingBuffer = std::make_unique<char[]>(kListingBuffer);
     std::setvbuf(files.field, fieldBuffer.get(), _IOFBF, kFieldBuffer);
     std::setvbuf(files.listing, listingBuffer.get(), _IOFBF, kListingBuffer);
-    bool success = false;
+    // A stop that comes after the run has failed leaves it failed, as its listing says.
+    int end = kFailed;
     {
         Listing listing(files.listing);
         std::FILE* fieldFile = files.field;
         // Nothing thrown leaves the worker thread: the run ends in error and
         // the host program lives on.
         try {
-            success = interpret(files, listing, fieldFile);
+            end = interpret(files, listing, fieldFile);
         } catch (const std::exception& e) {
             listing.print("ERROR! The run failed: %s.\n", e.what());
         } catch (...) {
@@ -175,7 +178,7 @@ void RunControl::work(RunFiles files)
             std::fclose(fieldFile);
     }
     state_.percent.store(100);
-    state_.state.store(success ? kFinished : (state_.stopRequested.load() ? kStopped : kFailed));
+    state_.state.store(end);
 }
 
 RunControl& moduleRunControl()

@@ -48,7 +48,8 @@ private:
     int openFiles(const char* name, const char* inputDirectory, const char* outputDirectory, RunFiles& files);
     int fail(int code);
     void work(RunFiles files);
-    bool interpret(RunFiles& files, Listing& listing, std::FILE*& fieldFile);
+    // The run's end state: finished, failed or stopped.
+    int interpret(RunFiles& files, Listing& listing, std::FILE*& fieldFile);
 
     RunState& state_;
     CommandSet& commands_;
