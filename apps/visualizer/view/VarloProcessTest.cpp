@@ -235,8 +235,7 @@ TEST(Varlo, CatalogFramesOverTcpReadShortPayloadsAsZeroAndDropRefusedOnesOnly)
     };
 
     // The reader's refusal and the session's bad-header line are two writes on the network
-    // thread: the frames go out once the main thread has printed its start-up lines, and
-    // without the frame-rate line, so that no line of the main thread falls between them.
+    // thread: a line of the main thread (a model finishing its load) may fall between them.
     const std::uint16_t port = Kelm::test::freeLoopbackPort();
     VarloProcess varlo({"{createwindow=0}", "{showfps=0}", "{NetServerListenPort=" + std::to_string(port) + "}"});
     ASSERT_TRUE(varlo.readUntil(
@@ -273,14 +272,15 @@ TEST(Varlo, CatalogFramesOverTcpReadShortPayloadsAsZeroAndDropRefusedOnesOnly)
     const auto emptyPayload = o.find(commonLines("NetMsgMagVar", magVar) + "   Payload: 0...\n\n");
     const auto trailing = o.find(commonLines("NetMsgMagVar", magVar) + "   Payload: 12.5...\n\n");
     const auto refusedCount = o.find(badHeader(gsElements));
-    const auto refusedFloats =
+    const auto refusedFloatsReason =
         o.find("ERROR: Flight Path segments are defined using Vectors (that is, a 3-tuple of floating point "
                "values).\n   Number of raw floats from the NetMsgAddFlightPathSegment stream must be divisble by "
-               "3...\n" +
-               badHeader(flightPath));
+               "3...\n");
+    const auto refusedFloats = o.find(badHeader(flightPath), refusedFloatsReason);
     ASSERT_NE(emptyPayload, std::string::npos) << o;
     ASSERT_NE(trailing, std::string::npos) << o;
     ASSERT_NE(refusedCount, std::string::npos) << o;
+    ASSERT_NE(refusedFloatsReason, std::string::npos) << o;
     ASSERT_NE(refusedFloats, std::string::npos) << o;
     EXPECT_EQ(o.find("'NetMsgAntGsElementPositions', NetMsgID"), std::string::npos) << o;
     EXPECT_EQ(o.find("Vert Count"), std::string::npos) << o;

@@ -232,18 +232,11 @@ TEST(ModelLoadingReset, ALoadStillParsingAtResetIsDroppedAndNeverCompleted)
         if (v.frames == 2)
             v.kelmResetEngine();
     };
+    // One capture over both engines: the reader's thread prints its line whenever it lets go of
+    // the file, which may be before the first engine is gone or while the second one runs.
     ::testing::internal::CaptureStdout();
     const int result = first->runMainLoop();
     first.reset();
-    const std::string firstRun = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, -1);
-    EXPECT_THAT(firstRun, HasSubstr(": WARNING: User exited *BEFORE* all async model loading was done. Intentionally "
-                                    "leaking pending async loading for OS to cleanup...\n"));
-    EXPECT_THAT(firstRun, Not(HasSubstr("Completed loading")));
-
-    // Captured from before the second view exists: the reader's thread prints its line whenever
-    // it lets go of the file.
-    ::testing::internal::CaptureStdout();
     auto second = test::EngineTestView::New(windowless);
     second->onFrame = [](test::EngineTestView& v) {
         if (ModelLoadWorkers::countUnfinished() == 0 || v.frames > 20000)
@@ -251,11 +244,14 @@ TEST(ModelLoadingReset, ALoadStillParsingAtResetIsDroppedAndNeverCompleted)
     };
     (void)second->runMainLoop();
     second.reset();
-    const std::string secondRun = ::testing::internal::GetCapturedStdout();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, -1);
     EXPECT_EQ(ModelLoadWorkers::countUnfinished(), 0u);
-    EXPECT_THAT(secondRun, HasSubstr("ManagerModelMultiplicity dropped the load of '" + large +
-                                     "' that its engine abandoned...\n"));
-    EXPECT_THAT(secondRun, Not(HasSubstr("Completed loading")));
+    EXPECT_THAT(printed, HasSubstr(": WARNING: User exited *BEFORE* all async model loading was done. Intentionally "
+                                   "leaking pending async loading for OS to cleanup...\n"));
+    EXPECT_THAT(printed, HasSubstr("ManagerModelMultiplicity dropped the load of '" + large +
+                                   "' that its engine abandoned...\n"));
+    EXPECT_THAT(printed, Not(HasSubstr("Completed loading")));
     std::filesystem::remove_all(scratch);
 }
 
