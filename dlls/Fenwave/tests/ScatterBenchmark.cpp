@@ -31,12 +31,12 @@ class CountingModel : public IlsModel {
 public:
     int computePlate(CommandContext& context, int plateIndex, bool moving) override
     {
-        return moving ? movingPlate(context, *this, scatterer, plateIndex, &evaluations)
-                      : staticPlate(context, *this, scatterer, plateIndex, &evaluations);
+        return moving ? moving_plate(context, *this, scatterer, plateIndex, &evaluations)
+                      : static_plate(context, *this, scatterer, plateIndex, &evaluations);
     }
     int computeWire(CommandContext& context, int) override
     {
-        return wireField(context, *this, scatterer, &evaluations);
+        return wire_field(context, *this, scatterer, &evaluations);
     }
 
     long long evaluations = 0;

@@ -10,13 +10,13 @@ int CommandSet::notAvailable(CommandContext& context)
 
 void CommandSet::beginRun(const std::string&) {}
 void CommandSet::endRun() {}
-int CommandSet::readSystem(CommandContext& context) { return notAvailable(context); }
-int CommandSet::readArray(CommandContext& context, int) { return notAvailable(context); }
-int CommandSet::readFlightProfile(CommandContext& context) { return notAvailable(context); }
-int CommandSet::readTrack(CommandContext& context, const std::string&) { return notAvailable(context); }
-int CommandSet::readScatterer(CommandContext& context, int&) { return notAvailable(context); }
+int CommandSet::read_system(CommandContext& context) { return notAvailable(context); }
+int CommandSet::read_array(CommandContext& context, int) { return notAvailable(context); }
+int CommandSet::read_flight_profile(CommandContext& context) { return notAvailable(context); }
+int CommandSet::read_track(CommandContext& context, const std::string&) { return notAvailable(context); }
+int CommandSet::read_scatterer(CommandContext& context, int&) { return notAvailable(context); }
 int CommandSet::computePlate(CommandContext& context, int, bool) { return notAvailable(context); }
 int CommandSet::computeWire(CommandContext& context, int) { return notAvailable(context); }
-int CommandSet::totalFields(CommandContext& context) { return notAvailable(context); }
+int CommandSet::total_fields(CommandContext& context) { return notAvailable(context); }
 
 } // namespace fenwave

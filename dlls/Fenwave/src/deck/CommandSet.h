@@ -49,14 +49,14 @@ public:
     virtual int captureFlag() const { return 0; }
 
     // Each returns 0 on success, nonzero after writing its "ERROR!" lines.
-    virtual int readSystem(CommandContext& context);
-    virtual int readArray(CommandContext& context, int array);
-    virtual int readFlightProfile(CommandContext& context);
-    virtual int readTrack(CommandContext& context, const std::string& fileName);
-    virtual int readScatterer(CommandContext& context, int& signCode);
+    virtual int read_system(CommandContext& context);
+    virtual int read_array(CommandContext& context, int array);
+    virtual int read_flight_profile(CommandContext& context);
+    virtual int read_track(CommandContext& context, const std::string& fileName);
+    virtual int read_scatterer(CommandContext& context, int& signCode);
     virtual int computePlate(CommandContext& context, int plateIndex, bool moving);
     virtual int computeWire(CommandContext& context, int wireIndex);
-    virtual int totalFields(CommandContext& context);
+    virtual int total_fields(CommandContext& context);
 
 protected:
     static int notAvailable(CommandContext& context);

@@ -116,14 +116,14 @@ DeckInterpreter::Step DeckInterpreter::execute(const std::string& code, const De
         return Step::Continue;
     if (code == "SY") {
         sySeen_ = true;
-        return stepAfter(commands_.readSystem(context_));
+        return stepAfter(commands_.read_system(context_));
     }
     if (code == "CO" || code == "CL") {
         std::fputs(code == "CO" ? "course" : "clearance\n", stdout);
         if (!orderAllows(code))
             return Step::Failure;
         arraySeen_ = true;
-        return stepAfter(commands_.readArray(context_, code == "CO" ? 0 : 1));
+        return stepAfter(commands_.read_array(context_, code == "CO" ? 0 : 1));
     }
     if (code == "FP") {
         std::fputs("flight profile\n", stdout);
@@ -132,7 +132,7 @@ DeckInterpreter::Step DeckInterpreter::execute(const std::string& code, const De
         std::fputs("Setting fp_flag\n", stdout);
         fpSeen_ = true;
         movingFlag_ = 0;
-        if (const int rc = commands_.readFlightProfile(context_); rc != 0)
+        if (const int rc = commands_.read_flight_profile(context_); rc != 0)
             return stepAfter(rc);
         advanceProgress(progressStep_ / 2);
         return Step::Continue;
@@ -153,7 +153,7 @@ DeckInterpreter::Step DeckInterpreter::execute(const std::string& code, const De
         std::fputs("End of input\n", stdout);
         if (!orderAllows(code))
             return Step::Failure;
-        const Step step = stepAfter(commands_.totalFields(context_));
+        const Step step = stepAfter(commands_.total_fields(context_));
         return step == Step::Continue ? Step::Success : step;
     }
     context_.listing.print("ERROR! Unknown instruction code: %s.\n", context_.code.c_str());
@@ -169,14 +169,14 @@ DeckInterpreter::Step DeckInterpreter::runTrack(const DeckLine& line)
         movingFlag_ = flag;
     if (movingFlag_ == 0)
         return Step::Continue;
-    const std::string name = text.size() > 7 ? trimBlanks(std::string_view(text).substr(7)) : std::string();
-    return stepAfter(commands_.readTrack(context_, name));
+    const std::string name = text.size() > 7 ? trim_blanks(std::string_view(text).substr(7)) : std::string();
+    return stepAfter(commands_.read_track(context_, name));
 }
 
 DeckInterpreter::Step DeckInterpreter::runScatterer(bool plate)
 {
     int signCode = 0;
-    if (const int rc = commands_.readScatterer(context_, signCode); rc != 0)
+    if (const int rc = commands_.read_scatterer(context_, signCode); rc != 0)
         return stepAfter(rc);
     if (signCode != 2) {
         context_.progress = {progressBase_, scattererCount_, &state_.percent};

@@ -15,11 +15,11 @@ namespace {
 class RecordingCommands : public CommandSet {
 public:
     int captureFlag() const override { return capture; }
-    int readSystem(CommandContext&) override { return note("SY"); }
-    int readArray(CommandContext&, int array) override { return note(array == 0 ? "CO" : "CL"); }
-    int readFlightProfile(CommandContext&) override { return note("FP"); }
-    int readTrack(CommandContext&, const std::string& name) override { return note("SG " + name); }
-    int readScatterer(CommandContext& context, int& signCode) override
+    int read_system(CommandContext&) override { return note("SY"); }
+    int read_array(CommandContext&, int array) override { return note(array == 0 ? "CO" : "CL"); }
+    int read_flight_profile(CommandContext&) override { return note("FP"); }
+    int read_track(CommandContext&, const std::string& name) override { return note("SG " + name); }
+    int read_scatterer(CommandContext& context, int& signCode) override
     {
         DeckLine line;
         context.deck.next(line);
@@ -31,7 +31,7 @@ public:
         return note("plate " + std::to_string(index) + (moving ? " moving" : " fixed"));
     }
     int computeWire(CommandContext&, int index) override { return note("wire " + std::to_string(index)); }
-    int totalFields(CommandContext&) override { return note("EN"); }
+    int total_fields(CommandContext&) override { return note("EN"); }
 
     int note(const std::string& what)
     {

@@ -71,9 +71,9 @@ TEST(TextScannerTest, NumbersStopAtForeignCharactersAndRefuseNonFinite)
 
 TEST(TextScannerTest, TrimBlanksKeepsHighBytes)
 {
-    EXPECT_EQ(trimBlanks(" \t track file.trk \r\n"), "track file.trk");
-    EXPECT_EQ(trimBlanks("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9");
-    EXPECT_EQ(trimBlanks(" \t "), "");
+    EXPECT_EQ(trim_blanks(" \t track file.trk \r\n"), "track file.trk");
+    EXPECT_EQ(trim_blanks("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(trim_blanks(" \t "), "");
 }
 
 } // namespace

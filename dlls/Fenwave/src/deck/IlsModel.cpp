@@ -22,46 +22,47 @@ void IlsModel::endRun()
     stores.releaseAll();
 }
 
-int IlsModel::readSystem(CommandContext& context)
+int IlsModel::read_system(CommandContext& context)
 {
-    return fenwave::readSystem(context, system);
+    return fenwave::read_system(context, system);
 }
 
-int IlsModel::readArray(CommandContext& context, int array)
+int IlsModel::read_array(CommandContext& context, int array)
 {
-    return fenwave::readArray(context, system, array, random);
+    return fenwave::read_array(context, system, array, random);
 }
 
-int IlsModel::readFlightProfile(CommandContext& context)
+int IlsModel::read_flight_profile(CommandContext& context)
 {
-    return fenwave::readFlightProfile(context, system.settings, run, stores);
+    return fenwave::read_flight_profile(context, system.settings, run, stores);
 }
 
-int IlsModel::readTrack(CommandContext& context, const std::string& fileName)
+int IlsModel::read_track(CommandContext& context, const std::string& fileName)
 {
-    return fenwave::readTrack(context, fileName, system.settings, run, stores);
+    return fenwave::read_track(context, fileName, system.settings, run, stores);
 }
 
-int IlsModel::readScatterer(CommandContext& context, int& signCode)
+int IlsModel::read_scatterer(CommandContext& context, int& signCode)
 {
-    const int rc = fenwave::readScatterer(context, system.settings, scatterer);
+    const int rc = fenwave::read_scatterer(context, system.settings, scatterer);
     signCode = scatterer.signCode;
     return rc;
 }
 
 int IlsModel::computePlate(CommandContext& context, int plateIndex, bool moving)
 {
-    return moving ? movingPlate(context, *this, scatterer, plateIndex) : staticPlate(context, *this, scatterer, plateIndex);
+    return moving ? moving_plate(context, *this, scatterer, plateIndex)
+                  : static_plate(context, *this, scatterer, plateIndex);
 }
 
 int IlsModel::computeWire(CommandContext& context, int)
 {
-    return wireField(context, *this, scatterer);
+    return wire_field(context, *this, scatterer);
 }
 
-int IlsModel::totalFields(CommandContext& context)
+int IlsModel::total_fields(CommandContext& context)
 {
-    return fenwave::totalFields(context, system, run, stores);
+    return fenwave::total_fields(context, system, run, stores);
 }
 
 } // namespace fenwave

@@ -15,14 +15,14 @@ public:
     void endRun() override;
     int captureFlag() const override { return system.settings.captureFlag; }
 
-    int readSystem(CommandContext& context) override;
-    int readArray(CommandContext& context, int array) override;
-    int readFlightProfile(CommandContext& context) override;
-    int readTrack(CommandContext& context, const std::string& fileName) override;
-    int readScatterer(CommandContext& context, int& signCode) override;
+    int read_system(CommandContext& context) override;
+    int read_array(CommandContext& context, int array) override;
+    int read_flight_profile(CommandContext& context) override;
+    int read_track(CommandContext& context, const std::string& fileName) override;
+    int read_scatterer(CommandContext& context, int& signCode) override;
     int computePlate(CommandContext& context, int plateIndex, bool moving) override;
     int computeWire(CommandContext& context, int wireIndex) override;
-    int totalFields(CommandContext& context) override;
+    int total_fields(CommandContext& context) override;
 
     AntennaSystem system;
     FlightRun run;

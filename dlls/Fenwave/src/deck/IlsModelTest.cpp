@@ -93,7 +93,7 @@ TEST_F(IlsRunTest, FieldFileLayout)
     EXPECT_EQ(fieldValue<double>(r.fieldFile, second + 16), 5.0);
     EXPECT_EQ(r.fieldFile.substr(second + 24, 144), std::string(144, '\0'));
 
-    const ArrayField direct = arrayField(model.system, 0, 'F', {300, 0, 5});
+    const ArrayField direct = array_field(model.system, 0, 'F', {300, 0, 5});
     const std::size_t incident = second + 168;
     const Complex csb = direct.direct.csb;
     const Complex sbo = direct.direct.sbo;
@@ -117,7 +117,7 @@ TEST_F(IlsRunTest, CaptureEffectTableHasFourWeightedColumns)
                              "    200.00       0.00       0.00 5.0000e-03 2.5000e-03 3.7500e-03 1.8750e-03\n"
                              "End of Run.\n");
     const std::size_t incident = 20 + 168;
-    const ArrayField clearance = arrayField(model.system, 1, 'F', {100, 0, 0});
+    const ArrayField clearance = array_field(model.system, 1, 'F', {100, 0, 0});
     EXPECT_DOUBLE_EQ(fieldValue<double>(r.fieldFile, incident + 16), 0.75 * clearance.direct.csb.real());
 }
 

@@ -83,7 +83,7 @@ int TextScanner::words(std::string* out, int count)
     return count;
 }
 
-std::string trimBlanks(std::string_view text)
+std::string trim_blanks(std::string_view text)
 {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     std::size_t begin = 0;

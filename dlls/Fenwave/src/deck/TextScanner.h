@@ -29,7 +29,7 @@ private:
 };
 
 // Removes every byte 0..32 from both ends.
-std::string trimBlanks(std::string_view text);
+std::string trim_blanks(std::string_view text);
 
 char upperFirst(const std::string& word);
 

@@ -76,7 +76,7 @@ int readWavelengths(CommandContext& context, AntennaSystem& system)
 
 } // namespace
 
-int readSystem(CommandContext& context, AntennaSystem& system)
+int read_system(CommandContext& context, AntennaSystem& system)
 {
     SystemSettings& settings = system.settings;
     const DeckLine line = nextDataLine(context.deck);
@@ -156,7 +156,7 @@ int readArrayUnits(CommandContext& context, const SystemSettings& settings, cons
 
 } // namespace
 
-int readArray(CommandContext& context, AntennaSystem& system, int array, RandomSource& random)
+int read_array(CommandContext& context, AntennaSystem& system, int array, RandomSource& random)
 {
     ArrayRecord& record = system.arrays[array];
     const std::string& code = context.code;
@@ -228,10 +228,10 @@ int readArray(CommandContext& context, AntennaSystem& system, int array, RandomS
         double csbPhase = units.radians ? v[4] / kDegree : v[4];
         double sboPhase = units.radians ? v[6] / kDegree : v[6];
         if (errorFlag == 1) {
-            csbAmplitude += random.gaussRandom() * csbAmplitude / 100.0;
-            sboAmplitude += random.gaussRandom() * sboAmplitude / 100.0;
-            csbPhase += random.gaussRandom();
-            sboPhase += random.gaussRandom();
+            csbAmplitude += random.gauss_random() * csbAmplitude / 100.0;
+            sboAmplitude += random.gauss_random() * sboAmplitude / 100.0;
+            csbPhase += random.gauss_random();
+            sboPhase += random.gauss_random();
         }
         record.csb[i] = std::polar(1.0, csbPhase * kDegree) * csbAmplitude;
         record.sbo[i] = std::polar(1.0, sboPhase * kDegree) * sboAmplitude;
@@ -245,7 +245,7 @@ int readArray(CommandContext& context, AntennaSystem& system, int array, RandomS
     if (rayleigh > system.settings.largestRayleighDistance)
         system.settings.largestRayleighDistance = rayleigh;
 
-    if (readPattern(context, system.patterns[array], count + 3, rotation) != 0)
+    if (read_pattern(context, system.patterns[array], count + 3, rotation) != 0)
         return 1;
     record.elementCount = count;
     return 0;
@@ -319,7 +319,7 @@ int readNumericPattern(CommandContext& context, PatternRecord& pattern, int sign
 
 } // namespace
 
-int readPattern(CommandContext& context, PatternRecord& pattern, int lineNumber, double rotation)
+int read_pattern(CommandContext& context, PatternRecord& pattern, int lineNumber, double rotation)
 {
     const DeckLine line = nextDataLine(context.deck);
     TextScanner scanner(line.text);

@@ -8,9 +8,9 @@
 
 namespace fenwave {
 
-int readSystem(CommandContext& context, AntennaSystem& system);
-int readArray(CommandContext& context, AntennaSystem& system, int array, RandomSource& random);
-int readPattern(CommandContext& context, PatternRecord& pattern, int lineNumber, double rotation);
+int read_system(CommandContext& context, AntennaSystem& system);
+int read_array(CommandContext& context, AntennaSystem& system, int array, RandomSource& random);
+int read_pattern(CommandContext& context, PatternRecord& pattern, int lineNumber, double rotation);
 
 // The capture weight of the clearance signal for a frequency separation in kHz.
 double captureWeight(double separationKHz);

@@ -15,7 +15,7 @@ TEST(SystemCommandTest, CaptureEffectWavelengths)
 {
     AntennaSystem system;
     CommandHarness harness("L C A G\n110.1 8\n", "SY");
-    ASSERT_EQ(readSystem(harness.context(), system), 0) << harness.listing();
+    ASSERT_EQ(read_system(harness.context(), system), 0) << harness.listing();
     const double f = 110.1 * 1000000.0;
     const double h = 8 * 1000.0 * 0.5;
     EXPECT_DOUBLE_EQ(system.arrays[0].wavelength, kSpeedOfLight / (f + h));
@@ -45,7 +45,7 @@ TEST(SystemCommandTest, LowerCaseWordsAndSingleFrequency)
     system.settings.captureWeight = 0.5;
     system.arrays[1].wavelength = 7.0;
     CommandHarness harness("l s n f\n110.1\n", "SY");
-    ASSERT_EQ(readSystem(harness.context(), system), 0) << harness.listing();
+    ASSERT_EQ(read_system(harness.context(), system), 0) << harness.listing();
     EXPECT_EQ(system.settings.captureFlag, 0);
     EXPECT_EQ(system.settings.farField, 'N');
     EXPECT_EQ(system.settings.groundPlane, 'F');
@@ -75,8 +75,8 @@ TEST_P(ReaderErrorTest, WritesItsErrorLines)
     system.settings.carrierWavelength = 8.9;
     RandomSource random;
     CommandHarness harness(GetParam().deck, GetParam().code);
-    const int rc = std::string(GetParam().code) == "SY" ? readSystem(harness.context(), system)
-                                                         : readArray(harness.context(), system, 0, random);
+    const int rc = std::string(GetParam().code) == "SY" ? read_system(harness.context(), system)
+                                                         : read_array(harness.context(), system, 0, random);
     EXPECT_NE(rc, 0);
     EXPECT_EQ(harness.listing(), GetParam().listing);
     EXPECT_EQ(system.arrays[0].elementCount, 0);
@@ -129,7 +129,7 @@ protected:
     int read(const std::string& deck, int array = 0)
     {
         CommandHarness harness(deck, array == 0 ? "CO" : "CL");
-        const int rc = readArray(harness.context(), system, array, random);
+        const int rc = read_array(harness.context(), system, array, random);
         listing = harness.listing();
         return rc;
     }
@@ -207,7 +207,7 @@ protected:
     {
         CommandHarness harness(deck);
         PatternRecord pattern;
-        EXPECT_EQ(readPattern(harness.context(), pattern, 3, rotation), 0) << harness.listing();
+        EXPECT_EQ(read_pattern(harness.context(), pattern, 3, rotation), 0) << harness.listing();
         return pattern;
     }
 
@@ -284,7 +284,7 @@ TEST_F(PatternCommandTest, TableTooLongOnceCompletedIsRefused)
     }
     CommandHarness harness("-200 0 M\n" + angles + "\n" + values + "\n");
     PatternRecord pattern;
-    EXPECT_NE(readPattern(harness.context(), pattern, 3, 0.0), 0);
+    EXPECT_NE(read_pattern(harness.context(), pattern, 3, 0.0), 0);
     EXPECT_EQ(harness.listing(), "ERROR! 401 is too many radiation pattern points. Limit: 361\n");
 }
 
@@ -324,9 +324,9 @@ TEST(RandomSourceTest, DrawsStayInRangeAndDeviatesComeInPairs)
 
     b.seed(7);
     a.seed(7);
-    const double first = a.gaussRandom();
-    const double second = a.gaussRandom();   // the spare: draws nothing
-    b.gaussRandom();
+    const double first = a.gauss_random();
+    const double second = a.gauss_random();   // the spare: draws nothing
+    b.gauss_random();
     EXPECT_EQ(a.next(), b.next());
     EXPECT_NE(first, second);
     EXPECT_TRUE(std::isfinite(first) && std::isfinite(second));

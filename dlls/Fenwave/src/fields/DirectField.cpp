@@ -66,7 +66,7 @@ double gainTowards(const PatternRecord& pattern, const Vec3& source, const Vec3&
     if (dx == 0.0 && dy == 0.0)
         return 1.0;
     const double elevation = std::atan2(point.z - source.z, std::sqrt(dx * dx + dy * dy));
-    return patternGain(pattern, std::atan2(dy, dx) - pattern.orientation, elevation);
+    return pattern_gain(pattern, std::atan2(dy, dx) - pattern.orientation, elevation);
 }
 
 SignalPair scaled(SignalPair pair, double factor)
@@ -78,7 +78,7 @@ SignalPair scaled(SignalPair pair, double factor)
 
 } // namespace
 
-double patternGain(const PatternRecord& pattern, double azimuth, double elevation)
+double pattern_gain(const PatternRecord& pattern, double azimuth, double elevation)
 {
     switch (pattern.code) {
     case 'D':
@@ -95,7 +95,7 @@ double patternGain(const PatternRecord& pattern, double azimuth, double elevatio
     }
 }
 
-ArrayField arrayField(const AntennaSystem& system, int array, char groundCode, const Vec3& point)
+ArrayField array_field(const AntennaSystem& system, int array, char groundCode, const Vec3& point)
 {
     ArrayField field;
     const ArrayRecord& record = system.arrays[array];
@@ -112,7 +112,7 @@ ArrayField arrayField(const AntennaSystem& system, int array, char groundCode, c
     return field;
 }
 
-ArrayField elementField(const AntennaSystem& system, int array, int element, char groundCode, const Vec3& point)
+ArrayField element_field(const AntennaSystem& system, int array, int element, char groundCode, const Vec3& point)
 {
     ArrayField field;
     const ArrayRecord& record = system.arrays[array];
@@ -129,8 +129,8 @@ ArrayField elementField(const AntennaSystem& system, int array, int element, cha
     return field;
 }
 
-void addFields(int array, double captureWeight, Complex& csb, Complex& sbo, const ToneFactors& tones,
-               FieldRecord& record)
+void add_fields(int array, double captureWeight, Complex& csb, Complex& sbo, const ToneFactors& tones,
+                FieldRecord& record)
 {
     if (array == 1) {
         csb *= captureWeight;

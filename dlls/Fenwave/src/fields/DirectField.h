@@ -18,10 +18,10 @@ struct ArrayField {
 
 double sinc(double x);
 
-double patternGain(const PatternRecord& pattern, double azimuth, double elevation);
+double pattern_gain(const PatternRecord& pattern, double azimuth, double elevation);
 
-ArrayField arrayField(const AntennaSystem& system, int array, char groundCode, const Vec3& point);
-ArrayField elementField(const AntennaSystem& system, int array, int element, char groundCode, const Vec3& point);
+ArrayField array_field(const AntennaSystem& system, int array, char groundCode, const Vec3& point);
+ArrayField element_field(const AntennaSystem& system, int array, int element, char groundCode, const Vec3& point);
 
 struct ToneFactors {
     double a90 = 0.0;
@@ -32,8 +32,8 @@ struct ToneFactors {
 
 // Adds one contribution of an array; for the clearance array the caller's
 // CSB and SBO are weighted by the capture weight in place.
-void addFields(int array, double captureWeight, Complex& csb, Complex& sbo, const ToneFactors& tones,
-               FieldRecord& record);
+void add_fields(int array, double captureWeight, Complex& csb, Complex& sbo, const ToneFactors& tones,
+                FieldRecord& record);
 
 inline Complex recordComplex(const FieldRecord& record, int slot)
 {

@@ -35,32 +35,32 @@ TEST(PatternGainTest, FormulaPatterns)
 {
     PatternRecord d;
     d.code = 'D';
-    EXPECT_EQ(patternGain(d, 0.0, 0.3), 1.0);
-    EXPECT_EQ(patternGain(d, kPi, 0.3), std::abs(std::cos(kPi)));
-    EXPECT_NEAR(patternGain(d, kPi / 2, 0.0), 0.0, 1e-11);
-    EXPECT_NEAR(patternGain(d, -kPi / 2, 0.0), 0.0, 1e-11);
+    EXPECT_EQ(pattern_gain(d, 0.0, 0.3), 1.0);
+    EXPECT_EQ(pattern_gain(d, kPi, 0.3), std::abs(std::cos(kPi)));
+    EXPECT_NEAR(pattern_gain(d, kPi / 2, 0.0), 0.0, 1e-11);
+    EXPECT_NEAR(pattern_gain(d, -kPi / 2, 0.0), 0.0, 1e-11);
 
     PatternRecord g;
     g.code = 'G';
-    EXPECT_EQ(patternGain(g, 0.0, 0.5), 1.0);
-    EXPECT_EQ(patternGain(g, 0.7, 0.0), 1.0);
-    EXPECT_NEAR(patternGain(g, kPi, 0.5), 1.0, 1e-9);
+    EXPECT_EQ(pattern_gain(g, 0.0, 0.5), 1.0);
+    EXPECT_EQ(pattern_gain(g, 0.7, 0.0), 1.0);
+    EXPECT_NEAR(pattern_gain(g, kPi, 0.5), 1.0, 1e-9);
     const double psi = std::atan2(std::sin(0.7) * std::sin(0.5),
                                   std::sqrt(std::cos(0.5) * std::cos(0.5) +
                                             std::cos(0.7) * std::cos(0.7) * std::sin(0.5) * std::sin(0.5)));
-    EXPECT_DOUBLE_EQ(patternGain(g, 0.7, 0.5), std::pow(std::abs(std::sin(kTwoPi * psi) / (kTwoPi * psi)), 1.5));
+    EXPECT_DOUBLE_EQ(pattern_gain(g, 0.7, 0.5), std::pow(std::abs(std::sin(kTwoPi * psi) / (kTwoPi * psi)), 1.5));
 }
 
 TEST(PatternGainTest, TablesAreReadAtMinusTheAzimuthAndWrapOnce)
 {
     const PatternRecord p = tablePattern();
-    EXPECT_DOUBLE_EQ(patternGain(p, 10 * kDegree, 0.0), 0.3);
-    EXPECT_DOUBLE_EQ(patternGain(p, -10 * kDegree, 0.0), 0.7);
-    EXPECT_DOUBLE_EQ(patternGain(p, -5 * kDegree, 0.0), 1.0 + 5 * (0.7 - 1.0) / 10);
+    EXPECT_DOUBLE_EQ(pattern_gain(p, 10 * kDegree, 0.0), 0.3);
+    EXPECT_DOUBLE_EQ(pattern_gain(p, -10 * kDegree, 0.0), 0.7);
+    EXPECT_DOUBLE_EQ(pattern_gain(p, -5 * kDegree, 0.0), 1.0 + 5 * (0.7 - 1.0) / 10);
     // -180.5 degrees becomes 179.5, on the last interval.
-    EXPECT_NEAR(patternGain(p, 180.5 * kDegree, 0.0), 0.7 + (179.5 - 10) * (0.1 - 0.7) / 170, 1e-12);
+    EXPECT_NEAR(pattern_gain(p, 180.5 * kDegree, 0.0), 0.7 + (179.5 - 10) * (0.1 - 0.7) / 170, 1e-12);
     // Exactly 180 does not wrap.
-    EXPECT_NEAR(patternGain(p, -180 * kDegree, 0.0), 0.1, 1e-12);
+    EXPECT_NEAR(pattern_gain(p, -180 * kDegree, 0.0), 0.1, 1e-12);
 }
 
 TEST(PatternGainTest, TwoPointTableAndRepeatedAngles)
@@ -72,11 +72,11 @@ TEST(PatternGainTest, TwoPointTableAndRepeatedAngles)
     p.angles[1] = 180;
     p.values[0] = 0.2;
     p.values[1] = 0.6;
-    EXPECT_DOUBLE_EQ(patternGain(p, 0.0, 0.0), 0.4);
+    EXPECT_DOUBLE_EQ(pattern_gain(p, 0.0, 0.0), 0.4);
 
     PatternRecord twin = tablePattern();
     twin.angles[2] = -10;   // two equal angles must not divide by zero
-    const double gain = patternGain(twin, 10 * kDegree, 0.0);
+    const double gain = pattern_gain(twin, 10 * kDegree, 0.0);
     EXPECT_TRUE(std::isfinite(gain));
 }
 
@@ -97,12 +97,12 @@ AntennaSystem oneElement(char patternCode, Vec3 position = {})
 TEST(ArrayFieldTest, FreeSpaceFieldFallsAsInverseDistanceAndFollowsPattern)
 {
     const AntennaSystem s = oneElement('D');
-    const ArrayField near = arrayField(s, 0, 'F', {100, 0, 0});
-    const ArrayField far = arrayField(s, 0, 'F', {300, 0, 0});
+    const ArrayField near = array_field(s, 0, 'F', {100, 0, 0});
+    const ArrayField far = array_field(s, 0, 'F', {300, 0, 0});
     EXPECT_DOUBLE_EQ(std::abs(near.direct.csb), 1.0 / 100);
     EXPECT_DOUBLE_EQ(std::abs(far.direct.csb), 1.0 / 300);
     EXPECT_DOUBLE_EQ(std::abs(far.direct.sbo), 0.5 / 300);
-    const ArrayField aside = arrayField(s, 0, 'F', {100 * std::cos(kPi / 3), 100 * std::sin(kPi / 3), 0});
+    const ArrayField aside = array_field(s, 0, 'F', {100 * std::cos(kPi / 3), 100 * std::sin(kPi / 3), 0});
     EXPECT_NEAR(std::abs(aside.direct.csb), std::cos(kPi / 3) / 100, 1e-15);
     EXPECT_EQ(near.image.csb, Complex(0, 0));
     EXPECT_EQ(near.image.sbo, Complex(0, 0));
@@ -111,12 +111,12 @@ TEST(ArrayFieldTest, FreeSpaceFieldFallsAsInverseDistanceAndFollowsPattern)
 TEST(ArrayFieldTest, GroundImageCancelsOnTheGround)
 {
     const AntennaSystem s = oneElement('G', {0, 0, 12});
-    const ArrayField onGround = arrayField(s, 0, 'G', {500, 40, 0});
+    const ArrayField onGround = array_field(s, 0, 'G', {500, 40, 0});
     EXPECT_EQ(onGround.image.csb, -onGround.direct.csb);
     EXPECT_EQ(onGround.image.sbo, -onGround.direct.sbo);
-    const ArrayField element = elementField(s, 0, 0, 'G', {500, 40, 0});
+    const ArrayField element = element_field(s, 0, 0, 'G', {500, 40, 0});
     EXPECT_EQ(element.image.csb, -element.direct.csb);
-    const ArrayField inAir = arrayField(s, 0, 'G', {500, 40, 30});
+    const ArrayField inAir = array_field(s, 0, 'G', {500, 40, 30});
     EXPECT_GT(std::abs(inAir.direct.csb + inAir.image.csb), 0.0);
 }
 
@@ -126,21 +126,21 @@ TEST(ArrayFieldTest, StraightAboveTheSourceGainIsOne)
     s.patterns[0] = tablePattern();
     for (int i = 0; i < 5; ++i)
         s.patterns[0].values[i] = 0.2;
-    const ArrayField above = arrayField(s, 0, 'F', {3, 4, 50});
+    const ArrayField above = array_field(s, 0, 'F', {3, 4, 50});
     EXPECT_DOUBLE_EQ(std::abs(above.direct.csb), 1.0 / 50);
-    const ArrayField element = elementField(s, 0, 0, 'F', {3, 4, 50});
+    const ArrayField element = element_field(s, 0, 0, 'F', {3, 4, 50});
     EXPECT_DOUBLE_EQ(std::abs(element.direct.csb), 1.0 / 50);
-    const ArrayField aside = arrayField(s, 0, 'F', {53, 4, 0});
+    const ArrayField aside = array_field(s, 0, 'F', {53, 4, 0});
     EXPECT_DOUBLE_EQ(std::abs(aside.direct.csb), 0.2 / 50);
 }
 
 TEST(ArrayFieldTest, EmptyArrayAndPointOnElementGiveNothingInfinite)
 {
     AntennaSystem s = oneElement('D');
-    const ArrayField onElement = arrayField(s, 0, 'F', {0, 0, 0});
+    const ArrayField onElement = array_field(s, 0, 'F', {0, 0, 0});
     EXPECT_EQ(onElement.direct.csb, Complex(0, 0));
     s.arrays[0].elementCount = 0;
-    EXPECT_EQ(arrayField(s, 0, 'G', {10, 0, 0}).direct.csb, Complex(0, 0));
+    EXPECT_EQ(array_field(s, 0, 'G', {10, 0, 0}).direct.csb, Complex(0, 0));
 }
 
 TEST(AddFieldsTest, SlotLayout)
@@ -153,7 +153,7 @@ TEST(AddFieldsTest, SlotLayout)
     tones.a150 = 3;
     tones.a60 = 4;
     tones.a0 = Complex(0, 1);
-    addFields(0, 0.25, csb, sbo, tones, r);
+    add_fields(0, 0.25, csb, sbo, tones, r);
     const Complex d = Complex(1, 2) - Complex(0.5, -1);
     const Complex s = Complex(1, 2) + Complex(0.5, -1);
     EXPECT_EQ(recordComplex(r, 0), Complex(1, 2));
@@ -178,7 +178,7 @@ TEST(AddFieldsTest, ClearanceContributionIsWeightedInPlace)
     Complex sbo(0.5, -1);
     ToneFactors tones;
     tones.a60 = 1;
-    addFields(1, 0.25, csb, sbo, tones, r);
+    add_fields(1, 0.25, csb, sbo, tones, r);
     EXPECT_EQ(csb, Complex(0.25, 0.5));
     EXPECT_EQ(sbo, Complex(0.125, -0.25));
     EXPECT_EQ(recordComplex(r, 1), Complex(0.25, 0.5));
@@ -187,7 +187,7 @@ TEST(AddFieldsTest, ClearanceContributionIsWeightedInPlace)
     EXPECT_DOUBLE_EQ(r[14], std::abs(Complex(0.375, 0.25)));
     EXPECT_DOUBLE_EQ(r[15], std::abs(Complex(0.125, 0.75)));
     EXPECT_EQ(r[12], 0.0);
-    addFields(1, 0.25, csb, sbo, tones, r);
+    add_fields(1, 0.25, csb, sbo, tones, r);
     EXPECT_EQ(csb, Complex(0.0625, 0.125));
 }
 

@@ -38,8 +38,8 @@ bool takeMemory(std::uint64_t& memoryLeft, std::uint64_t bytes, bool forceFile)
 
 } // namespace
 
-StoreSetUp allocPointStores(const std::string& scratchDirectory, int count, PointStores& stores,
-                            const std::atomic<bool>* stop, MachineRoom* measured)
+StoreSetUp alloc_point_stores(const std::string& scratchDirectory, int count, PointStores& stores,
+                              const std::atomic<bool>* stop, MachineRoom* measured)
 {
     const std::uint64_t n = static_cast<std::uint64_t>(std::max(count, 0));
     const MachineRoom room = stores.measureRoom(scratchDirectory);
@@ -308,7 +308,7 @@ int writePoints(CommandContext& context, PointStores& stores, int count,
 int prepareStores(CommandContext& context, PointStores& stores, int count)
 {
     MachineRoom room;
-    switch (allocPointStores(context.scratchDirectory, count, stores, context.stopRequest, &room)) {
+    switch (alloc_point_stores(context.scratchDirectory, count, stores, context.stopRequest, &room)) {
     case StoreSetUp::Ready:
         return 0;
     case StoreSetUp::Stopped:
@@ -450,7 +450,7 @@ int readUserProfile(CommandContext& context, const std::string& name, const Prof
 
 } // namespace
 
-int readFlightProfile(CommandContext& context, const SystemSettings& settings, FlightRun& run, PointStores& stores)
+int read_flight_profile(CommandContext& context, const SystemSettings& settings, FlightRun& run, PointStores& stores)
 {
     // A new profile ends any track: its records belong to the old points.
     stores.track.release();
@@ -488,7 +488,7 @@ int readFlightProfile(CommandContext& context, const SystemSettings& settings, F
         return 1;
     }
     if (geometry.code == 'U') {
-        const std::string name = trimBlanks(line.text);
+        const std::string name = trim_blanks(line.text);
         if (name.empty()) {
             context.listing.requiresInputs("FP", 1, 3, line.asRead());
             return 1;
@@ -682,14 +682,14 @@ int prepareTrackStore(CommandContext& context, const FlightRun& run, PointStores
 
 } // namespace
 
-int readTrack(CommandContext& context, const std::string& fileName, const SystemSettings& settings, FlightRun& run,
-              PointStores& stores)
+int read_track(CommandContext& context, const std::string& fileName, const SystemSettings& settings, FlightRun& run,
+               PointStores& stores)
 {
     if (run.fixedPoints) {
         context.listing.print("ERROR! SG command needs a moving flight profile: every flight point has speed 0.\n");
         return 1;
     }
-    const std::string name = trimBlanks(fileName);
+    const std::string name = trim_blanks(fileName);
     TrackFile file(context);
     if (const TextFile::Opened opened = file.file().open(name); opened != TextFile::Opened::Yes)
         return couldNotOpen(context, name, opened);
@@ -710,11 +710,11 @@ int readTrack(CommandContext& context, const std::string& fileName, const System
     }
     if (const int rc = fillTrack(context, file, trackPoints, run, stores); rc != 0)
         return rc;
-    scanPlateCentre(context.deck, settings, run);
+    scan_plate_centre(context.deck, settings, run);
     return 0;
 }
 
-void scanPlateCentre(Deck& deck, const SystemSettings& settings, FlightRun& run)
+void scan_plate_centre(Deck& deck, const SystemSettings& settings, FlightRun& run)
 {
     const std::size_t start = deck.position();
     double minX = 1000000.0;

@@ -38,8 +38,8 @@ enum class StoreSetUp { Ready, NoRoom, CannotWrite, Stopped };
 // anything is written, when the free disk cannot take those files together
 // with the field file and table that the run is to write; `room` receives
 // what the machine had free.
-StoreSetUp allocPointStores(const std::string& scratchDirectory, int count, PointStores& stores,
-                            const std::atomic<bool>* stop = nullptr, MachineRoom* room = nullptr);
+StoreSetUp alloc_point_stores(const std::string& scratchDirectory, int count, PointStores& stores,
+                              const std::atomic<bool>* stop = nullptr, MachineRoom* room = nullptr);
 
 // Whole megabytes, for the messages that name what the machine had free.
 inline unsigned long long megabytes(std::uint64_t bytes)
@@ -47,10 +47,10 @@ inline unsigned long long megabytes(std::uint64_t bytes)
     return static_cast<unsigned long long>(bytes >> 20);
 }
 
-int readFlightProfile(CommandContext& context, const SystemSettings& settings, FlightRun& run, PointStores& stores);
-int readTrack(CommandContext& context, const std::string& fileName, const SystemSettings& settings, FlightRun& run,
-              PointStores& stores);
+int read_flight_profile(CommandContext& context, const SystemSettings& settings, FlightRun& run, PointStores& stores);
+int read_track(CommandContext& context, const std::string& fileName, const SystemSettings& settings, FlightRun& run,
+               PointStores& stores);
 // The centre of the SP plates up to the next EN or SG; the deck position is kept.
-void scanPlateCentre(Deck& deck, const SystemSettings& settings, FlightRun& run);
+void scan_plate_centre(Deck& deck, const SystemSettings& settings, FlightRun& run);
 
 } // namespace fenwave

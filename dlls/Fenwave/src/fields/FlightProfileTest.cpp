@@ -22,7 +22,7 @@ protected:
     {
         test::CommandHarness harness(deck, "FP", folder.path() + "/");
         harness.context().stopRequest = &stop;
-        const int rc = readFlightProfile(harness.context(), settings, run, stores);
+        const int rc = read_flight_profile(harness.context(), settings, run, stores);
         listing = harness.listing();
         return rc;
     }
@@ -31,7 +31,7 @@ protected:
     {
         test::CommandHarness harness(deckAfter, "SG", folder.path() + "/");
         harness.context().stopRequest = &stop;
-        const int rc = readTrack(harness.context(), "  " + name + " \t", settings, run, stores);
+        const int rc = read_track(harness.context(), "  " + name + " \t", settings, run, stores);
         listing = harness.listing();
         return rc;
     }

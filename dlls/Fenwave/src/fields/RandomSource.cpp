@@ -22,7 +22,7 @@ int RandomSource::next()
     return static_cast<int>(state_ >> 17);
 }
 
-double RandomSource::gaussRandom()
+double RandomSource::gauss_random()
 {
     if (haveSpare_) {
         haveSpare_ = false;

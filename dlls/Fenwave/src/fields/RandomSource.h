@@ -11,7 +11,7 @@ public:
 
     void seed(std::uint32_t value);
     int next();              // 0..32767
-    double gaussRandom();
+    double gauss_random();
 
 private:
     std::uint32_t state_ = 1;

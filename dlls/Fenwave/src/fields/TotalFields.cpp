@@ -68,10 +68,10 @@ void computeTablePoint(const AntennaSystem& system, TablePoint& point)
     point.entry.incident = FieldRecord{};
     for (int j = 0; j <= settings.captureFlag; ++j) {
         const SignalPair scatteredPair = scatteredSignals(point.entry.scattered, j);
-        const ArrayField direct = arrayField(system, j, settings.groundPlane, point.flight.position);
+        const ArrayField direct = array_field(system, j, settings.groundPlane, point.flight.position);
         Complex csb = direct.direct.csb + direct.image.csb;
         Complex sbo = direct.direct.sbo + direct.image.sbo;
-        addFields(j, settings.captureWeight, csb, sbo, ToneFactors{}, point.entry.incident);
+        add_fields(j, settings.captureWeight, csb, sbo, ToneFactors{}, point.entry.incident);
         point.magnitudes[2 * j] = std::abs(scatteredPair.csb + csb);
         point.magnitudes[2 * j + 1] = std::abs(scatteredPair.sbo + sbo);
     }
@@ -138,7 +138,7 @@ int interruptTable(CommandContext& context)
 
 } // namespace
 
-int totalFields(CommandContext& context, const AntennaSystem& system, const FlightRun& run, PointStores& stores)
+int total_fields(CommandContext& context, const AntennaSystem& system, const FlightRun& run, PointStores& stores)
 {
     std::FILE* out = context.fieldFile;
     Listing& listing = context.listing;

@@ -8,6 +8,6 @@
 namespace fenwave {
 
 // Writes the field file and closes it (the context's handle is cleared).
-int totalFields(CommandContext& context, const AntennaSystem& system, const FlightRun& run, PointStores& stores);
+int total_fields(CommandContext& context, const AntennaSystem& system, const FlightRun& run, PointStores& stores);
 
 } // namespace fenwave

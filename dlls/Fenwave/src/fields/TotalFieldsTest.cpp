@@ -31,9 +31,9 @@ TEST(TotalFieldsTest, StopEmptiesTheFieldFile)
     FlightRun run;
     run.pointCount = 3;
     PointStores stores;
-    ASSERT_EQ(allocPointStores("", run.pointCount, stores), StoreSetUp::Ready);
+    ASSERT_EQ(alloc_point_stores("", run.pointCount, stores), StoreSetUp::Ready);
 
-    EXPECT_EQ(totalFields(context, system, run, stores), kCommandInterrupted);
+    EXPECT_EQ(total_fields(context, system, run, stores), kCommandInterrupted);
     EXPECT_EQ(context.fieldFile, nullptr);
     struct stat info {};
     ASSERT_EQ(fstat(descriptor, &info), 0);
@@ -58,12 +58,12 @@ TEST(TotalFieldsTest, RowsKeepTheirOrderAndFullWidth)
     FlightRun run;
     run.pointCount = 3;
     PointStores stores;
-    ASSERT_EQ(allocPointStores("", run.pointCount, stores), StoreSetUp::Ready);
+    ASSERT_EQ(alloc_point_stores("", run.pointCount, stores), StoreSetUp::Ready);
     stores.flight.records()[0].position = {1.5, -2.25, 100.0};
     stores.flight.records()[1].position = {1e20, 0.0, 3.0};
     stores.flight.records()[2].position = {-7.0, 8.0, 9.125};
 
-    EXPECT_EQ(totalFields(context, system, run, stores), 0) << listing.text();
+    EXPECT_EQ(total_fields(context, system, run, stores), 0) << listing.text();
     EXPECT_NE(listing.text().find("      1.50      -2.25     100.00 0.0000e+00 0.0000e+00\n"
                                   "100000000000000000000.00       0.00       3.00 0.0000e+00 0.0000e+00\n"
                                   "     -7.00       8.00       9.12 0.0000e+00 0.0000e+00\n"

@@ -122,7 +122,7 @@ bool ParameterReader::readNameLines(PostParameters& params)
     for (int line = 1; line <= 3; ++line) {
         if (!readLine(kNameLineChars))
             return false;
-        *names[line - 1] = trimBlanks(lines_.text());
+        *names[line - 1] = trim_blanks(lines_.text());
         if (names[line - 1]->empty()) {
             log_.requiresInputs("SY", 1, line, lines_.asRead());
             return false;

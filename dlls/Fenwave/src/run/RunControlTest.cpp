@@ -112,13 +112,13 @@ TEST_F(RunControlTest, LongDirectoryAndRunNames)
 class ThrowingCommands : public CommandSet {
 public:
     void endRun() override { ++endedRuns; }
-    int readSystem(CommandContext& context) override
+    int read_system(CommandContext& context) override
     {
         if (context.deck.position() == 1)
             throw std::runtime_error("no room for the system");
         return 0;
     }
-    int readArray(CommandContext&, int) override { throw std::bad_alloc(); }
+    int read_array(CommandContext&, int) override { throw std::bad_alloc(); }
     int endedRuns = 0;
 };
 

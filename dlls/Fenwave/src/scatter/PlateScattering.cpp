@@ -58,7 +58,7 @@ PlateFrame plateFrame(const AntennaSystem& system, const ScattererRecord& plate)
     f.heading = headingOf(plate.azimuth);
     f.cosTilt = std::cos(plate.tilt);
     f.sinTilt = std::sin(plate.tilt);
-    const double dmin = minDistance(system, plate);
+    const double dmin = min_distance(system, plate);
     const double size = fresnelScale(system, dmin) / kFacetDivisor;
     f.elementSources = elementByElement(system.settings, dmin);
     f.columns = piecesAlong(plate.horizontalLength, size);
@@ -185,15 +185,15 @@ void lightFacet(const AntennaSystem& system, const ScattererRecord& plate, const
     light.cosIncidence = in.eh * in.cn * frame.cosTilt - in.ez * frame.sinTilt;
     light.s2 = incidenceSineSquared(in, frame.cosTilt, frame.sinTilt);
 
-    const ArrayField field = source.element < 0 ? arrayField(system, source.array, 'F', centre)
-                                                : elementField(system, source.array, source.element, 'F', centre);
+    const ArrayField field = source.element < 0 ? array_field(system, source.array, 'F', centre)
+                                                : element_field(system, source.array, source.element, 'F', centre);
     light.direct = field.direct;
     const double psi = 2.0 * light.wavenumber * light.source.z * centre.z / in.rho;
     const Complex bounce = -Complex(std::cos(psi), std::sin(psi));
     light.grounded = {light.direct.csb * bounce, light.direct.sbo * bounce};
     const double omega = light.wavenumber * kSpeedOfLight;
-    light.fresnel = materialReflection(plate.permeability, plate.permittivity, plate.conductivity, omega,
-                                       light.cosIncidence, light.s2);
+    light.fresnel = material_reflection(plate.permeability, plate.permittivity, plate.conductivity, omega,
+                                        light.cosIncidence, light.s2);
     light.geometry = {frame.cosTilt, frame.sinTilt, in.cn, in.ct, in.eh, in.ez, light.cosIncidence, light.s2,
                       0.0, 0.0, 0.0, 0.0};
     light.factors = incidenceFactors(light.geometry);
@@ -234,7 +234,7 @@ void reflectTo(const FacetLight& light, const PlateFrame& frame, const Departure
     }
     Complex csb = light.scale * (light.direct.csb * u + light.grounded.csb * v);
     Complex sbo = light.scale * (light.direct.sbo * u + light.grounded.sbo * v);
-    const ToneFactors tones = toneAveraging(light.source, light.centre, receiver, velocity, k);
+    const ToneFactors tones = tone_averaging(light.source, light.centre, receiver, velocity, k);
     addScatteredFields(light.array, captureWeight, csb, sbo, tones, record);
 }
 
@@ -269,8 +269,8 @@ int scratchFailure(CommandContext& context, const PointPass& pass)
 
 } // namespace
 
-Fresnel materialReflection(double permeability, double permittivity, double conductivity, double omega,
-                           double cosIncidence, double s2)
+Fresnel material_reflection(double permeability, double permittivity, double conductivity, double omega,
+                            double cosIncidence, double s2)
 {
     // Losses as waves that travel as exp(+jkr) see them: a positive
     // imaginary permittivity.
@@ -292,13 +292,13 @@ double incidenceSineSquared(const Incidence& in, double cosTilt, double sinTilt)
     return across * across + along * along;
 }
 
-Complex plateReflection(const Fresnel& fresnel, const ReflectionGeometry& g)
+Complex plate_reflection(const Fresnel& fresnel, const ReflectionGeometry& g)
 {
     return reflection(fresnel, g, incidenceFactors(g));
 }
 
-int staticPlate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
-                long long* evaluations)
+int static_plate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
+                 long long* evaluations)
 {
     const AntennaSystem& system = model.system;
     const PlateOptions options = plateOptions(model, plate);
@@ -428,8 +428,8 @@ bool addMovingPlate(const CommandContext& context, const AntennaSystem& system, 
 
 } // namespace
 
-int movingPlate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
-                long long* evaluations)
+int moving_plate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
+                 long long* evaluations)
 {
     const AntennaSystem& system = model.system;
     const PlateOptions options = plateOptions(model, plate);

@@ -16,8 +16,8 @@ struct Fresnel {
 
 // The two Fresnel coefficients of a material (SI units) at angular frequency
 // `omega` for the incidence cosine and s2 = 1 - cos^2 of the incidence angle.
-Fresnel materialReflection(double permeability, double permittivity, double conductivity, double omega,
-                           double cosIncidence, double s2);
+Fresnel material_reflection(double permeability, double permittivity, double conductivity, double omega,
+                            double cosIncidence, double s2);
 
 // Source, facet and receiver directions that decide a facet's reflection.
 struct ReflectionGeometry {
@@ -41,15 +41,15 @@ double incidenceSineSquared(const Incidence& in, double cosTilt, double sinTilt)
 
 // The facet's complex reflection factor; 0 for a source behind the plate.
 // At normal incidence (s2 of 0) it takes its limit.
-Complex plateReflection(const Fresnel& fresnel, const ReflectionGeometry& g);
+Complex plate_reflection(const Fresnel& fresnel, const ReflectionGeometry& g);
 
 // Adds a plate's field to every flight point's record; 0, with a warning in
 // the listing when sources lie behind the plate. Nonzero only when a scratch
 // file of the point stores cannot be read or written. When `evaluations` is
 // given, the facet-source-receiver computations made are added to it.
-int staticPlate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
-                long long* evaluations = nullptr);
-int movingPlate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
-                long long* evaluations = nullptr);
+int static_plate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
+                 long long* evaluations = nullptr);
+int moving_plate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
+                 long long* evaluations = nullptr);
 
 } // namespace fenwave

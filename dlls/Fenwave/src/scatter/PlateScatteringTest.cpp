@@ -33,7 +33,7 @@ protected:
         scene.setPoints({{{0, 300, 30}, {120, 10, 0}}, {{200, -200, 60}, {-80, 0, 5}}, still(800, 0, 30)});
     }
 
-    int fixed(const ScattererRecord& plate) { return staticPlate(scene.context(), scene.model, plate, 3); }
+    int fixed(const ScattererRecord& plate) { return static_plate(scene.context(), scene.model, plate, 3); }
 
     test::ScatterScene scene;
 };
@@ -105,7 +105,7 @@ TEST_F(PlateTest, MovingPlateOnAStillTrackEqualsTheFixedPlate)
         fixedRecords.push_back(scene.record(i));
     scene.clearRecords();
     ASSERT_TRUE(scene.model.stores.track.prepare(3, "", false, false));
-    ASSERT_EQ(movingPlate(scene.context(), scene.model, plate, 3), 0);
+    ASSERT_EQ(moving_plate(scene.context(), scene.model, plate, 3), 0);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(scene.record(i), fixedRecords[i]) << "point " << i;
     EXPECT_EQ(scene.listing(), "");
@@ -124,7 +124,7 @@ TEST_F(PlateTest, MovingPlateFollowsItsTrack)
     TrackRecord* track = scene.model.stores.track.records();
     track[0].heading = kPi;
     track[1].position = {0, 1000, 0};
-    ASSERT_EQ(movingPlate(scene.context(), scene.model, plate, 4), 0);
+    ASSERT_EQ(moving_plate(scene.context(), scene.model, plate, 4), 0);
     EXPECT_TRUE(allZero(scene.record(0)));
     EXPECT_GT(std::abs(scene.courseCsb(1)), 0.0);
     EXPECT_NE(scene.record(1), fixedSecond);
@@ -152,7 +152,7 @@ Complex mirrorField(int materialCode)
     scene.setPoints({still(0, 200, 1000)});
     const ScattererRecord plate =
         scene.plate("F 0 0 " + std::to_string(materialCode) + "\n1000 1200 1000 -1200 400 1200 0\n");
-    EXPECT_EQ(staticPlate(scene.context(), scene.model, plate, 1), 0);
+    EXPECT_EQ(static_plate(scene.context(), scene.model, plate, 1), 0);
     return scene.courseCsb(0);
 }
 
@@ -213,7 +213,7 @@ TEST(PlatePhaseTest, SideWallAlongTheCourseIsInPhaseWithItsImageSource)
     for (const double x : along)
         points.push_back(still(x, 0, 1000));
     scene.setPoints(points);
-    ASSERT_EQ(staticPlate(scene.context(), scene.model, scene.plate("F 0 0 1\n0 500 3500 500 400 1200 0\n"), 1), 0);
+    ASSERT_EQ(static_plate(scene.context(), scene.model, scene.plate("F 0 0 1\n0 500 3500 500 400 1200 0\n"), 1), 0);
     const double k = scene.model.system.arrays[0].wavenumber;
     for (std::size_t i = 0; i < along.size(); ++i) {
         const double toImage = std::hypot(along[i], 1000.0);
@@ -234,7 +234,7 @@ TEST(PlateNormalIncidenceTest, SourceOnTheFacetNormalGivesTheLimit)
         scene.setPoints({still(0, 300, 60), still(100, -150, 5)});
         // 10 ft square, 100 ft away: one facet (Fresnel scale / 2.5 is 12 ft), centred at (100, 0, 5).
         const ScattererRecord plate = scene.plate("F 0 0 8\n100 5 100 -5 0 10 0\n");
-        EXPECT_EQ(staticPlate(scene.context(), scene.model, plate, 1), 0);
+        EXPECT_EQ(static_plate(scene.context(), scene.model, plate, 1), 0);
         return std::vector<FieldRecord>{scene.record(0), scene.record(1)};
     };
     const std::vector<FieldRecord> normal = fieldFor(0.0, 5.0);
@@ -255,8 +255,8 @@ TEST(PlateNormalIncidenceTest, SourceOnTheFacetNormalGivesTheLimit)
 TEST(PlateNormalIncidenceTest, ReflectionLimitMatchesNearbyGeometry)
 {
     // Vertical plate, source on its normal, receiver off to the side.
-    const Fresnel fresnel = materialReflection(material(8).permeability, material(8).permittivity,
-                                               material(8).conductivity, 6.9e8, 1.0, 0.0);
+    const Fresnel fresnel = material_reflection(material(8).permeability, material(8).permittivity,
+                                                material(8).conductivity, 6.9e8, 1.0, 0.0);
     ReflectionGeometry g;
     g.cn = 1.0;
     g.eh = 1.0;
@@ -265,7 +265,7 @@ TEST(PlateNormalIncidenceTest, ReflectionLimitMatchesNearbyGeometry)
     g.ct2 = 0.8;
     g.sh = 0.8;
     g.sz = 0.6;
-    const Complex atNormal = plateReflection(fresnel, g);
+    const Complex atNormal = plate_reflection(fresnel, g);
     ASSERT_TRUE(std::isfinite(atNormal.real()) && std::isfinite(atNormal.imag()));
     for (const double angle : {1e-5, -1e-5}) {
         ReflectionGeometry off = g;
@@ -273,9 +273,9 @@ TEST(PlateNormalIncidenceTest, ReflectionLimitMatchesNearbyGeometry)
         off.cn = std::cos(angle);
         off.cosIncidence = off.cn;
         off.s2 = off.ct * off.ct;
-        const Fresnel near = materialReflection(material(8).permeability, material(8).permittivity,
-                                                material(8).conductivity, 6.9e8, off.cosIncidence, off.s2);
-        EXPECT_NEAR(std::abs(plateReflection(near, off) - atNormal), 0.0, 1e-4 * std::abs(atNormal));
+        const Fresnel near = material_reflection(material(8).permeability, material(8).permittivity,
+                                                 material(8).conductivity, 6.9e8, off.cosIncidence, off.s2);
+        EXPECT_NEAR(std::abs(plate_reflection(near, off) - atNormal), 0.0, 1e-4 * std::abs(atNormal));
     }
 }
 
@@ -288,7 +288,7 @@ TEST(PlateSourcesTest, ElementByElementSumsTheElements)
         scene.model.system.settings.farField = 'N';
         scene.setArray(0, elements, scene.model.system.settings.carrierWavelength);
         scene.setPoints({still(0, 300, 30)});
-        EXPECT_EQ(staticPlate(scene.context(), scene.model, scene.plate(kFacingPlate), 1), 0);
+        EXPECT_EQ(static_plate(scene.context(), scene.model, scene.plate(kFacingPlate), 1), 0);
         return scene.courseCsb(0);
     };
     const Complex both = fieldOf({{0, -20, 10}, {0, 20, 10}});
@@ -307,7 +307,7 @@ TEST(PlateSourcesTest, SourceModeFollowsSystemAndFarFieldCode)
         scene.model.system.settings.largestRayleighDistance = rayleigh;
         scene.setArray(0, {{0, -40, 10}, {0, 40, 10}}, scene.model.system.settings.carrierWavelength);
         scene.setPoints({still(0, 300, 30)});
-        EXPECT_EQ(staticPlate(scene.context(), scene.model, scene.plate(kFacingPlate), 1), 0);
+        EXPECT_EQ(static_plate(scene.context(), scene.model, scene.plate(kFacingPlate), 1), 0);
         return scene.courseCsb(0);
     };
     const Complex elements = fieldOf('L', 'N', 0.0);

@@ -5,7 +5,7 @@
 
 namespace fenwave {
 
-double minDistance(const AntennaSystem& system, const ScattererRecord& record)
+double min_distance(const AntennaSystem& system, const ScattererRecord& record)
 {
     const Vec3 middle = (record.end1 + record.end2) * 0.5;
     double smallest = 1e20;
@@ -72,8 +72,8 @@ const ShiftedSinc kTone150(kOffset150);
 
 } // namespace
 
-ToneFactors toneAveraging(const Vec3& source, const Vec3& scatterer, const Vec3& receiver, const Vec3& velocity,
-                          double wavenumber)
+ToneFactors tone_averaging(const Vec3& source, const Vec3& scatterer, const Vec3& receiver, const Vec3& velocity,
+                           double wavenumber)
 {
     const double p1 = wavenumber * rate(velocity, source, receiver);
     const double p2 = wavenumber * rate(velocity, scatterer, receiver);

@@ -15,7 +15,7 @@ inline constexpr double kDistanceFloor = 1e-10;   // ft
 
 // The smallest distance from an element of the arrays in use to either end of
 // the scatterer or to its mid-point; 1e20 without elements, never below 1e-10.
-double minDistance(const AntennaSystem& system, const ScattererRecord& record);
+double min_distance(const AntennaSystem& system, const ScattererRecord& record);
 
 // The Fresnel-zone scale sqrt(lambda0 dmin) of a scatterer, lambda0 the
 // wavelength of the course array; facets and segments are fractions of it.
@@ -27,11 +27,11 @@ int piecesAlong(double length, double size);
 
 // How fast the path source-scatterer-receiver changes against the direct
 // path for a receiver moving at `velocity`, as sinc factors over 1/15 s.
-ToneFactors toneAveraging(const Vec3& source, const Vec3& scatterer, const Vec3& receiver, const Vec3& velocity,
-                          double wavenumber);
+ToneFactors tone_averaging(const Vec3& source, const Vec3& scatterer, const Vec3& receiver, const Vec3& velocity,
+                           double wavenumber);
 
 // Adds one scatterer contribution of an array to a field record, as
-// `addFields` does, with the tone factors real: each signal's magnitude is
+// `add_fields` does, with the tone factors real: each signal's magnitude is
 // taken once and scaled by each factor. The clearance array's CSB and SBO are
 // weighted by the capture weight.
 void addScatteredFields(int array, double captureWeight, Complex csb, Complex sbo, const ToneFactors& tones,

@@ -13,7 +13,7 @@ namespace {
 
 TEST(ToneAveragingTest, StillReceiverKeepsOnlyTheCarrier)
 {
-    const ToneFactors t = toneAveraging({0, 0, 10}, {500, 0, 20}, {-300, 400, 100}, {}, 0.7);
+    const ToneFactors t = tone_averaging({0, 0, 10}, {500, 0, 20}, {-300, 400, 100}, {}, 0.7);
     EXPECT_EQ(t.a0, Complex(1.0, 0.0));
     EXPECT_LT(std::abs(t.a60), 1e-12);
     EXPECT_LT(std::abs(t.a90), 1e-12);
@@ -25,7 +25,7 @@ TEST(ToneAveragingTest, MovingReceiverAveragesThePathRate)
     // Receiver moving straight away from the source along x at 100 ft/s; the
     // scattered path from (0, 400, 0) grows at 100 * 300 / 500 ft/s.
     const double k = 0.7;
-    const ToneFactors t = toneAveraging({0, 0, 0}, {0, 400, 0}, {300, 0, 0}, {100, 0, 0}, k);
+    const ToneFactors t = tone_averaging({0, 0, 0}, {0, 400, 0}, {300, 0, 0}, {100, 0, 0}, k);
     const double x = (k * 100.0 * 300.0 / 500.0 - k * 100.0) * 0.06666666666666667 * 0.5;
     EXPECT_NEAR(t.a0.real(), std::sin(x) / x, 1e-12);
     EXPECT_NEAR(t.a90, std::sin(x + 6 * kPi) / (x + 6 * kPi), 1e-12);
@@ -47,7 +47,7 @@ TEST(ScatteredFieldsTest, AgreeWithTheGeneralSumForBothArrays)
             Complex csb(0.3 * scale, -0.4 * scale);
             Complex sbo(-0.1 * scale, 0.25 * scale);
             addScatteredFields(array, 0.75, csb, sbo, tones, scattered);
-            addFields(array, 0.75, csb, sbo, tones, general);
+            add_fields(array, 0.75, csb, sbo, tones, general);
             for (int d = 0; d < 18; ++d)
                 EXPECT_NEAR(scattered[d], general[d], 1e-15 * std::abs(general[d]))
                     << "array " << array << " double " << d << " scale " << scale;
@@ -61,20 +61,20 @@ TEST(MinDistanceTest, NearestElementToEitherEndOrTheMiddle)
     ScattererRecord wire;
     wire.end1 = {100, -50, 0};
     wire.end2 = {100, 50, 0};
-    EXPECT_EQ(minDistance(system, wire), 1e20);
+    EXPECT_EQ(min_distance(system, wire), 1e20);
     system.arrays[0].elementCount = 2;
     system.arrays[0].elements[0] = {0, 0, 0};
     system.arrays[0].elements[1] = {0, 60, 0};
     // The first element to the mid-point; the second is hypot(100, 10) from end 2.
-    EXPECT_EQ(minDistance(system, wire), 100.0);
+    EXPECT_EQ(min_distance(system, wire), 100.0);
     // The clearance array counts only in a capture-effect system.
     system.arrays[1].elementCount = 1;
     system.arrays[1].elements[0] = {90, 0, 0};
-    EXPECT_EQ(minDistance(system, wire), 100.0);
+    EXPECT_EQ(min_distance(system, wire), 100.0);
     system.settings.captureFlag = 1;
-    EXPECT_DOUBLE_EQ(minDistance(system, wire), 10.0);
+    EXPECT_DOUBLE_EQ(min_distance(system, wire), 10.0);
     system.arrays[1].elements[0] = wire.end2;
-    EXPECT_EQ(minDistance(system, wire), 1e-10);
+    EXPECT_EQ(min_distance(system, wire), 1e-10);
 }
 
 TEST(ScatterProgressTest, RaisesThePercentageInWholeChunks)

@@ -16,7 +16,7 @@ inline ScattererRecord scatterer(const std::string& code, const std::string& lin
 {
     CommandHarness harness(lines, code);
     ScattererRecord record;
-    EXPECT_EQ(readScatterer(harness.context(), settings, record), 0) << harness.listing();
+    EXPECT_EQ(read_scatterer(harness.context(), settings, record), 0) << harness.listing();
     return record;
 }
 
@@ -63,7 +63,7 @@ public:
     void setPoints(const std::vector<FlightPoint>& points)
     {
         model.run.pointCount = static_cast<int>(points.size());
-        ASSERT_EQ(allocPointStores("", model.run.pointCount, model.stores), StoreSetUp::Ready);
+        ASSERT_EQ(alloc_point_stores("", model.run.pointCount, model.stores), StoreSetUp::Ready);
         for (std::size_t i = 0; i < points.size(); ++i)
             model.stores.flight.records()[i] = points[i];
     }

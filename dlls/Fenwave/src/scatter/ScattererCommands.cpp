@@ -83,7 +83,7 @@ Material material(int code)
             static_cast<double>(row.conductivity)};
 }
 
-int readScatterer(CommandContext& context, const SystemSettings& settings, ScattererRecord& record)
+int read_scatterer(CommandContext& context, const SystemSettings& settings, ScattererRecord& record)
 {
     const std::string& code = context.code;
     const bool plate = code.size() > 1 && std::toupper(static_cast<unsigned char>(code[1])) == 'P';

@@ -19,6 +19,6 @@ Material material(int code);
 
 // Reads the two data lines into `record`; 0 on success, nonzero after its
 // "ERROR!" lines. The second letter of the command text chooses plate or wire.
-int readScatterer(CommandContext& context, const SystemSettings& settings, ScattererRecord& record);
+int read_scatterer(CommandContext& context, const SystemSettings& settings, ScattererRecord& record);
 
 } // namespace fenwave

@@ -25,7 +25,7 @@ ReadResult readCommand(const std::string& code, const std::string& dataLines, Sc
     settings.carrierWavelength = kCarrier;
     ReadResult r;
     r.record = start;
-    r.rc = readScatterer(harness.context(), settings, r.record);
+    r.rc = read_scatterer(harness.context(), settings, r.record);
     r.listing = harness.listing();
     DeckLine line;
     if (harness.context().deck.next(line))

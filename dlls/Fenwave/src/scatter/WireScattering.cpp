@@ -40,7 +40,7 @@ WireFrame wireFrame(const AntennaSystem& system, const ScattererRecord& wire)
     f.heading = headingOf(wire.azimuth);
     f.sinPolar = std::sin(wire.tilt);
     f.cosPolar = std::cos(wire.tilt);
-    f.segments = piecesAlong(wire.wireLength, fresnelScale(system, minDistance(system, wire)) / kSegmentDivisor);
+    f.segments = piecesAlong(wire.wireLength, fresnelScale(system, min_distance(system, wire)) / kSegmentDivisor);
     f.segmentLength = wire.wireLength / f.segments;
     f.step = (wire.end2 - wire.end1) * (1.0 / f.segments);
     f.firstCentre = wire.end1 + f.step * 0.5;
@@ -50,7 +50,7 @@ WireFrame wireFrame(const AntennaSystem& system, const ScattererRecord& wire)
 // The incident CSB or SBO at a wire end, projected on the wire.
 SignalPair endField(const AntennaSystem& system, int array, const WireFrame& frame, const Vec3& end)
 {
-    const ArrayField field = arrayField(system, array, 'G', end);
+    const ArrayField field = array_field(system, array, 'G', end);
     const Incidence in = incidence(system.arrays[array].phaseCentre, end, frame.heading);
     const double projection = in.cn * frame.sinPolar;
     return {(field.direct.csb + field.image.csb) * projection, (field.direct.sbo + field.image.sbo) * projection};
@@ -91,7 +91,7 @@ SegmentLight lightSegment(const AntennaSystem& system, int array, const WireFram
     s.wavenumber = record.wavenumber;
     s.halfKdL = s.wavenumber * frame.segmentLength / 2.0;
     const Incidence in = incidence(s.source, centre, frame.heading);
-    const ArrayField field = arrayField(system, array, 'G', centre);
+    const ArrayField field = array_field(system, array, 'G', centre);
     const double projection = in.cn * frame.sinPolar;
     s.direct = {field.direct.csb * projection, field.direct.sbo * projection};
     s.image = {field.image.csb * projection, field.image.sbo * projection};
@@ -131,7 +131,7 @@ void radiateTo(const SegmentLight& s, const WireFrame& frame, const EndTerm& end
     const Complex radiation = s.current * (way.c * frame.sinPolar) * expj(k * range) / range * (1.0 - expj(2.0 * g));
     csb *= radiation;
     sbo *= radiation;
-    const ToneFactors tones = toneAveraging(s.source, s.centre, receiver, velocity, k);
+    const ToneFactors tones = tone_averaging(s.source, s.centre, receiver, velocity, k);
     addScatteredFields(s.array, captureWeight, csb, sbo, tones, record);
 }
 
@@ -157,7 +157,7 @@ Complex wireEndFactor(double n, double halfKdL, double a, double b, double kSinK
     return slope / (-2.0 * n0 * kSinKL);
 }
 
-int wireField(CommandContext& context, IlsModel& model, const ScattererRecord& wire, long long* evaluations)
+int wire_field(CommandContext& context, IlsModel& model, const ScattererRecord& wire, long long* evaluations)
 {
     const AntennaSystem& system = model.system;
     const double captureWeight = system.settings.captureWeight;
