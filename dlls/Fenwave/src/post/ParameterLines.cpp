@@ -29,4 +29,16 @@ ParameterLines::Status ParameterLines::next(std::size_t maxChars)
     return nul ? Status::kHoldsNul : Status::kLine;
 }
 
+void ParameterLines::skip()
+{
+    text_.clear();
+    asRead_.clear();
+    int c = std::fgetc(file_);
+    if (c == EOF)
+        return;
+    ++fileLine_;
+    while (c != EOF && c != '\n')
+        c = std::fgetc(file_);
+}
+
 } // namespace fenwave::post

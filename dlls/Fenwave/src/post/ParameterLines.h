@@ -18,6 +18,9 @@ public:
     // byte, which would cut a path made from it short.
     Status next(std::size_t maxChars);
 
+    // Passes over the next line, whatever it holds and however long it is.
+    void skip();
+
     const std::string& text() const { return text_; }
     // The line as read, line end included; empty at the end of the file.
     const std::string& asRead() const { return asRead_; }

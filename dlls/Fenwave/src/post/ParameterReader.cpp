@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <numbers>
 
 namespace fenwave::post {
@@ -199,8 +198,8 @@ bool ParameterReader::readTraceGroup(int group, int& dataLine, PostParameters& p
     }
     if (codes[0] == 0) {
         // A disabled trace still owns its course and clearance lines.
-        lines_.next(std::numeric_limits<std::size_t>::max());
-        lines_.next(std::numeric_limits<std::size_t>::max());
+        lines_.skip();
+        lines_.skip();
         dataLine += 2;
         return true;
     }

@@ -108,10 +108,7 @@ TEST(ParameterReader, AcceptsWindowsLineEndsAndGlideSlopeScales)
 {
     ParameterFile file = validFile();
     file.ilsType = "1";
-    std::string text;
-    for (char c : file.text())
-        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const ReadOutcome out = readText(text);
+    const ReadOutcome out = readText(fixture::windowsLineEnds(file.text()));
     ASSERT_EQ(out.result, 0) << out.log;
     EXPECT_EQ(out.params.outputName, "TRACES");
     EXPECT_EQ(out.params.traces[0].scale, 685.7142857142858);

@@ -84,6 +84,30 @@ TEST_F(PostProcessorTest, WritesTheTraceTable)
               "      2000.0     -77.419      0.4000       -6.02   -167.5000\n");
 }
 
+// A user switches a trace off by its first code and leaves its course and
+// clearance lines as they were: numbers, notes, blanks and tabs, a line far
+// longer than a read line, Windows line ends.
+TEST_F(PostProcessorTest, DisabledTracesKeepTheirFilledLinesUnread)
+{
+    const auto group = ParameterFile::group;
+    parameters.groups = {group("1 0 0 2 0 0 0", "3.5 0 0 1", "12.0 0.0 0.0 2.0 30.0 1.0 1.0"),
+                         group("0 2 0 2 0 0 1", "3.5\t0.02\t-90\t0.8", "12.0 -0.04 180 2.5 35 1.25 0.7"),
+                         group("1 3 0 2 0 0 3", "0 0 0 1", " \t "),
+                         group("0 4 1 2 0 0 4", "course line kept for later " + std::string(1500, '='),
+                               "  \t  ")};
+    writeInputs();
+    writeWholeFile(folder.file("ZOZADIV.TMP"), fixture::windowsLineEnds(parameters.text()));
+    ASSERT_EQ(run(), kPostDone) << log();
+    const std::string filled = table();
+    EXPECT_NE(filled.find("Traces:  2\n"), std::string::npos) << filled;
+
+    parameters.groups[1] = group("0 2 0 2 0 0 1", "", "");
+    parameters.groups[3] = group("0 4 1 2 0 0 4", "", "");
+    writeInputs();
+    ASSERT_EQ(run(), kPostDone) << log();
+    EXPECT_EQ(table(), filled);
+}
+
 TEST_F(PostProcessorTest, EveryTraceDisabledLeavesTheReferenceColumn)
 {
     parameters.groups.clear();

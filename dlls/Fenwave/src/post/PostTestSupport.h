@@ -62,6 +62,15 @@ inline FieldSums arraySignals(int array, std::complex<double> csb, std::complex<
     return sums;
 }
 
+// The text with every line ended as a Windows editor ends it.
+inline std::string windowsLineEnds(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
 // "ZOZADIV.TMP": the header lines, then the trace groups (four unless a test
 // cuts the file short); groups not given are disabled.
 struct ParameterFile {
@@ -88,7 +97,11 @@ struct ParameterFile {
     {
         return traceLine + "\n" + courseLine + "\n" + clearanceLine + "\n";
     }
-    static std::string disabled() { return group("0 0 0 0 0 0 0", "", ""); }
+    // Switched off by its first code, its other lines left as they were.
+    static std::string disabled()
+    {
+        return group("0 3 0 2 0 0 3", "3.5 0.0 0.0 1.0", "12.0 0.0 0.0 2.0 30.0 1.0 1.0");
+    }
 };
 
 } // namespace fixture
