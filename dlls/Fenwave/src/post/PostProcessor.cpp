@@ -80,7 +80,7 @@ int zozaDiv(const char* directory)
     if (directory == nullptr)
         return kDirectoryUnusable;
     const std::string text = directoryPrefix(directory);
-    if (text.size() > kMaxDirectoryChars || !canEnterDirectory(text.empty() ? "." : text))
+    if (text.size() > kMaxDirectoryChars || !canEnterDirectory(text))
         return kDirectoryUnusable;
     std::fputs("doPost", stdout);
     return PostProcessor(text).doPost();

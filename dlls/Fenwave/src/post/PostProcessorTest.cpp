@@ -286,6 +286,15 @@ TEST_F(PostProcessorTest, DirectoryThatCannotBeUsedGivesOne)
         EXPECT_EQ(zozaDiv(directory), kDirectoryUnusable) << directory;
     EXPECT_EQ(zozaDiv(nullptr), kDirectoryUnusable);
     EXPECT_FALSE(fs::exists(folder.file("ZOZADIV.LOG")));
+
+    // An empty directory names none, not the one the host happens to be in.
+    const fs::path hostDirectory = fs::current_path();
+    fs::current_path(folder.path());
+    const int result = zozaDiv("");
+    fs::current_path(hostDirectory);
+    EXPECT_EQ(result, kDirectoryUnusable);
+    EXPECT_FALSE(fs::exists(folder.file("ZOZADIV.LOG")));
+    EXPECT_FALSE(tableExists());
 }
 
 TEST_F(PostProcessorTest, TrailingSeparatorsAreAccepted)
