@@ -1,13 +1,17 @@
 // "ZOZADIV.TMP" from its second line on (the first, the output path prefix,
 // is the scratch folder), then after a line "@@FIELD" the bytes of the field
 // file "run.fld". ZOZAdiv returns one of its codes, writes nothing but its
-// log and, on success, its table, and a table holds only numbers.
+// log and, on success, its table, whose numbers are all finite.
 #include "FuzzSupport.h"
 
 #include "post/PostProcessor.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -17,6 +21,41 @@ bool namesStayInTheFolder(std::string_view parameters)
     const std::size_t second = parameters.find('\n');
     const std::size_t third = second == std::string_view::npos ? second : parameters.find('\n', second + 1);
     return parameters.substr(0, third).find('/') == std::string_view::npos;
+}
+
+bool finiteNumber(const std::string& cell)
+{
+    char* end = nullptr;
+    const double value = std::strtod(cell.c_str(), &end);
+    return end != cell.c_str() && *end == '\0' && std::isfinite(value);
+}
+
+// The table's numbers: the values after "CRS:" and "CLR:" on the trace lines,
+// and every cell of the rows after the third blank line. The names on its
+// first line are the user's words and may hold anything.
+bool numbersAreFinite(const std::string& table)
+{
+    std::istringstream lines(table);
+    std::string line;
+    int blankLines = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty()) {
+            ++blankLines;
+            continue;
+        }
+        std::size_t from = 0;
+        if (blankLines < 3) {
+            const std::size_t colon = line.find(": ");
+            if (!line.starts_with("   Tr ") || colon == std::string::npos)
+                continue;
+            from = colon + 2;
+        }
+        std::istringstream cells(line.substr(from));
+        for (std::string cell; cells >> cell;)
+            if (!finiteNumber(cell))
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -47,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name == "ZOZADIV.TMP" || name == "ZOZADIV.LOG" || name == "run.fld")
             continue;
         fuzz::require(entry.path().extension() == ".PTS", "nothing but the table is written");
-        fuzz::require(!fuzz::holdsNanOrInfinity(fuzz::readFile(entry.path().string())),
-                      "a table holds no NaN or infinity");
+        fuzz::require(numbersAreFinite(fuzz::readFile(entry.path().string())), "a table's numbers are finite");
         ++tables;
     }
     fuzz::require(tables == (result == fenwave::post::kPostDone ? 1 : 0), "a table exactly when ZOZAdiv succeeds");
