@@ -28,8 +28,9 @@ public:
 
     // Lights `pieces` pieces of `slots` slots each and adds every lit slot to
     // each point of `block`. light(piece, slot, Light&) says whether the slot
-    // is lit; apply(const Light&, const FlightPoint&, FieldRecord&) whether it
-    // computed the receiver.
+    // is lit; apply(const Light&, const PointBlock&, begin, end) adds one lit
+    // slot to the points from begin to end and says how many receivers it
+    // computed.
     template <class LightFn, class ApplyFn>
     SweepOutcome run(long long pieces, int slots, const PointBlock& block, LightFn&& light, ApplyFn&& apply)
     {
@@ -139,8 +140,7 @@ private:
                 state.stopped = true;
                 break;
             }
-            for (int p = begin; p < end; ++p)
-                made += apply(lights_[i], block.points[p], block.records[p]) ? 1 : 0;
+            made += apply(lights_[i], block, begin, end);
         }
         progress_.count(made);
         state.computed += made;

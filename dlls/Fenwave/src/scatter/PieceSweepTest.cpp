@@ -27,10 +27,11 @@ bool lightSlot(long long piece, int slot, int slots, Light& out)
 
 // Each point's first sum takes the lights one after the other in a way whose
 // rounding depends on their order: r = r * 1.0000001 + light.
-bool addInOrder(const Light& light, const FlightPoint&, FieldRecord& record)
+long long addInOrder(const Light& light, const PointBlock& block, int begin, int end)
 {
-    record[0] = record[0] * 1.0000001 + light.value;
-    return true;
+    for (int p = begin; p < end; ++p)
+        block.records[p][0] = block.records[p][0] * 1.0000001 + light.value;
+    return end - begin;
 }
 
 struct Sweep {

@@ -1,5 +1,6 @@
 #include "scatter/PlateScattering.h"
 
+#include "scatter/FacetReflection.h"
 #include "scatter/PieceSweep.h"
 #include "scatter/PointPass.h"
 
@@ -15,9 +16,6 @@ namespace {
 
 constexpr double kInverseLightSquared = 1.11265005604833e-17;   // s^2/m^2
 constexpr double kFacetDivisor = 2.5;
-// Below this s2 the incidence is normal to the plate within rounding: the
-// TE/TM split has no direction left and the reflection takes its limit.
-constexpr double kNormalIncidence = 1e-16;
 
 // Where the facets of a plate lie and which sources light them.
 struct PlateFrame {
@@ -101,72 +99,6 @@ const Vec3& sourcePosition(const AntennaSystem& system, const PlateSource& sourc
     return source.element < 0 ? array.phaseCentre : array.elements[source.element];
 }
 
-// The two factors of the reflection that depend on the source and facet
-// alone: h = -ct cos(tilt) / s2 and b = (ez cos(tilt) cn + eh sin(tilt)) / s2.
-struct IncidenceFactors {
-    double h = 0.0;
-    double b = 0.0;
-};
-
-IncidenceFactors incidenceFactors(const ReflectionGeometry& g)
-{
-    if (g.s2 < kNormalIncidence)
-        return {};
-    return {-g.ct * g.cosTilt / g.s2, (g.ez * g.cosTilt * g.cn + g.eh * g.sinTilt) / g.s2};
-}
-
-Complex reflection(const Fresnel& fresnel, const ReflectionGeometry& g, const IncidenceFactors& factors)
-{
-    if (g.cn < 0.0)
-        return {};
-    const double cosT = g.cosTilt;
-    const double sinT = g.sinTilt;
-    const double cosI = g.cosIncidence;
-    if (g.s2 < kNormalIncidence) {
-        // Normal incidence: gamma2 = -gamma1 and the four terms collapse to
-        // -(A1 + A2 + A3 + A4) + gamma1 (A1 - A2 - A3 + A4), whose limits
-        // no longer depend on the direction of approach.
-        const double side = cosT > 0.0 ? 1.0 : -1.0;
-        const double lean = g.sh * cosT * (g.c * g.c + g.ct2 * g.ct2) + g.c * g.sz * sinT;
-        const double sumAll = g.sh * side * (g.c - cosI * lean);
-        const double alternating = g.sh * side * (g.c + cosI * lean);
-        return -sumAll + fresnel.gamma1 * alternating;
-    }
-    const double m1 = g.c * g.ct + g.ct2 * g.cn;
-    const double m2 = g.c * g.cn - g.ct2 * g.ct;
-    const double h = factors.h;
-    const double a1 = (cosT * g.sh * g.ct2 * cosI - g.eh * g.sh * m1) * h;
-    const double f = -cosT * g.sh * g.c - sinT * g.sz;
-    const double t = g.ez * g.sz - g.eh * g.sh * m2;
-    const double a2 = (cosT * g.sh * g.ct2 * t - g.eh * g.sh * m1 * f) * h * cosI;
-    const double b = factors.b;
-    const double a3 = (t * g.sz - g.ez - (sinT + f * g.sz) * cosI) * b;
-    const double a4 = (-sinT * t - f * g.ez) * b * cosI;
-    return a1 * (-1.0 - fresnel.gamma2) + a2 * (-1.0 + fresnel.gamma2) + a3 * (-1.0 - fresnel.gamma1) +
-           a4 * (-1.0 + fresnel.gamma1);
-}
-
-// One source lighting one facet: what stays the same for every receiver.
-struct FacetLight {
-    Vec3 source;
-    Vec3 centre;
-    int array = 0;
-    double wavenumber = 0.0;
-    Incidence in;
-    double cosIncidence = 0.0;
-    double s2 = 0.0;
-    Fresnel fresnel;
-    ReflectionGeometry geometry;   // the receiver's part filled in per receiver
-    IncidenceFactors factors;
-    SignalPair direct;      // incident field on the facet
-    SignalPair grounded;    // its ground-reflected part
-    Complex scale;          // j s / (2 lambda) times the facet area
-    double halfKdL = 0.0;
-    double halfKdH = 0.0;
-    double incidentLean = 0.0;   // eh cn sin(tilt) + ez cos(tilt)
-    double imageTerm = 0.0;      // 2 Sz cos(tilt) / rho
-};
-
 Incidence facetIncidence(const AntennaSystem& system, const PlateFrame& frame, const PlateSource& source,
                          const Vec3& centre)
 {
@@ -179,6 +111,7 @@ void lightFacet(const AntennaSystem& system, const ScattererRecord& plate, const
     const ArrayRecord& array = system.arrays[source.array];
     light.source = sourcePosition(system, source);
     light.centre = centre;
+    light.heading = frame.heading;
     light.array = source.array;
     light.wavenumber = array.wavenumber;
     light.in = in;
@@ -206,38 +139,6 @@ void lightFacet(const AntennaSystem& system, const ScattererRecord& plate, const
     light.imageTerm = 2.0 * light.source.z * frame.cosTilt / in.rho;
 }
 
-// The facet's field at a receiver whose horizontal path is `way`, added to
-// its record: the direct path and the one by way of the ground.
-void reflectTo(const FacetLight& light, const PlateFrame& frame, const Departure& way, const Vec3& receiver,
-               const Vec3& velocity, double captureWeight, FieldRecord& record)
-{
-    const Incidence& in = light.in;
-    ReflectionGeometry g = light.geometry;
-    g.c = way.c;
-    g.ct2 = way.ct2;
-    const double k = light.wavenumber;
-    Complex u;
-    Complex v;
-    for (const double pass : {1.0, -1.0}) {
-        const double dz = pass > 0.0 ? receiver.z - light.centre.z : -(light.centre.z + receiver.z);
-        const double range = std::sqrt(way.rho2 * way.rho2 + dz * dz);
-        g.sh = way.rho2 / range;
-        g.sz = dz / range;
-        const double x1 = light.halfKdL * (in.eh * in.ct - g.sh * way.ct2);
-        const double w = light.incidentLean - (g.sz * frame.cosTilt - g.sh * way.c * frame.sinTilt);
-        const double x2 = light.halfKdH * w;
-        const double x3 = light.halfKdH * (light.imageTerm + w);
-        const Complex q = pass * sinc(x1) * reflection(light.fresnel, g, light.factors) *
-                          Complex(std::cos(k * range) / range, std::sin(k * range) / range);
-        u += q * sinc(x2);
-        v += q * sinc(x3);
-    }
-    Complex csb = light.scale * (light.direct.csb * u + light.grounded.csb * v);
-    Complex sbo = light.scale * (light.direct.sbo * u + light.grounded.sbo * v);
-    const ToneFactors tones = tone_averaging(light.source, light.centre, receiver, velocity, k);
-    addScatteredFields(light.array, captureWeight, csb, sbo, tones, record);
-}
-
 Departure departureTo(const Vec3& centre, const Vec3& receiver, const Heading& heading)
 {
     return departure(receiver.x - centre.x, receiver.y - centre.y, heading);
@@ -246,8 +147,7 @@ Departure departureTo(const Vec3& centre, const Vec3& receiver, const Heading& h
 // What stays the same for every facet of a plate computation.
 struct PlateOptions {
     double sign = 1.0;   // -1 subtracts the plate's field
-    double captureWeight = 1.0;
-    bool forced = false;   // receivers behind the plate are computed too
+    ReflectionOptions reflection;
     std::size_t points = 0;
 };
 
@@ -255,8 +155,8 @@ PlateOptions plateOptions(const IlsModel& model, const ScattererRecord& plate)
 {
     PlateOptions o;
     o.sign = plate.signCode == 1 ? -1.0 : 1.0;
-    o.captureWeight = model.system.settings.captureWeight;
-    o.forced = plate.facingOverride != 0;
+    o.reflection.captureWeight = model.system.settings.captureWeight;
+    o.reflection.forced = plate.facingOverride != 0;
     o.points = static_cast<std::size_t>(std::max(model.run.pointCount, 0));
     return o;
 }
@@ -294,7 +194,10 @@ double incidenceSineSquared(const Incidence& in, double cosTilt, double sinTilt)
 
 Complex plate_reflection(const Fresnel& fresnel, const ReflectionGeometry& g)
 {
-    return reflection(fresnel, g, incidenceFactors(g));
+    if (g.cn < 0.0)
+        return {};
+    const ComplexOf<double> r = reflectionOf(fresnel, g, incidenceFactors(g), g.c, g.ct2, g.sh, g.sz);
+    return {r.re, r.im};
 }
 
 int static_plate(CommandContext& context, IlsModel& model, const ScattererRecord& plate, int plateIndex,
@@ -320,12 +223,9 @@ int static_plate(CommandContext& context, IlsModel& model, const ScattererRecord
         lightFacet(system, plate, frame, source, centre, in, options.sign, out);
         return true;
     };
-    const auto reflect = [&](const FacetLight& lit, const FlightPoint& p, FieldRecord& record) {
-        const Departure way = departureTo(lit.centre, p.position, frame.heading);
-        if (way.c <= 0.0 && !options.forced)
-            return false;
-        reflectTo(lit, frame, way, p.position, p.velocity, options.captureWeight, record);
-        return true;
+    const auto reflect = [&](const FacetLight& lit, const PointBlock& block, int begin, int end) {
+        return reflectToReceivers(lit, options.reflection, block.points + begin, block.records + begin,
+                                  static_cast<std::size_t>(end - begin));
     };
 
     PieceSweep<FacetLight> sweep(context, progress);
@@ -400,6 +300,8 @@ bool addMovingPlate(const CommandContext& context, const AntennaSystem& system, 
     const PlateFrame frame = plateFrame(system, moved);
     std::vector<PlateSource> sources;
     collectSources(system, frame.elementSources, sources);
+    // The receiver with its velocity relative to the plate.
+    const FlightPoint receiver{p.position, velocity};
     FacetLight light;
     for (int row = 0; row < frame.rows; ++row) {
         for (int column = 0; column < frame.columns; ++column) {
@@ -407,7 +309,7 @@ bool addMovingPlate(const CommandContext& context, const AntennaSystem& system, 
                 return false;
             const Vec3 centre = frame.centre(row, column);
             const Departure way = departureTo(centre, p.position, frame.heading);
-            const bool receiverSees = way.c > 0.0 || options.forced;
+            const bool receiverSees = way.c > 0.0 || options.reflection.forced;
             for (const PlateSource& source : sources) {
                 ++count.all;
                 const Incidence in = facetIncidence(system, frame, source, centre);
@@ -418,8 +320,7 @@ bool addMovingPlate(const CommandContext& context, const AntennaSystem& system, 
                 if (!receiverSees)
                     continue;
                 lightFacet(system, moved, frame, source, centre, in, options.sign, light);
-                reflectTo(light, frame, way, p.position, velocity, options.captureWeight, record);
-                ++count.computed;
+                count.computed += reflectToReceivers(light, options.reflection, &receiver, &record, 1);
             }
         }
     }

@@ -31,101 +31,28 @@ int piecesAlong(double length, double size)
     return static_cast<int>(std::clamp(n, -2e9, 2e9)) + 1;
 }
 
-namespace {
-
-// The tone offsets 4, 6 and 10 pi, with pi as the model writes it.
-constexpr double kOffset60 = 12.56637061436;
-constexpr double kOffset90 = 18.849555921540002;
-constexpr double kOffset150 = 31.4159265359;
-
-double rate(const Vec3& velocity, const Vec3& from, const Vec3& to)
-{
-    const Vec3 d = to - from;
-    const double length = d.length();
-    // A receiver at the point itself has no direction to move along.
-    if (length == 0.0)
-        return 0.0;
-    return (velocity.x * d.x + velocity.y * d.y + velocity.z * d.z) / length;
-}
-
-// sinc(x + offset) from sin x and cos x: one sine and cosine serve all four
-// tones, which matters in the innermost loop of the scatterers.
-struct ShiftedSinc {
-    double offset;
-    double sinOffset;
-    double cosOffset;
-
-    explicit ShiftedSinc(double o) : offset(o), sinOffset(std::sin(o)), cosOffset(std::cos(o)) {}
-
-    double operator()(double x, double sinX, double cosX) const
-    {
-        const double y = x + offset;
-        if (std::abs(y) < 0.0001)
-            return 1.0 - y * y / 6.0;
-        return (sinX * cosOffset + cosX * sinOffset) / y;
-    }
-};
-
-const ShiftedSinc kTone60(kOffset60);
-const ShiftedSinc kTone90(kOffset90);
-const ShiftedSinc kTone150(kOffset150);
-
-} // namespace
-
 ToneFactors tone_averaging(const Vec3& source, const Vec3& scatterer, const Vec3& receiver, const Vec3& velocity,
                            double wavenumber)
 {
-    const double p1 = wavenumber * rate(velocity, source, receiver);
-    const double p2 = wavenumber * rate(velocity, scatterer, receiver);
-    const double x = (p2 - p1) * 0.06666666666666667 * 0.5;
-    const double sinX = std::sin(x);
-    const double cosX = std::cos(x);
+    const double x = toneArgument(source, scatterer, receiver.x, receiver.y, receiver.z, velocity.x, velocity.y,
+                                  velocity.z, wavenumber);
+    const TonesOf<double> t = toneFactorsOf(x, std::sin(x), std::cos(x));
     ToneFactors tones;
-    tones.a0 = std::abs(x) < 0.0001 ? 1.0 - x * x / 6.0 : sinX / x;
-    tones.a90 = kTone90(x, sinX, cosX);
-    tones.a150 = kTone150(x, sinX, cosX);
-    tones.a60 = kTone60(x, sinX, cosX);
+    tones.a0 = t.a0;
+    tones.a90 = t.a90;
+    tones.a150 = t.a150;
+    tones.a60 = t.a60;
     return tones;
 }
-
-namespace {
-
-// |z| without overflow or underflow, by the plain square root where the
-// parts are of ordinary size.
-double magnitude(Complex z)
-{
-    const double m = std::max(std::abs(z.real()), std::abs(z.imag()));
-    if (m > 1e-150 && m < 1e150)
-        return std::sqrt(z.real() * z.real() + z.imag() * z.imag());
-    return std::hypot(z.real(), z.imag());
-}
-
-void addTo(FieldRecord& record, int slot, Complex value)
-{
-    record[2 * slot] += value.real();
-    record[2 * slot + 1] += value.imag();
-}
-
-} // namespace
 
 void addScatteredFields(int array, double captureWeight, Complex csb, Complex sbo, const ToneFactors& tones,
                         FieldRecord& record)
 {
-    if (array == 1) {
-        csb *= captureWeight;
-        sbo *= captureWeight;
-    }
-    const Complex difference = csb - sbo;
-    const Complex sum = csb + sbo;
-    const double a0 = tones.a0.real();
-    addTo(record, array, csb);
-    addTo(record, 2 + 2 * array, difference * a0);
-    addTo(record, 3 + 2 * array, sum * a0);
-    record[13 + 2 * array] += magnitude(difference) * std::abs(tones.a60);
-    record[12 + 2 * array] += magnitude(sum) * std::abs(tones.a60);
-    const double carrier = magnitude(csb);
-    record[16] += carrier * std::abs(tones.a90);
-    record[17] += carrier * std::abs(tones.a150);
+    const TonesOf<double> t{tones.a0.real(), tones.a90, tones.a150, tones.a60};
+    addScatteredTerms(array,
+                      scatteredTerms(array, captureWeight, ComplexOf<double>{csb.real(), csb.imag()},
+                                     ComplexOf<double>{sbo.real(), sbo.imag()}, t),
+                      0, record);
 }
 
 Incidence incidence(const Vec3& source, const Vec3& point, const Heading& heading)

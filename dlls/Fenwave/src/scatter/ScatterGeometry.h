@@ -5,6 +5,7 @@
 #include "fields/AntennaSystem.h"
 #include "deck/CommandSet.h"
 #include "fields/DirectField.h"
+#include "scatter/LaneMath.h"
 #include "scatter/ScattererRecord.h"
 
 #include <mutex>
@@ -37,6 +38,118 @@ ToneFactors tone_averaging(const Vec3& source, const Vec3& scatterer, const Vec3
 void addScatteredFields(int array, double captureWeight, Complex csb, Complex sbo, const ToneFactors& tones,
                         FieldRecord& record);
 
+// The same two steps for one receiver (T double) or for lanes of receivers
+// (T Lanes): tone_averaging is toneFactorsOf the toneArgument x, sin x and
+// cos x, and addScatteredFields adds the scatteredTerms.
+
+// The rate along `to - from` at `velocity`; 0 where the points coincide.
+template <class T>
+[[gnu::always_inline]] inline T rateOf(T vx, T vy, T vz, T dx, T dy, T dz)
+{
+    const T length = sqrtOf(dx * dx + dy * dy + dz * dz);
+    return select(length == 0.0, T{}, (vx * dx + vy * dy + vz * dz) / length);
+}
+
+// Half the change of (p2 - p1) over 1/15 s, the argument of the tone factors.
+template <class T>
+[[gnu::always_inline]] inline T toneArgument(const Vec3& source, const Vec3& scatterer, T px, T py, T pz, T vx, T vy,
+                                             T vz, double wavenumber)
+{
+    const T p1 = wavenumber * rateOf(vx, vy, vz, px - source.x, py - source.y, pz - source.z);
+    const T p2 = wavenumber * rateOf(vx, vy, vz, px - scatterer.x, py - scatterer.y, pz - scatterer.z);
+    return (p2 - p1) * 0.06666666666666667 * 0.5;
+}
+
+template <class T>
+struct TonesOf {
+    T a0;
+    T a90;
+    T a150;
+    T a60;
+};
+
+namespace tone {
+
+// sinc(x + offset) from sin x and cos x: one sine and cosine serve all four
+// tones. The offsets are 4, 6 and 10 pi with pi as the model writes it.
+struct Shift {
+    double offset;
+    double sinOffset;
+    double cosOffset;
+
+    explicit Shift(double o) : offset(o), sinOffset(std::sin(o)), cosOffset(std::cos(o)) {}
+
+    template <class T>
+    [[gnu::always_inline]] T sinc(T x, T sinX, T cosX) const
+    {
+        const T y = x + offset;
+        return select(absOf(y) < 0.0001, 1.0 - y * y / 6.0, (sinX * cosOffset + cosX * sinOffset) / y);
+    }
+};
+
+inline const Shift k60(12.56637061436);
+inline const Shift k90(18.849555921540002);
+inline const Shift k150(31.4159265359);
+
+} // namespace tone
+
+template <class T>
+[[gnu::always_inline]] inline TonesOf<T> toneFactorsOf(T x, T sinX, T cosX)
+{
+    return {sincOf(x, sinX), tone::k90.sinc(x, sinX, cosX), tone::k150.sinc(x, sinX, cosX),
+            tone::k60.sinc(x, sinX, cosX)};
+}
+
+// What one contribution adds to the slots of a field record.
+template <class T>
+struct ScatteredTerms {
+    ComplexOf<T> csb;
+    ComplexOf<T> difference;   // CSB - SBO, times a0
+    ComplexOf<T> sum;          // CSB + SBO, times a0
+    T differenceAt60;
+    T sumAt60;
+    T carrierAt90;
+    T carrierAt150;
+};
+
+template <class T>
+[[gnu::always_inline]] inline ScatteredTerms<T> scatteredTerms(int array, double captureWeight, ComplexOf<T> csb,
+                                                              ComplexOf<T> sbo, const TonesOf<T>& tones)
+{
+    if (array == 1) {
+        csb = {csb.re * captureWeight, csb.im * captureWeight};
+        sbo = {sbo.re * captureWeight, sbo.im * captureWeight};
+    }
+    const ComplexOf<T> difference{csb.re - sbo.re, csb.im - sbo.im};
+    const ComplexOf<T> sum{csb.re + sbo.re, csb.im + sbo.im};
+    const T at60 = absOf(tones.a60);
+    const T carrier = magnitudeOf(csb.re, csb.im);
+    return {csb,
+            {difference.re * tones.a0, difference.im * tones.a0},
+            {sum.re * tones.a0, sum.im * tones.a0},
+            magnitudeOf(difference.re, difference.im) * at60,
+            magnitudeOf(sum.re, sum.im) * at60,
+            carrier * absOf(tones.a90),
+            carrier * absOf(tones.a150)};
+}
+
+// Adds the terms of one receiver, lane `lane` of lanes.
+template <class T>
+[[gnu::always_inline]] inline void addScatteredTerms(int array, const ScatteredTerms<T>& t, int lane,
+                                                    FieldRecord& record)
+{
+    record[2 * array] += laneOf(t.csb.re, lane);
+    record[2 * array + 1] += laneOf(t.csb.im, lane);
+    record[4 + 4 * array] += laneOf(t.difference.re, lane);
+    record[5 + 4 * array] += laneOf(t.difference.im, lane);
+    record[6 + 4 * array] += laneOf(t.sum.re, lane);
+    record[7 + 4 * array] += laneOf(t.sum.im, lane);
+    record[13 + 2 * array] += laneOf(t.differenceAt60, lane);
+    record[12 + 2 * array] += laneOf(t.sumAt60, lane);
+    record[16] += laneOf(t.carrierAt90, lane);
+    record[17] += laneOf(t.carrierAt150, lane);
+}
+
 // A horizontal direction (the scatterer's azimuth) as sine and cosine.
 struct Heading {
     double sin = 0.0;
@@ -66,20 +179,20 @@ Incidence incidence(const Vec3& source, const Vec3& point, const Heading& headin
 
 // The horizontal part of the path from a scatterer point to a receiver: rho2
 // floored, c across the scatterer (positive on its reflecting side), ct2 along it.
-struct Departure {
-    double rho2 = kDistanceFloor;
-    double c = 0.0;
-    double ct2 = 0.0;
+template <class T>
+struct DepartureOf {
+    T rho2;
+    T c;
+    T ct2;
 };
+using Departure = DepartureOf<double>;
 
-inline Departure departure(double dx, double dy, const Heading& heading)
+template <class T>
+[[gnu::always_inline]] inline DepartureOf<T> departure(T dx, T dy, const Heading& heading)
 {
-    Departure out;
-    const double rho = std::sqrt(dx * dx + dy * dy);
-    out.rho2 = rho > kDistanceFloor ? rho : kDistanceFloor;
-    out.c = (dx * heading.sin - dy * heading.cos) / out.rho2;
-    out.ct2 = (dx * heading.cos + dy * heading.sin) / out.rho2;
-    return out;
+    const T rho = sqrtOf(dx * dx + dy * dy);
+    const T rho2 = select(rho > kDistanceFloor, rho, T{} + kDistanceFloor);
+    return {rho2, (dx * heading.sin - dy * heading.cos) / rho2, (dx * heading.cos + dy * heading.sin) / rho2};
 }
 
 // Raises the run's percentage by whole steps while a scatterer is computed:

@@ -194,9 +194,11 @@ int wire_field(CommandContext& context, IlsModel& model, const ScattererRecord& 
             out = lightSegment(system, j, frame, wire, frame.firstCentre + frame.step * static_cast<int>(m));
             return true;
         };
-        const auto radiate = [&](const SegmentLight& s, const FlightPoint& p, FieldRecord& record) {
-            radiateTo(s, frame, end, p.position, p.velocity, captureWeight, record);
-            return true;
+        const auto radiate = [&](const SegmentLight& s, const PointBlock& block, int begin, int finish) {
+            for (int i = begin; i < finish; ++i)
+                radiateTo(s, frame, end, block.points[i].position, block.points[i].velocity, captureWeight,
+                          block.records[i]);
+            return static_cast<long long>(finish - begin);
         };
         const PointPass::End passEnd = pass.run([&](PointBlock& block) {
             const SweepOutcome outcome = sweep.run(frame.segments, 1, block, light, radiate);
