@@ -1,9 +1,10 @@
-// Timed run of the renderer: 400 lit cubes with the engine's default texture at 1280 x 720, 300
-// frames on the shader path ("3.3") and then the same scene on the fixed-function path ("2.1") in the
-// same process, each after 20 frames that are not counted. Prints the mean frame time of each and
+// Timed run of the renderer: 100, 400, 1600 and 6400 lit cubes with the engine's default texture at
+// 1280 x 720, the camera backed off so that every grid fills the same part of the view. For each
+// count, frames on the shader path ("3.3") and then the same scene on the fixed-function path ("2.1")
+// in the same process, each after frames that are not counted. Prints the mean frame time of each and
 // their ratio, and the processor time spent per frame by the process (the rasteriser's threads
 // included) and by the drawing thread alone; a busy machine disturbs these less than the wall-clock
-// time. Needs an X display (run it under xvfb-run).
+// time. Needs an X display (run it under xvfb-run). Usage: kelm_render_benchmark [cubes per side...]
 
 #include "camera/CameraStandardEZNav.h"
 #include "core/LitTexturedCubeTestSupport.h"
@@ -21,7 +22,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -36,9 +39,15 @@ namespace
 using Clock = std::chrono::steady_clock;
 using namespace Kelm;
 
-constexpr int CubesPerSide = 20; // 400 cubes
-constexpr int CountedFrames = 300;
-constexpr int WarmUpFrames = 20;
+constexpr int DefaultCubesPerSide[] = {10, 20, 40, 80};
+constexpr int WarmUpFrames = 10;
+constexpr float CubeSpacing = 3.0f;
+
+// About 1.2 million cube draws per path and count, at least 60 frames.
+int countedFrames(int cubesPerSide)
+{
+    return std::max(60, 1200000 / (cubesPerSide * cubesPerSide * 10));
+}
 
 std::string engineDataPath()
 {
@@ -116,17 +125,18 @@ struct FrameTimes
 };
 
 // Means per frame of the counted frames; negative without a window.
-FrameTimes meanFrameTimes(const std::string& version)
+FrameTimes meanFrameTimes(const std::string& version, int cubesPerSide)
 {
     if (!startEngine(version))
         return {};
     std::vector<std::unique_ptr<WO>> objects;
     WorldList list;
     const Tex tex = ManagerTex::getDefaultTexture();
-    for (int row = 0; row < CubesPerSide; ++row)
-        for (int col = 0; col < CubesPerSide; ++col)
+    for (int row = 0; row < cubesPerSide; ++row)
+        for (int col = 0; col < cubesPerSide; ++col)
         {
-            const Vector at{0, 3.0f * static_cast<float>(col - CubesPerSide / 2), 3.0f * static_cast<float>(row - CubesPerSide / 2)};
+            const Vector at{0, CubeSpacing * static_cast<float>(col - cubesPerSide / 2),
+                            CubeSpacing * static_cast<float>(row - cubesPerSide / 2)};
             objects.push_back(std::make_unique<test::LitTexturedCube>(at, tex));
             list.push_back(objects.back().get());
         }
@@ -135,18 +145,21 @@ FrameTimes meanFrameTimes(const std::string& version)
     objects.emplace_back(light);
     light->setPosition({1000, 500, 800});
 
+    // The view of the 20 x 20 grid, scaled with the grid.
+    const float scale = static_cast<float>(cubesPerSide) / 20.0f;
     CameraStandardEZNav cam(nullptr, nullptr);
-    cam.setPosition({75, 20, 15});
+    cam.setPosition({75 * scale, 20 * scale, 15 * scale});
     cam.setCameraLookAtPoint({0, 0, 0});
     cam.setCameraAspectRatioWidthToHeight(1280.0f / 720.0f);
-    cam.setCameraFarClippingPlaneDistance(500.0f);
+    cam.setCameraFarClippingPlaneDistance(500.0f * scale);
     const std::unique_ptr<KelmGLRenderer> renderer(KelmGLRenderer::New());
     glEnable(GL_DEPTH_TEST);
 
+    const int frames = countedFrames(cubesPerSide);
     double counted = 0.0;
     double processorAtStart = 0.0;
     double drawingThreadAtStart = 0.0;
-    for (int frame = 0; frame < WarmUpFrames + CountedFrames; ++frame)
+    for (int frame = 0; frame < WarmUpFrames + frames; ++frame)
     {
         if (frame == WarmUpFrames)
         {
@@ -171,34 +184,46 @@ FrameTimes meanFrameTimes(const std::string& version)
         objects.clear();
     }
     stopEngine();
-    return {counted / CountedFrames, processor / CountedFrames, drawingThread / CountedFrames};
+    return {counted / frames, processor / frames, drawingThread / frames};
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     if (std::getenv("DISPLAY") == nullptr)
     {
         std::cerr << "kelm_render_benchmark needs an X display (xvfb-run -a -s \"-screen 0 1920x1080x24\" ...)\n";
         return 1;
     }
-    const FrameTimes shader = meanFrameTimes("3.3");
-    const FrameTimes fixed = meanFrameTimes("2.1");
-    if (shader.wallMilliseconds < 0 || fixed.wallMilliseconds < 0)
+    std::vector<int> sides(std::begin(DefaultCubesPerSide), std::end(DefaultCubesPerSide));
+    if (argc > 1)
+        sides.assign(argc - 1, 0);
+    for (int i = 1; i < argc; ++i)
+        sides[i - 1] = std::max(1, std::atoi(argv[i]));
+    double worstRatio = 0.0;
+    for (const int side : sides)
     {
-        std::cerr << "no window could be opened\n";
-        return 1;
+        const FrameTimes shader = meanFrameTimes("3.3", side);
+        const FrameTimes fixed = meanFrameTimes("2.1", side);
+        if (shader.wallMilliseconds < 0 || fixed.wallMilliseconds < 0)
+        {
+            std::cerr << "no window could be opened\n";
+            return 1;
+        }
+        std::printf("%d lit textured cubes, 1280 x 720, mean of %d frames:\n", side * side, countedFrames(side));
+        const auto printPath = [](const char* label, const FrameTimes& times) {
+            std::printf("  %s %8.3f ms per frame (processor time %8.3f ms, drawing thread %8.3f ms)\n", label,
+                        times.wallMilliseconds, times.processorMilliseconds, times.drawingThreadMilliseconds);
+        };
+        printPath("shader path (3.3):        ", shader);
+        printPath("fixed-function path (2.1):", fixed);
+        const double ratio = shader.wallMilliseconds / fixed.wallMilliseconds;
+        worstRatio = std::max(worstRatio, ratio);
+        std::printf("  ratio shader / fixed:      %8.3f (goal: at most 1.25; processor time %.3f)\n", ratio,
+                    shader.processorMilliseconds / fixed.processorMilliseconds);
+        std::fflush(stdout);
     }
-    std::printf("%d lit textured cubes, 1280 x 720, mean of %d frames:\n", CubesPerSide * CubesPerSide, CountedFrames);
-    const auto printPath = [](const char* label, const FrameTimes& times) {
-        std::printf("  %s %8.3f ms per frame (processor time %8.3f ms, drawing thread %8.3f ms)\n", label,
-                    times.wallMilliseconds, times.processorMilliseconds, times.drawingThreadMilliseconds);
-    };
-    printPath("shader path (3.3):        ", shader);
-    printPath("fixed-function path (2.1):", fixed);
-    std::printf("  ratio shader / fixed:      %8.3f (goal: at most 1.25; processor time %.3f)\n",
-                shader.wallMilliseconds / fixed.wallMilliseconds,
-                shader.processorMilliseconds / fixed.processorMilliseconds);
+    std::printf("largest ratio shader / fixed: %.3f (goal: at most 1.25)\n", worstRatio);
     return 0;
 }
