@@ -132,14 +132,8 @@ struct PathSums {
     return made;
 }
 
-} // namespace
-
-// The AVX2 build of the lanes works on all four at once; both builds round
-// every lane alike.
-[[gnu::target_clones("avx2", "default")]] long long reflectToReceivers(const FacetLight& light,
-                                                                     const ReflectionOptions& options,
-                                                                     const FlightPoint* points,
-                                                                     FieldRecord* records, std::size_t count)
+[[gnu::always_inline]] inline long long reflectAll(const FacetLight& light, const ReflectionOptions& options,
+                                                 const FlightPoint* points, FieldRecord* records, std::size_t count)
 {
     long long made = 0;
     for (std::size_t first = 0; first < count; first += kLaneCount) {
@@ -147,6 +141,25 @@ struct PathSums {
         made += reflectLanes(light, options, points + first, records + first, group);
     }
     return made;
+}
+
+// The same loop built for AVX2, which works on all four lanes at once; both
+// builds round every lane alike. Chosen by a plain test rather than an
+// indirect function, whose resolver runs before a sanitizer's runtime.
+[[gnu::target("avx2")]] long long reflectAllAvx2(const FacetLight& light, const ReflectionOptions& options,
+                                                 const FlightPoint* points, FieldRecord* records, std::size_t count)
+{
+    return reflectAll(light, options, points, records, count);
+}
+
+} // namespace
+
+long long reflectToReceivers(const FacetLight& light, const ReflectionOptions& options, const FlightPoint* points,
+                             FieldRecord* records, std::size_t count)
+{
+    if (__builtin_cpu_supports("avx2"))
+        return reflectAllAvx2(light, options, points, records, count);
+    return reflectAll(light, options, points, records, count);
 }
 
 } // namespace fenwave
