@@ -194,13 +194,7 @@ void DxfReader::readDxfFile(const std::string& path, DxfDrawing& drawing)
         std::cout << "ERROR: the DXF file '" << path << "' ends before its EOF marker; what it holds is read"
                   << std::endl;
 
-    // A new drawing replaces the last one.
-    const Vector extentsMin = drawing.sceneBoundsMin;
-    const Vector extentsMax = drawing.sceneBoundsMax;
-    drawing = DxfDrawing{};
-    drawing.sceneBoundsMin = extentsMin;
-    drawing.sceneBoundsMax = extentsMax;
-
+    // Nothing read before is cleared: the file's entities follow those of earlier drawings.
     std::size_t i = readHeader(lines, drawing);
     while (i < lines.size())
     {
@@ -215,7 +209,7 @@ void DxfReader::readDxfFile(const std::string& path, DxfDrawing& drawing)
         i = next;
     }
 
-    // Every layer starts shown.
+    // Every layer of every drawing starts shown after a read.
     drawing.dxfLayerVisible.assign(static_cast<std::size_t>(drawing.dxfEntityCount), true);
     takeBoundsAndHeights(drawing);
     numberLayers(drawing);

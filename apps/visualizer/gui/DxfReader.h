@@ -11,8 +11,8 @@
 namespace Kelm
 {
 
-// What the view keeps of a DXF drawing: the polylines' points in drawing units, their layers
-// and the drawing's extents.
+// What the view keeps of the DXF drawings read: the polylines' points in drawing units, in reading
+// order over every drawing, their layers and the extents of them all.
 struct DxfDrawing
 {
     using Points = std::vector<Vector>;
@@ -39,7 +39,8 @@ class DxfReader
 public:
     using Lines = std::vector<std::string>;
 
-    // Replaces the drawing's entities by those of the file; prints the reading and the bounds.
+    // Appends the file's entities to those already read, then bounds, colours and numbers the layers
+    // of them all; prints the reading and the bounds.
     static void readDxfFile(const std::string& path, DxfDrawing& drawing);
 
     static std::size_t readDxfPolylineEntity(Lines& lines, std::size_t index, DxfDrawing& drawing);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <map>
+#include <vector>
 #include <unistd.h>
 
 using Kelm::DxfDrawing;
@@ -115,22 +117,49 @@ TEST(DxfReaderTest, TruncatedDrawingsReadWhatTheyHold)
     }
 }
 
-TEST(DxfReaderTest, ReadingAgainReplacesTheDrawingAndFlatHeightsTakeOneHue)
+TEST(DxfReaderTest, ReadingAgainAppendsTheDrawingAndFlatHeightsTakeOneHue)
 {
     const std::string text = drawing({LW_HEADER("A"), " 90", "1", " 38", "4", " 10", "1", " 20", "1"});
     DxfDrawing d = read(text);
+    EXPECT_EQ(d.hueOf(4), 0);
     const std::string path = scratchPath("_again.dxf");
     std::ofstream(path, std::ios::binary) << text;
     testing::internal::CaptureStdout();
     DxfReader::readDxfFile(path, d);
     const std::string out = testing::internal::GetCapturedStdout();
     std::remove(path.c_str());
-    EXPECT_EQ(d.dxfEntityCount, 1);
-    EXPECT_EQ(d.dxfPolylines.size(), 1u);
+    EXPECT_EQ(d.dxfEntityCount, 2);
+    EXPECT_EQ(d.dxfPolylines, (std::vector<DxfDrawing::Points>{{{1, 1, 4}}, {{1, 1, 4}}}));
+    EXPECT_EQ(d.dxfLayerEntities.at("A"), (std::vector<std::int32_t>{0, 1}));
     EXPECT_NE(out.find("Reading file.\nFile read.\nMins: (-100.000, -50.000, 0.000)(1.000, 1.000, 4.000)\n"
                        "Maxs: (400.000, 300.000, 50.000)(1.000, 1.000, 4.000)\n"), std::string::npos)
         << out;
-    EXPECT_EQ(d.hueOf(4), 0);
+}
+
+// A second drawing's layers join the first's in name order; bounds and heights span both.
+TEST(DxfReaderTest, ASecondDrawingAddsItsLayersAndWidensBoundsAndHeights)
+{
+    DxfDrawing d = read(drawing({LW_HEADER("Contours"), " 90", "2", " 38", "4", " 10", "1", " 20", "1", " 10", "3",
+                                 " 20", "2"}));
+    const std::string path = scratchPath("_second.dxf");
+    std::ofstream(path, std::ios::binary)
+        << drawing({LW_HEADER("Buildings"), " 90", "1", " 38", "10", " 10", "-7", " 20", "5", LW_HEADER("Contours"),
+                    " 90", "1", " 38", "7", " 10", "9", " 20", "-8"});
+    testing::internal::CaptureStdout();
+    DxfReader::readDxfFile(path, d);
+    (void)testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+    ASSERT_EQ(d.dxfEntityCount, 3);
+    EXPECT_EQ(d.dxfLayerEntities.at("Contours"), (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(d.dxfLayerEntities.at("Buildings"), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(d.dxfEntityLayer, (std::map<std::int32_t, std::int32_t>{{0, 1}, {1, 0}, {2, 1}}));
+    EXPECT_EQ(d.dxfLayerVisible, std::vector<bool>(3, true));
+    EXPECT_EQ(d.sceneBoundsMin, Vector(-7, -8, 4));
+    EXPECT_EQ(d.sceneBoundsMax, Vector(9, 5, 10));
+    // Heights 4, 4, 10 and 7: mean 6.25, population deviation sqrt(24.75 / 4) = 2.48747.
+    EXPECT_DOUBLE_EQ(d.zMean, 6.25);
+    EXPECT_NEAR(d.zDeviation, 2.48747, 1e-5);
+    EXPECT_FLOAT_EQ(d.hueOf(7), 0.5f * 5 / 6);
 }
 
 TEST(DxfReaderTest, HueRunsFromRedToMagentaAndClampsOutliers)

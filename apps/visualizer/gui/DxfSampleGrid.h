@@ -25,6 +25,15 @@ struct DxfExtraction
     Vector referenceOrigin;
 };
 
+// Whether an extraction wrote its tables, and the line it printed about it.
+struct DxfExportResult
+{
+    bool written = false;
+    std::string line;
+
+    explicit operator bool() const { return written; }
+};
+
 // A height grid over the extraction box: rows along x, cells along y.
 using DxfHeightRows = std::vector<std::vector<float>>;
 
@@ -34,18 +43,23 @@ class DxfSampleGrid
 public:
     // The value of a cell that no point reached.
     static constexpr float kEmptyCell = -3.4028235e38f;
+    // The glide-slope window cuts the box into at most this many cuts and samples.
+    static constexpr int kMaxCutsOrSamples = 1000;
 
     // The highest visible point in each cell, holes filled from their nearest ring of filled
-    // cells. False, with an "ERROR: " line, when a step is not positive or the box holds no cell.
-    static bool computeDxfSampleGrid(const DxfDrawing& drawing, const DxfExtraction& extraction, DxfHeightRows& rows);
+    // cells. False, with an "ERROR: " line (kept in refusal when given), when a step is not
+    // positive, the box holds no cell or no visible point lies inside it.
+    static bool computeDxfSampleGrid(const DxfDrawing& drawing, const DxfExtraction& extraction, DxfHeightRows& rows,
+                                     std::string* refusal = nullptr);
 
-    // Writes "out_results.csv" and "out_results.3D" in the directory; false, with an "ERROR: "
-    // line, when the grid cannot be built or a file cannot be written.
-    static bool exportResults(const DxfDrawing& drawing, const DxfExtraction& extraction,
-                              const std::string& directory = ".");
+    // Writes "out_results.csv" and "out_results.3D" in the directory; not written, with an
+    // "ERROR: " line, when the grid cannot be built or a file cannot be written.
+    static DxfExportResult exportResults(const DxfDrawing& drawing, const DxfExtraction& extraction,
+                                         const std::string& directory = ".");
 
 private:
     static void fillHoles(DxfHeightRows& rows);
+    static float highestOnNearestFilledRingOfFirstCell(const DxfHeightRows& rows);
 };
 
 } // namespace Kelm

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 
@@ -102,9 +105,84 @@ TEST(DxfSampleGridTest, ABoxWithoutCellsIsRefusedAndAnEmptyDrawingStaysEmpty)
         EXPECT_FALSE(DxfSampleGrid::computeDxfSampleGrid(drawingOf({}), refused, rows));
         EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("ERROR: the extraction box holds no cell", 0), 0u);
     }
-    // A box 250 wide in steps of 100 has 2 cells; the point at 230 lies in the sliver past them.
-    ASSERT_TRUE(DxfSampleGrid::computeDxfSampleGrid(drawingOf({{{230, 5, 4}}}), box(0, 250, 100, 0, 10, 10), rows));
-    EXPECT_EQ(rows, (DxfHeightRows{{DxfSampleGrid::kEmptyCell}, {DxfSampleGrid::kEmptyCell}}));
+    // A box 250 wide in steps of 100 has 2 cells; the point at 230 lies in the sliver past them, so
+    // no cell has a height to fill the others from.
+    std::string refusal;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(DxfSampleGrid::computeDxfSampleGrid(drawingOf({{{230, 5, 4}}}), box(0, 250, 100, 0, 10, 10), rows,
+                                                     &refusal));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(refusal, "ERROR: no visible point of the drawing lies inside the extraction box; nothing is written");
+    EXPECT_EQ(printed, refusal + "\n");
+}
+
+namespace
+{
+
+// The fill as the cells are visited: each hole, in row order, takes the largest value on the first
+// square ring around it that holds a filled cell, holes filled before it counting.
+void ringFillAsVisited(DxfHeightRows& rows)
+{
+    const auto nx = static_cast<int>(rows.size());
+    const auto ny = static_cast<int>(rows[0].size());
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+        {
+            if (rows[i][j] != DxfSampleGrid::kEmptyCell)
+                continue;
+            for (int r = 1; r < std::max(nx, ny); ++r)
+            {
+                bool found = false;
+                float highest = 0;
+                for (int a = 0; a < nx; ++a)
+                    for (int b = 0; b < ny; ++b)
+                        if (std::max(std::abs(a - i), std::abs(b - j)) == r && rows[a][b] != DxfSampleGrid::kEmptyCell)
+                        {
+                            highest = found ? std::max(highest, rows[a][b]) : rows[a][b];
+                            found = true;
+                        }
+                if (found)
+                {
+                    rows[i][j] = highest;
+                    break;
+                }
+            }
+        }
+}
+
+} // namespace
+
+TEST(DxfSampleGridTest, HoleFillMatchesTheRingSearchOnSmallGrids)
+{
+    // Grids of 1 to 9 cells each way, from one point to nearly full, heights with ties and negatives.
+    std::mt19937 random(20240611);
+    int compared = 0;
+    for (int nx = 1; nx <= 9; ++nx)
+        for (int ny = 1; ny <= 9; ++ny)
+            for (const int points : {1, 2, 3, nx * ny / 2 + 1, nx * ny})
+            {
+                std::vector<Vector> placed;
+                for (int p = 0; p < points; ++p)
+                    placed.emplace_back(static_cast<float>(random() % nx) * 10 + 5,
+                                        static_cast<float>(random() % ny) * 10 + 5,
+                                        static_cast<float>(static_cast<int>(random() % 21) - 10));
+                DxfHeightRows rows;
+                ASSERT_TRUE(DxfSampleGrid::computeDxfSampleGrid(
+                    drawingOf({placed}), box(0, static_cast<float>(nx) * 10, 10, 0, static_cast<float>(ny) * 10, 10),
+                    rows));
+                // The same cells before the fill, filled the slow way.
+                DxfHeightRows expected(static_cast<std::size_t>(nx),
+                                       std::vector<float>(static_cast<std::size_t>(ny), DxfSampleGrid::kEmptyCell));
+                for (const Vector& p : placed)
+                {
+                    float& cell = expected[static_cast<std::size_t>(p.x / 10)][static_cast<std::size_t>(p.y / 10)];
+                    cell = std::max(cell, p.z);
+                }
+                ringFillAsVisited(expected);
+                ASSERT_EQ(rows, expected) << nx << " x " << ny << ", " << points << " points";
+                ++compared;
+            }
+    EXPECT_EQ(compared, 9 * 9 * 5);
 }
 
 TEST_F(DxfExport, TablesListRowsWithTheirCellsFromTheLastAndFlipY)

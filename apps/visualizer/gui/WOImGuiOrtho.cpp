@@ -1,5 +1,7 @@
 #include "gui/WOImGuiOrtho.h"
 
+#include "gui/AppWindowLayout.h"
+
 #include <imgui.h>
 
 namespace Kelm
@@ -14,6 +16,7 @@ WOImGuiOrtho* WOImGuiOrtho::New()
 
 void WOImGuiOrtho::drawImGui_for_this_frame()
 {
+    AppWindowLayout::placeCursorWindow();
     ImGui::Begin("Cursor Position");
     ImGui::Text("%s", cursorText.c_str());
     ImGui::End();

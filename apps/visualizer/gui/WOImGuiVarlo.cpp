@@ -1,6 +1,7 @@
 #include "gui/WOImGuiVarlo.h"
 
 #include "core/ManagerGLView.h"
+#include "gui/AppWindowLayout.h"
 #include "view/GLViewVuTovk.h"
 
 #include <imgui.h>
@@ -36,6 +37,7 @@ WOImGuiVarlo* WOImGuiVarlo::New()
 
 void WOImGuiVarlo::drawImGui_for_this_frame()
 {
+    AppWindowLayout::placeLabWindow();
     ImGui::Begin("Varlo");
     ImGui::PushItemWidth(200);
     ImGui::Combo("Scenario", &scenarioChoice, kScenarios, IM_ARRAYSIZE(kScenarios));

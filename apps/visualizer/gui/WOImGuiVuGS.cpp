@@ -2,11 +2,15 @@
 
 #include "camera/Camera.h"
 #include "core/ManagerGLView.h"
+#include "gui/AppWindowLayout.h"
+#include "gui/DxfSampleGrid.h"
 #include "gui/FileBrowser.h"
 #include "scene/WO.h"
 #include "view/GLViewVuTovk.h"
 
 #include <imgui.h>
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <iostream>
@@ -57,6 +61,7 @@ Vector WOImGuiVuGS::orbitPosition(double azimuthDeg, double elevationDeg, double
 
 void WOImGuiVuGS::drawImGui_for_this_frame()
 {
+    AppWindowLayout::placeGlideSlopeWindow();
     ImGui::Begin("VuGS");
     if (ImGui::BeginTabBar("tabs"))
     {
@@ -134,22 +139,7 @@ void WOImGuiVuGS::drawDxfPlotterTab()
             v.setReferenceOrigin(referenceX, referenceY, referenceZ, referenceHeadingDeg);
     }
     if (ImGui::CollapsingHeader("Extract"))
-    {
-        bool changed = false;
-        for (auto [label, value] : {std::pair{"Min X", &extractMinX}, std::pair{"Min Y", &extractMinY},
-                                    std::pair{"Max X", &extractMaxX}, std::pair{"Max Y", &extractMaxY},
-                                    std::pair{"Cuts", &cuts}, std::pair{"Samples", &samples}})
-            changed |= ImGui::InputInt(label, value, 1, 100);
-        if (changed)
-            v.buildExtractionGrid(extractMinX, extractMinY, extractMaxX, extractMaxY, cuts, samples);
-        if (ImGui::Button("Extract Data"))
-        {
-            v.setExtractionParameters(referenceX, referenceY, referenceZ, referenceHeadingDeg, extractMinX,
-                                      extractMinY, extractMaxX, extractMaxY, extractStepX, extractStepY, cuts,
-                                      samples);
-            v.exportResults();
-        }
-    }
+        drawExtractHeader(v);
     if (ImGui::CollapsingHeader("Layers"))
         drawLayerSwitches(v);
     browser->Display();
@@ -160,6 +150,44 @@ void WOImGuiVuGS::drawDxfPlotterTab()
         v.readDxfFile(path);
         browser->ClearSelected();
     }
+}
+
+void WOImGuiVuGS::drawExtractHeader(GLViewVuTovk& v)
+{
+    bool changed = false;
+    for (auto [label, value] : {std::pair{"Min X", &extractMinX}, std::pair{"Min Y", &extractMinY},
+                                std::pair{"Max X", &extractMaxX}, std::pair{"Max Y", &extractMaxY}})
+        changed |= ImGui::InputInt(label, value, 1, 100);
+    for (auto [label, value] : {std::pair{"Cuts", &cuts}, std::pair{"Samples", &samples}})
+        changed |= inputCutCount(label, *value);
+    if (changed)
+        v.buildExtractionGrid(extractMinX, extractMinY, extractMaxX, extractMaxY, cuts, samples);
+    if (ImGui::Button("Extract Data"))
+    {
+        v.setExtractionParameters(referenceX, referenceY, referenceZ, referenceHeadingDeg, extractMinX, extractMinY,
+                                  extractMaxX, extractMaxY, extractStepX, extractStepY, cuts, samples);
+        extractStatus = v.exportResults().line;
+    }
+    if (!extractStatus.empty())
+        ImGui::TextWrapped("%s", extractStatus.c_str());
+}
+
+// The grid lines and the height grid grow with cuts times samples: a count past the limit keeps
+// the one before it.
+bool WOImGuiVuGS::inputCutCount(const char* label, std::int32_t& count)
+{
+    std::int32_t typed = count;
+    if (!ImGui::InputInt(label, &typed, 1, 100))
+        return false;
+    if (typed > DxfSampleGrid::kMaxCutsOrSamples)
+    {
+        extractStatus = fmt::format("ERROR: {} {} is refused: at most {} cuts and {} samples are extracted", label,
+                                    typed, DxfSampleGrid::kMaxCutsOrSamples, DxfSampleGrid::kMaxCutsOrSamples);
+        std::cout << extractStatus << std::endl;
+        return false;
+    }
+    count = typed;
+    return true;
 }
 
 // A layer switched off hides its lines and leaves its heights out of the export.

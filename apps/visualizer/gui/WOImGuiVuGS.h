@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Kelm
 {
@@ -50,6 +51,8 @@ public:
     std::int32_t extractStepY = 0;
     std::int32_t cuts = 0;
     std::int32_t samples = 0;
+    // What the last extraction or refused count said, shown under "Extract Data".
+    std::string extractStatus;
 
 protected:
     WOImGuiVuGS();
@@ -59,9 +62,13 @@ private:
     void drawTerrainTab();
     void orbitCamera() const;
     void drawDxfPlotterTab();
+    void drawExtractHeader(GLViewVuTovk& v);
+    // False, with the refusal in extractStatus, for a count past the extraction limit.
+    bool inputCutCount(const char* label, std::int32_t& count);
     void drawLayerSwitches(GLViewVuTovk& v) const;
 
-    // Kept between frames, so that a browser opened in one frame is there in the next.
+    // Kept between frames, so that the folder it was taken to and the entry picked stay; it lists
+    // its folder afresh every frame, as a browser made for each frame would.
     std::unique_ptr<FileBrowser> browser;
 };
 

@@ -1,6 +1,7 @@
 #include "camera/Camera.h"
 #include "core/KelmTestSupport.h"
 #include "gui/ImGuiTestSupport.h"
+#include "gui/KelmImGui_FileDialog.h"
 #include "gui/WOImGuiOrtho.h"
 #include "gui/WOImGuiVarlo.h"
 #include "gui/WOImGuiVuGS.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -226,28 +228,98 @@ TEST_F(AppWindows, GlideSlopeWindowSteersTheCameraTerrainAndDrawing)
         << refused;
     EXPECT_EQ(v.extractCuts, 1);
     EXPECT_EQ(v.referenceOrigin, Vector(12.5f, 0, 0));
+    EXPECT_EQ(window.extractStatus + "\n", refused) << "the window shows what the console was told";
 
-    // The browser is the window's own and stays open from one frame to the next.
+    // A count past the limit is refused where it is typed; the one before it stays.
+    const WO* grid = v.extractionGrid;
+    const std::string tooMany = captured([&] {
+        ASSERT_TRUE(click("VuGS", idIn(dxfTab, "Cuts")));
+        gui->type("1001");
+    });
+    EXPECT_EQ(window.cuts, 1);
+    EXPECT_EQ(v.extractionGrid, grid) << "no grid of 1001 cuts";
+    EXPECT_EQ(tooMany, "ERROR: Cuts 1001 is refused: at most 1000 cuts and 1000 samples are extracted\n");
+    EXPECT_EQ(window.extractStatus + "\n", tooMany);
+    // The limit itself is taken: a box of 1000 by 2 cells of 1 ft with no drawing in it has no
+    // height to give, and says so instead of writing the empty value everywhere.
+    window.extractMaxX = 1000;
+    window.extractMaxY = 2;
+    window.samples = 2;
+    (void)captured([&] {
+        // Another field first, so that the count's field is entered afresh with its text selected.
+        ASSERT_TRUE(click("VuGS", idIn(dxfTab, "Min X")));
+        ASSERT_TRUE(click("VuGS", idIn(dxfTab, "Cuts")));
+        gui->type("1000");
+    });
+    EXPECT_EQ(window.cuts, 1000);
+    const std::string empty = captured([&] { ASSERT_TRUE(click("VuGS", idIn(dxfTab, "Extract Data"))); });
+    EXPECT_EQ(empty, "ERROR: no visible point of the drawing lies inside the extraction box; nothing is written\n");
+    EXPECT_EQ(window.extractStatus + "\n", empty);
+    EXPECT_FALSE(std::filesystem::exists("out_results.csv"));
+
+    // The browser is the window's own and stays open from one frame to the next, beside the
+    // engine's file dialog, which shows its idle browser of the same title every frame.
+    KelmImGui_FileDialog dialog;
+    gui->draw = [&] {
+        window.drawImGui_for_this_frame();
+        dialog.update_after_ImGui_end_is_called();
+    };
+    std::ofstream("site.dxf") << "0\nEOF\n";
     ASSERT_EQ(HeadlessImGui::topPopup(), nullptr);
     ASSERT_TRUE(click("VuGS", idIn(dxfTab, "Open File")));
     gui->frames(2);
-    ASSERT_NE(HeadlessImGui::topPopup(), nullptr) << "the browser is open";
+    ImGuiWindow* browser = HeadlessImGui::topPopup();
+    ASSERT_NE(browser, nullptr) << "the browser is open";
+    const ImGuiWindow* listing = HeadlessImGui::childWindow(browser, "##entries");
+    ASSERT_NE(listing, nullptr);
+    // The working directory's folders and DXF files after "..", each once.
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.is_directory())
+            folders.push_back(entry.path().filename().string() + "/");
+    std::sort(folders.begin(), folders.end());
+    std::vector<std::string> listed = {".."};
+    listed.insert(listed.end(), folders.begin(), folders.end());
+    listed.push_back("site.dxf");
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(gui->hoveredAt(HeadlessImGui::rowCentre(listing, static_cast<int>(i))),
+                  HeadlessImGui::itemId(listing, listed[i]))
+            << listed[i];
+    EXPECT_EQ(gui->hoveredAt(HeadlessImGui::rowCentre(listing, static_cast<int>(listed.size()))), 0u) << "listed once";
+    // A drawing saved while the browser is open is listed in the next frame.
+    std::ofstream("survey.dxf") << "0\nEOF\n";
+    gui->frame();
+    EXPECT_EQ(gui->hoveredAt(HeadlessImGui::rowCentre(listing, static_cast<int>(listed.size()))),
+              HeadlessImGui::itemId(listing, "survey.dxf"));
 }
 
-TEST_F(AppWindows, LayerSwitchHidesItsLines)
+// LWPOLYLINE entities at height 5, one per layer given, inside extents of 0 to 100.
+std::string layeredDrawing(std::initializer_list<const char*> layers)
+{
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n9\n$EXTMAX\n10\n100\n20\n100\n30\n100\n"
+                       "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (const char* layer : layers)
+        text += std::string("0\nLWPOLYLINE\n100\nAcDbEntity\n8\n") + layer +
+                "\n100\nAcDbPolyline\n90\n2\n38\n5\n10\n1\n20\n1\n10\n2\n20\n2\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(AppWindows, LayerSwitchesHideTheLinesOfEveryDrawingRead)
 {
     GLViewVuTovk& v = *view;
     (void)captured([&] { v.VuGSInit(); });
-    // Two LWPOLYLINE entities on "Contours" and one on "Buildings", inside extents of 0 to 100.
-    std::string text = "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n9\n$EXTMAX\n10\n100\n20\n100\n30\n100\n"
-                       "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-    for (const char* layer : {"Contours", "Buildings", "Contours"})
-        text += std::string("0\nLWPOLYLINE\n100\nAcDbEntity\n8\n") + layer +
-                "\n100\nAcDbPolyline\n90\n2\n38\n5\n10\n1\n20\n1\n10\n2\n20\n2\n";
-    text += "0\nENDSEC\n0\nEOF\n";
-    std::ofstream("layers.dxf") << text;
+    std::ofstream("layers.dxf") << layeredDrawing({"Contours", "Buildings", "Contours"});
+    std::ofstream("roads.dxf") << layeredDrawing({"Roads", "Contours"});
     (void)captured([&] { v.readDxfFile("layers.dxf"); });
     ASSERT_EQ(v.dxfPolylineWOs.size(), 3u);
+    // A second drawing adds its lines; those of the first are made again, not doubled.
+    (void)captured([&] { v.readDxfFile("roads.dxf"); });
+    ASSERT_EQ(v.dxfPolylineWOs.size(), 5u);
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < v.getWorldContainer()->size(); ++i)
+        for (const WO* line : v.dxfPolylineWOs)
+            lines += v.getWorldContainer()->at(i) == line;
+    EXPECT_EQ(lines, 5u);
 
     WOImGuiVuGS& window = *v.vugsWindow;
     gui->draw = [&] { window.drawImGui_for_this_frame(); };
@@ -258,22 +330,20 @@ TEST_F(AppWindows, LayerSwitchHidesItsLines)
     ASSERT_TRUE(click("VuGS", dxfTab, 2));
     vugs->StateStorage.SetInt(idIn(dxfTab, "Layers"), 1);
     gui->frame();
-    // Layer 1 in name order is Contours: entities 0 and 2.
-    ASSERT_TRUE(click("VuGS", idIn(dxfTab, "Contours")));
-    EXPECT_FALSE(v.dxfDrawing.dxfLayerVisible.at(1));
-    EXPECT_TRUE(v.dxfDrawing.dxfLayerVisible.at(0));
-    EXPECT_FALSE(v.dxfPolylineWOs[0]->isVisible);
-    EXPECT_TRUE(v.dxfPolylineWOs[1]->isVisible);
-    EXPECT_FALSE(v.dxfPolylineWOs[2]->isVisible);
-
-    // A second read replaces the lines instead of adding to them.
-    (void)captured([&] { v.readDxfFile("layers.dxf"); });
-    EXPECT_EQ(v.dxfPolylineWOs.size(), 3u);
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < v.getWorldContainer()->size(); ++i)
+    // In name order: Buildings 0 (entity 1), Contours 1 (entities 0, 2 and 4), Roads 2 (entity 3).
+    const auto shown = [&] {
+        std::vector<bool> flags;
         for (const WO* line : v.dxfPolylineWOs)
-            lines += v.getWorldContainer()->at(i) == line;
-    EXPECT_EQ(lines, 3u);
+            flags.push_back(line->isVisible);
+        return flags;
+    };
+    ASSERT_TRUE(click("VuGS", idIn(dxfTab, "Contours")));
+    EXPECT_EQ(v.dxfDrawing.dxfLayerVisible, (std::vector<bool>{true, false, true, true, true}));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, true, false}));
+    ASSERT_TRUE(click("VuGS", idIn(dxfTab, "Roads")));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false, false}));
+    ASSERT_TRUE(click("VuGS", idIn(dxfTab, "Contours")));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, false, true}));
 }
 
 TEST_F(AppWindows, OrthographicWindowShowsTheCursorText)

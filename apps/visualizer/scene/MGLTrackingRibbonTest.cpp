@@ -1,13 +1,17 @@
 #include "scene/MGLTrackingRibbon.h"
 
+#include "core/ManagerSDLTime.h"
+#include "model/MGLRawQuads.h"
 #include "scene/WOTrackingRibbon.h"
 #include "view/VuTovkTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kelm
@@ -167,6 +171,57 @@ TEST_F(RibbonGeometry, WithoutAutoRebuildPointsAreCollectedWithoutGeometry)
     const MGLTrackingRibbon& model = ribbon->getRibbon();
     EXPECT_EQ(model.getSamples().size(), 2u);
     EXPECT_TRUE(near(positionOf(model.getVertices()[0]), Vector(0, 0, 0), 0)) << "never written";
+}
+
+// Playback on the frame clock, as the view's frames run it, until the ribbon's progress reaches its
+// end. Twelve points 10 apart along +x; the follower, a standing quad 2 high, rides its own height
+// above the path. The editor's ribbons have a duration of 0: their playback is over at once.
+TEST_F(RibbonGeometry, PlaybackRunsToTheEndAndAZeroDurationEndsAtOnce)
+{
+    const float corners[] = {0, 0, 0, 1, 0, 0, 1, 0, 2, 0, 0, 2};
+    std::unique_ptr<WO> follower(WO::New());
+    follower->setModel(MGLRawQuads::New(follower.get(), corners, 1));
+    const Vector up(0, 0, 1);
+    for (const int durationMs : {0, 300})
+    {
+        for (WO* rider : {static_cast<WO*>(nullptr), follower.get()})
+        {
+            follower->setPosition(Vector(-1, -1, -1));
+            std::unique_ptr<WOTrackingRibbon> ribbon(WOTrackingRibbon::New(durationMs, rider, &up));
+            for (int i = 0; i < 12; ++i)
+                add(*ribbon, Vector(static_cast<float>(10 * i), 0, 0));
+            const std::string name = std::to_string(durationMs) + (rider ? " ms, follower" : " ms");
+            ribbon->startPlayback();
+            (void)ManagerSDLTime::markWorldUpdate();
+            float lastX = 0;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            do
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                (void)ManagerSDLTime::markWorldUpdate();
+                ribbon->onUpdateWO();
+                const float progress = ribbon->getRibbon().progress;
+                ASSERT_TRUE(progress >= 0 && progress <= 1) << name << ": progress " << progress;
+                if (rider != nullptr && follower->getPosition().x >= 0)
+                {
+                    const Vector at = follower->getPosition();
+                    ASSERT_TRUE(at.x >= lastX && at.x <= 110 && at.y == 0 && at.z == 2)
+                        << name << ": " << at.toStringWithPrecision(3);
+                    lastX = at.x;
+                }
+            } while (ribbon->getRibbon().progress < 1 && std::chrono::steady_clock::now() < deadline);
+            EXPECT_EQ(ribbon->getRibbon().progress, 1.0f) << name;
+            if (durationMs == 0)
+            {
+                EXPECT_EQ(ribbon->getElapsedMs(), ManagerSDLTime::getDeltaT()) << name << ": one frame";
+            }
+            if (rider != nullptr)
+            {
+                EXPECT_TRUE(near(follower->getPosition(), Vector(110, 0, 2))) << name << ": at the last point";
+                EXPECT_TRUE(near(follower->getLookDirection(), Vector(1, 0, 0))) << name << ": along the path";
+            }
+        }
+    }
 }
 
 } // namespace

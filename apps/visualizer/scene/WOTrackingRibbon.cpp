@@ -44,7 +44,9 @@ void WOTrackingRibbon::onUpdateWO()
     if (!playing)
         return;
     elapsedMs += ManagerSDLTime::getDeltaT();
-    const double fraction = (static_cast<double>(elapsedMs) + startOffsetMs) / static_cast<double>(durationMs);
+    // A path of no duration is over as soon as it starts: the editor's ribbons have none.
+    const double fraction =
+        durationMs > 0 ? (static_cast<double>(elapsedMs) + startOffsetMs) / static_cast<double>(durationMs) : 1.0;
     getRibbon().progress = static_cast<float>(std::clamp(fraction, 0.0, 1.0));
     placeFollower(static_cast<float>(fraction));
 }
@@ -63,14 +65,25 @@ void WOTrackingRibbon::startPlayback()
 
 void WOTrackingRibbon::placeFollower(float fraction)
 {
-    const MGLTrackingRibbon& ribbon = getRibbon();
-    const std::vector<TrackingRibbonSample> samples = ribbon.getSamples();
-    const auto n = static_cast<int>(samples.size());
+    const auto n = static_cast<int>(getRibbon().getSamples().size());
     const float s = static_cast<float>(n) * fraction;
+    // A playback at its end leaves the follower at the last point, facing along the last segment.
+    if (fraction >= 1 && n >= 2)
+    {
+        placeFollowerOnSegment(n - 2, 1);
+        return;
+    }
     // NaN and values far outside the path stay out of the int conversion.
     if (!(s >= 1) || s >= static_cast<float>(n - 2))
         return;
     const int m = static_cast<int>(s);
+    placeFollowerOnSegment(m, s - static_cast<float>(m));
+}
+
+void WOTrackingRibbon::placeFollowerOnSegment(int m, float along)
+{
+    const MGLTrackingRibbon& ribbon = getRibbon();
+    const std::vector<TrackingRibbonSample> samples = ribbon.getSamples();
     const auto placed = [&](const Vector& p) {
         const Vector g = ribbon.rotateToGlobal(p);
         return Vector(g.x / ribbon.horizontalScale, g.y / ribbon.horizontalScale, g.z / ribbon.verticalScale) +
@@ -83,7 +96,7 @@ void WOTrackingRibbon::placeFollower(float fraction)
         d = Vector(1, 0, 0);
     if (follower == nullptr)
         return;
-    Vector at = a + d * (s - static_cast<float>(m));
+    Vector at = a + d * along;
     at.z += follower->getModel()->getBoundingBox().getLengths().z;
     follower->setPosition(at);
     follower->getModel()->setDisplayMatrix(makeDCMFromLookAndNormal(d, upVector));

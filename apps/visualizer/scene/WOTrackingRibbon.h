@@ -25,7 +25,8 @@ public:
     void onUpdateWO() override;
     void resetPlayback() override;
     virtual void startPlayback();
-    // Places the follower at the fraction of the path; nothing outside the path's inner points.
+    // Places the follower at the fraction of the path: nothing outside the path's inner points
+    // before the end; from a fraction of 1 on, at the last point.
     void placeFollower(float fraction);
 
     bool isPlaying() const { return playing; }
@@ -35,6 +36,9 @@ protected:
     WOTrackingRibbon(int durationMs, WO* follower, const Vector* up);
 
 private:
+    // At the given part of the way from sample m to sample m + 1, facing along that segment.
+    void placeFollowerOnSegment(int m, float along);
+
     bool playing = false;
     std::uint32_t elapsedMs = 0;
     int durationMs = 0;

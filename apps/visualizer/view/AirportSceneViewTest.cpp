@@ -190,8 +190,9 @@ TEST_P(AirportSceneView, ShowsSkyGroundRunwayMarkingsArraysMenuAndAxes)
     const std::vector<test::Rgb> skyTexels = upperSkyTexels();
     ASSERT_FALSE(skyTexels.empty()) << IMG_GetError();
     const test::Rgb clearColour{50, 88, 174};
+    // The menu opens at the top left, 8 pixels in.
     for (const auto& [x, y] : {std::pair{30, 3}, std::pair{size / 2, 3}, std::pair{size - 30, 3},
-                               std::pair{30, 50}, std::pair{size - 30, 50}})
+                               std::pair{size - 45, 30}, std::pair{size - 30, 50}})
     {
         const test::Rgb sky = shot.at(x, y);
         SCOPED_TRACE(::testing::Message() << "sky at " << x << ", " << y << ": " << sky[0] << " " << sky[1] << " "

@@ -1238,7 +1238,8 @@ void GLViewVuTovk::writeCurrentIso()
         std::cout << "WARNING: no isosurface is shown; \"currentIso.txt\" is not written" << std::endl;
         return;
     }
-    IsoSurfaceFile::write(*mesh, "currentIso.txt");
+    if (!IsoSurfaceFile::write(*mesh, "currentIso.txt"))
+        std::cout << "ERROR: \"currentIso.txt\" could not be written" << std::endl;
 }
 
 void GLViewVuTovk::computeChangeDetection() { FieldChangeDetection::apply(fieldGrid, parsedFieldGrids); }
@@ -1578,13 +1579,16 @@ void GLViewVuTovk::readDxfFile(const std::string& path)
     }
 }
 
-bool GLViewVuTovk::exportResults()
+DxfExportResult GLViewVuTovk::exportResults()
 {
     if (extractCuts <= 0 || extractSamples <= 0)
     {
-        fmt::print("ERROR: Extract Data needs cuts and samples above 0, not {} and {}; nothing is written\n",
-                   extractCuts, extractSamples);
-        return false;
+        DxfExportResult refused;
+        refused.line = fmt::format("ERROR: Extract Data needs cuts and samples above 0, not {} and {}; nothing is "
+                                   "written",
+                                   extractCuts, extractSamples);
+        fmt::print("{}\n", refused.line);
+        return refused;
     }
     DxfExtraction extraction;
     extraction.extractX = {extractX.x, extractX.y, (extractX.y - extractX.x) / static_cast<float>(extractCuts)};
@@ -1941,39 +1945,34 @@ void GLViewVuTovk::setPerspectiveProjection()
         skyBox->showRecursively();
 }
 
-std::optional<std::string> GLViewVuTovk::screenshotFileName(const std::string& path)
+std::optional<std::string> GLViewVuTovk::screenshotRefusal(const std::string& path)
 {
     if (path.empty())
-        return path;
-    if (path.find_first_of("/\\") != std::string::npos || path.find("..") != std::string::npos || path[0] == '.')
         return std::nullopt;
-    const auto endsInBmp = [&path] {
-        if (path.size() < 4)
-            return false;
-        std::string suffix = path.substr(path.size() - 4);
-        std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return suffix == ".bmp";
-    };
-    return endsInBmp() ? path : path + ".bmp";
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file(path);
+    if (!file.has_filename() || fs::is_directory(file, error))
+        return std::string("it names a folder");
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, error))
+        return fmt::format("'{}' is not an existing folder", folder.string());
+    return std::nullopt;
 }
 
 bool GLViewVuTovk::captureScreenshot(const std::string& path)
 {
-    const std::optional<std::string> name = screenshotFileName(path);
-    if (!name)
+    if (const std::optional<std::string> refusal = screenshotRefusal(path))
     {
-        fmt::print("Error: a screenshot is written only under a plain file name in the working directory, not "
-                   "'{}'; nothing is written\n",
-                   path);
+        fmt::print("Error: the screenshot '{}' is not written: {}\n", path, *refusal);
         return false;
     }
     if (renderer == nullptr)
     {
-        fmt::print("Error: no renderer to take the screenshot '{}'\n", *name);
+        fmt::print("Error: no renderer to take the screenshot '{}'\n", path);
         return false;
     }
-    renderer->requestScreenshot(true, *name);
+    renderer->requestScreenshot(true, path);
     return true;
 }
 

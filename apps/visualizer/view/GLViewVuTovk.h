@@ -2,6 +2,7 @@
 
 #include "core/GLView.h"
 #include "gui/DxfReader.h"
+#include "gui/DxfSampleGrid.h"
 #include "lab/ImplicitFunctionRaw.h"
 #include "lab/IsoSurfaceCache.h"
 #include "gl/kelmColor4ub.h"
@@ -184,12 +185,12 @@ public:
     void setPerspectiveProjection();
     // Key a: a top-down camera over the scene bounds, at (0, 0, 100).
     void showSceneBoundsFromAbove();
-    // The next frame goes to the named file of the working directory; false, after an "Error: " line,
-    // for a name that is not a plain file name.
+    // The next frame goes to the named file as a BMP picture, the path relative to the working
+    // directory or absolute; an empty path takes the next free numbered name. False, after an
+    // "Error: " line, when the path cannot name a file to write (see screenshotRefusal).
     bool captureScreenshot(const std::string& path);
-    // The name a screenshot is written under: ".bmp" added when missing, empty for the next free
-    // numbered name; none for a path with "/", "\", ".." or a leading ".".
-    static std::optional<std::string> screenshotFileName(const std::string& path);
+    // Why a screenshot cannot go to the path: it names a folder, or its folder is not one that exists.
+    static std::optional<std::string> screenshotRefusal(const std::string& path);
     // The ribbon joins the world list and flightPathRibbons, shown while flight paths are.
     void addFlightPathRibbon(WOTrackingRibbon* ribbon);
     // Removes and deletes every ribbon.
@@ -326,12 +327,13 @@ public:
     void setTerrain3D(TerrainRows& rows);
     // Rebuilds the terrain from the rows last received, with the current height scale.
     void reapplyTerrainHeightScale();
-    // Replaces the drawing and its lines by those of the DXF file, centred on the origin.
+    // Adds the DXF file's drawing to those read before; the lines of them all are made anew,
+    // coloured by the heights of all and centred on the origin.
     void readDxfFile(const std::string& path);
     // The drawing's heights over the extraction box, cut into extractCuts by extractSamples cells,
-    // as "out_results.csv" and "out_results.3D"; false, with an "ERROR: " line, when the box has
-    // no cell or a file cannot be written.
-    bool exportResults();
+    // as "out_results.csv" and "out_results.3D"; not written, with an "ERROR: " line, when the box
+    // has no cell or no visible point, or a file cannot be written.
+    DxfExportResult exportResults();
 
     WO* terrain = nullptr;
     TerrainRows terrainPoints;

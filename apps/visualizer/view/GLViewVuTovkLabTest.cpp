@@ -316,8 +316,8 @@ TEST_F(VuTovkLab, CachedLevelsAnimateDownwardsAndSwapWithTheAlternate)
 }
 
 // "currentIso.txt" holds the vertex count, the vertices, the index count and the indices: V + I + 2
-// lines for the welded plane of 3 x 3 points and 8 triangles.
-TEST_F(VuTovkLab, CurrentIsoSurfaceIsWrittenOnlyWhenOneIsShown)
+// lines for the welded plane of 3 x 3 points and 8 triangles. A file that cannot be written says so.
+TEST_F(VuTovkLab, CurrentIsoSurfaceIsWrittenOnlyWhenOneIsShownAndAFailedWriteSaysSo)
 {
     const std::string none = test::captured([&] { view->writeCurrentIso(); });
     EXPECT_NE(none.find("WARNING: "), std::string::npos) << none;
@@ -325,6 +325,12 @@ TEST_F(VuTovkLab, CurrentIsoSurfaceIsWrittenOnlyWhenOneIsShown)
 
     useRampAlongX();
     (void)generated(0.305f, 2);
+    // A folder in the file's place cannot be written, whoever runs the program.
+    std::filesystem::create_directory("currentIso.txt");
+    const std::string refused = test::captured([&] { view->writeCurrentIso(); });
+    EXPECT_EQ(refused, "ERROR: \"currentIso.txt\" could not be written\n");
+    std::filesystem::remove("currentIso.txt");
+
     (void)test::captured([&] { view->writeCurrentIso(); });
     const std::vector<std::string> lines = linesOf("currentIso.txt");
     ASSERT_EQ(lines.size(), 9u + 24u + 2u);

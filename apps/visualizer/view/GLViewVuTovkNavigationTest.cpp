@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -511,32 +513,53 @@ TEST_P(VuTovkTopDownView, ShowsTheScatterersWithPlusYUpAndPlusXRight)
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, VuTovkTopDownView, ::testing::ValuesIn(test::glPaths));
 
-TEST(VuTovkScreenshot, OnlyPlainFileNamesOfTheWorkingDirectoryAreWritten)
+class VuTovkScreenshot : public test::InScratchWorkDirectory
 {
+protected:
+    VuTovkScreenshot() : InScratchWorkDirectory("varlo_screenshot_path") {}
+};
+
+TEST_F(VuTovkScreenshot, AnyPathIntoAnExistingFolderIsTakenAFolderOrAMissingFolderIsNot)
+{
+    std::filesystem::create_directories("shots");
+    std::ofstream("plain.bmp") << "x";
+    const std::string here = std::filesystem::current_path().string();
     struct Case
     {
-        const char* path;
-        std::optional<std::string> written;
+        std::string path;
+        std::optional<std::string> refusal;
     };
     const Case cases[] = {
-        {"a.bmp", "a.bmp"},         {"a", "a.bmp"},        {"shot.BMP", "shot.BMP"}, {"a.png", "a.png.bmp"},
-        {"", ""},                   {"../a.bmp", {}},       {"/tmp/a.bmp", {}},      {"sub/a.bmp", {}},
-        {"sub\\a.bmp", {}},         {"C:\\a.bmp", {}},      {".bmp", {}},            {".hidden", {}},
-        {"a..bmp", {}},             {"..", {}},
+        {"", {}},
+        {"a.bmp", {}},
+        {"a", {}},
+        {"a.png", {}},
+        {"shots/a.bmp", {}},
+        {"shots/../b.bmp", {}},
+        {here + "/shots/c.bmp", {}},
+        {"../d.bmp", {}},
+        {"shots", "it names a folder"},
+        {"shots/", "it names a folder"},
+        {"..", "it names a folder"},
+        {here, "it names a folder"},
+        {"missing/a.bmp", "'missing' is not an existing folder"},
+        {"plain.bmp/a.bmp", "'plain.bmp' is not an existing folder"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GLViewVuTovk::screenshotFileName(c.path), c.written) << c.path;
+        EXPECT_EQ(GLViewVuTovk::screenshotRefusal(c.path), c.refusal) << c.path;
 
     auto view = test::newWindowlessVuTovk({});
     KelmGLRenderer* renderer = view->getRenderer();
     ASSERT_NE(renderer, nullptr);
     bool accepted = true;
-    EXPECT_TRUE(printedBy([&] { accepted = view->captureScreenshot("../escape"); }).starts_with("Error: "));
+    EXPECT_EQ(printedBy([&] { accepted = view->captureScreenshot("missing/a.bmp"); }),
+              "Error: the screenshot 'missing/a.bmp' is not written: 'missing' is not an existing folder\n");
     EXPECT_FALSE(accepted);
     EXPECT_FALSE(renderer->isScreenshotRequested());
-    EXPECT_TRUE(view->captureScreenshot("shot"));
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    EXPECT_TRUE(view->captureScreenshot("shots/../shot"));
     EXPECT_TRUE(renderer->isScreenshotRequested());
-    EXPECT_EQ(renderer->getScreenshotPath(), "shot.bmp");
+    EXPECT_EQ(renderer->getScreenshotPath(), "shots/../shot");
     renderer->setScreenshotRequested(false);
 }
 

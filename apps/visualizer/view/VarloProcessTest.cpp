@@ -839,12 +839,14 @@ class VarloEditorScreenshot : public ::testing::TestWithParam<const char*>
 
 // Without the airport scene, once frames have been drawn, the window is cleared to the GUI root's
 // black; the menu and the global axes keep clear of its corners. 321 pixels of 3 bytes are 963
-// bytes, padded to 964 per row.
-TEST_P(VarloEditorScreenshot, WritesTheNextFrameAsABmpUnderAPlainNameOnly)
+// bytes, padded to 964 per row. A request names the file, relative or absolute, in a folder that
+// exists; one that cannot be written says so and leaves nothing behind.
+TEST_P(VarloEditorScreenshot, WritesTheNextFrameAsABmpToThePathItNames)
 {
     if (!haveDisplay())
         GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
     ScratchFolder folder;
+    std::filesystem::create_directories(folder.work() / "shots");
     std::unique_ptr<VarloProcess> varlo;
     const std::uint16_t port =
         startServing(varlo,
@@ -857,22 +859,46 @@ TEST_P(VarloEditorScreenshot, WritesTheNextFrameAsABmpUnderAPlainNameOnly)
         << varlo->output;
     EditorClient editor(EditorClient::Transport::TCP, port);
     ASSERT_TRUE(editor.connected());
-    std::size_t from = varlo->output.size();
-    ASSERT_TRUE(editor.send(Kelm::test::concat({Kelm::test::frame(screenshot, textPayload("../escape.bmp")),
-                                                Kelm::test::frame(screenshot, textPayload("shot"))})));
-    ASSERT_TRUE(printedAfter(*varlo, from, "'NetMsgCaptureScreenshot', NetMsgID is 1819036481\n   Payload: ...\n\n"))
-        << varlo->output;
-    EXPECT_NE(varlo->output.find("Error: ", from), std::string::npos) << varlo->output;
-
-    const std::filesystem::path shot = folder.work() / "shot.bmp";
+    const std::string handled = "'NetMsgCaptureScreenshot', NetMsgID is 1819036481\n   Payload: ...\n\n";
+    // One request at a time: the renderer keeps only the latest request of a frame.
+    const auto request = [&](const std::string& path) {
+        const std::size_t from = varlo->output.size();
+        EXPECT_TRUE(editor.send(Kelm::test::frame(screenshot, textPayload(path))));
+        EXPECT_TRUE(printedAfter(*varlo, from, handled)) << varlo->output;
+        return from;
+    };
     const std::uintmax_t expectedSize = 54 + 964 * 203;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::error_code ignored;
-    while (std::filesystem::file_size(shot, ignored) != expectedSize && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(std::filesystem::file_size(shot, ignored), expectedSize) << varlo->output;
-    EXPECT_FALSE(std::filesystem::exists(folder.parent() / "escape.bmp"));
-    EXPECT_FALSE(std::filesystem::exists(folder.work() / "escape.bmp"));
+    const auto writtenInTime = [&](const std::filesystem::path& file) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code ignored;
+        while (std::filesystem::file_size(file, ignored) != expectedSize && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return std::filesystem::file_size(file, ignored) == expectedSize;
+    };
+    const std::filesystem::path shot = folder.work() / "shots" / "shot";
+    const std::filesystem::path absolute = folder.parent() / "absolute.bmp";
+    for (const auto& [path, file] : {std::pair{std::string("shots/shot"), shot},
+                                     std::pair{std::string("../escape.bmp"), folder.parent() / "escape.bmp"},
+                                     std::pair{absolute.string(), absolute}})
+    {
+        request(path);
+        EXPECT_TRUE(writtenInTime(file)) << path << "\n" << varlo->output;
+    }
+
+    // A folder, a missing folder, and a file the kernel refuses to make: one "Error: " line each.
+    for (const std::string& path : {std::string("shots"), std::string("missing/shot.bmp"),
+                                    std::string("/proc/varlo-shot.bmp")})
+    {
+        const std::size_t from = request(path);
+        ASSERT_TRUE(varlo->readUntil([&](const std::string& o) { return o.find("Error: ", from) != std::string::npos; },
+                                     std::chrono::seconds(20)))
+            << path << "\n" << varlo->output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.work() / "missing"));
+    EXPECT_FALSE(std::filesystem::exists("/proc/varlo-shot.bmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.work() / "shots"),
+                            std::filesystem::directory_iterator()),
+              1);
 
     std::ifstream in(shot, std::ios::binary);
     const std::vector<unsigned char> bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -6,6 +6,8 @@
 #include "core/EngineViewTestSupport.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
+#include "core/ManagerWindowing.h"
+#include "core/ScreenshotTestSupport.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "scene/WO.h"
 #include "scene/WOAntennaDME.h"
@@ -194,6 +196,43 @@ public:
 private:
     explicit FramedVuTovk(const std::vector<std::string>& args) : GLViewVuTovk(args) {}
 };
+
+// The view without the airport scene, in a window of the size on the GL path with the switches
+// added, ready for screenshots; what start-up printed goes to `startUp`. Null when no window came up.
+inline std::unique_ptr<FramedVuTovk> newBareScreenshotVuTovk(const std::string& glPath, int width, int height,
+                                                             const std::vector<std::string>& switches,
+                                                             std::string& startUp)
+{
+    keepMesaDriverLoaded();
+    std::vector<std::string> args = {"varlo-test", "{sharedmultimediapath=" + engineDataPath() + "}",
+                                     "{localmultimediapath=" + localMultimediaPath() + "}",
+                                     "{NetServerListenPort=" + std::to_string(freeLoopbackPort()) + "}", "{vutovk=0}"};
+    for (const std::string& a : screenshotViewArgs(glPath, width))
+        if (!a.starts_with("{height="))
+            args.push_back(a);
+    args.push_back("{height=" + std::to_string(height) + "}");
+    args.insert(args.end(), switches.begin(), switches.end());
+    ::testing::internal::CaptureStdout();
+    auto view = FramedVuTovk::New(args);
+    startUp = ::testing::internal::GetCapturedStdout();
+    if (!ManagerWindowing::windowExists() || !prepareWindowForScreenshots(ManagerWindowing::getWindow()))
+    {
+        ::testing::internal::CaptureStdout();
+        view.reset();
+        (void)::testing::internal::GetCapturedStdout();
+    }
+    return view;
+}
+
+// Runs the view's frames until its hook shuts it down, then deletes it; returns what both printed.
+inline std::string runAndDelete(std::unique_ptr<FramedVuTovk>& view)
+{
+    ::testing::internal::CaptureStdout();
+    (void)view->runMainLoop();
+    view->onFrame = nullptr;
+    view.reset();
+    return ::testing::internal::GetCapturedStdout();
+}
 
 // The full airport scene in a square window of the size on the GL path, ready for screenshots.
 inline std::vector<std::string> sceneScreenshotArgs(const std::string& glPath, int size)

@@ -223,7 +223,15 @@ void KelmGLRendererBase::takePendingCaptures()
     }
     if (screenshotRequested)
     {
-        ManagerFrameCapture::captureFrameToFile(screenshotPath, true, nullptr);
+        const std::size_t framesKept = ManagerFrameCapture::getFrameCount();
+        const auto written = ManagerFrameCapture::captureFrameToFile(screenshotPath, true, nullptr);
+        if (!written.success)
+        {
+            fmt::print("Error: the screenshot could not be written to '{:s}'\n", written.path);
+            // A failed write keeps its frame, which nothing would ever take.
+            if (ManagerFrameCapture::getFrameCount() > framesKept)
+                (void)ManagerFrameCapture::eraseFrame(framesKept);
+        }
         screenshotRequested = false;
         screenshotPath.clear();
     }

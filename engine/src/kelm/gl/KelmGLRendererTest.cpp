@@ -415,6 +415,14 @@ TEST_P(RendererOnGL, PendingCaptureAndScreenshotTakeTheFrameJustDrawnOnce)
     EXPECT_FALSE(std::filesystem::exists("00001.bmp"));
     EXPECT_EQ(ManagerFrameCapture::getFrameCount(), 1u);
 
+    // A file that cannot be made (a folder stands in its place) is said, and its frame not kept.
+    std::filesystem::create_directory("taken.bmp");
+    renderer->requestScreenshot(true, "taken.bmp");
+    const std::string failed = captured([this] { renderer->render(cam.get(), list.get()); });
+    EXPECT_NE(failed.find("Error: the screenshot could not be written to 'taken.bmp'\n"), std::string::npos) << failed;
+    EXPECT_FALSE(renderer->isScreenshotRequested());
+    EXPECT_EQ(ManagerFrameCapture::getFrameCount(), 1u);
+
     ManagerFrameCapture::shutdown();
     std::filesystem::current_path(previous);
 }

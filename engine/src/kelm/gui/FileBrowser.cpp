@@ -16,12 +16,17 @@ namespace
 
 namespace fs = std::filesystem;
 
-// Every browser's popup sits under this one ID, so opening and drawing agree whatever window is
-// current at either moment.
-ImGuiID popupScope()
+// A browser's popup sits under the ID stack it was made in, kept with it, so that opening and
+// drawing agree whatever window is current at either moment, and browsers of one title made in
+// different places (the engine's dialog, a window's own) stay apart. Those made outside any
+// window share one top-level scope.
+ImGuiID scopeOfTheCurrentIdStack()
 {
-    static const ImGuiID scope = ImHashStr("##kelm file browsers");
-    return scope;
+    static const ImGuiID topLevel = ImHashStr("##kelm file browsers");
+    const ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || context->CurrentWindow == nullptr)
+        return topLevel;
+    return ImGui::GetID("##kelm file browsers");
 }
 
 int growString(ImGuiInputTextCallbackData* data)
@@ -60,7 +65,8 @@ fs::path normalDirectory(const fs::path& directory, std::error_code& error)
 
 } // namespace
 
-FileBrowser::FileBrowser(int browserFlags, const fs::path& startDirectory) : flags(browserFlags)
+FileBrowser::FileBrowser(int browserFlags, const fs::path& startDirectory)
+    : flags(browserFlags), popupScope(scopeOfTheCurrentIdStack())
 {
     std::error_code error;
     const fs::path start = startDirectory.empty() ? fs::current_path(error) : startDirectory;
@@ -95,11 +101,11 @@ bool FileBrowser::SetPwd(const fs::path& directory)
     return true;
 }
 
-unsigned FileBrowser::popupId() const { return ImGui::GetIDWithSeed(title.c_str(), nullptr, popupScope()); }
+unsigned FileBrowser::popupId() const { return ImGui::GetIDWithSeed(title.c_str(), nullptr, popupScope); }
 
 void FileBrowser::Open()
 {
-    ImGui::PushOverrideID(popupScope());
+    ImGui::PushOverrideID(popupScope);
     ImGui::OpenPopup(title.c_str());
     ImGui::PopID();
 }
@@ -162,13 +168,15 @@ void FileBrowser::readListing()
 
 void FileBrowser::Display(const ToolbarCallable& toolbar)
 {
-    ImGui::PushOverrideID(popupScope());
+    ImGui::PushOverrideID(popupScope);
     ImGui::SetNextWindowSize(ImVec2(700, 450), ImGuiCond_FirstUseEver);
     if (!ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_NoScrollbar))
     {
         ImGui::PopID();
         return;
     }
+    // Listed afresh each frame, so that what changes in the directory meanwhile shows at once.
+    readListing();
     drawPathBar();
     drawToolbar(toolbar);
     drawListing();

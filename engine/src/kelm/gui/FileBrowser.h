@@ -21,9 +21,11 @@ enum FileBrowserFlags : int
 };
 
 // A modal ImGui window for choosing a file or directory: the current directory's path, a tool bar,
-// the listing (".." first, then directories, then the files that pass the type filter), a name
-// field, the type filter and OK and Cancel. Whether it is open lives in ImGui's popup stack under
-// its title, not in the object, so a browser made anew every frame stays open across frames.
+// the listing (".." first, then directories, then the files that pass the type filter; read again
+// every frame it is shown), a name field, the type filter and OK and Cancel. Whether it is open
+// lives in ImGui's popup stack under its title within the ID stack the browser was made in, not in
+// the object, so a browser made anew every frame in the same place stays open across frames, and
+// two browsers made in different windows are two popups whatever their titles.
 // Every call but the setters and the selection belongs inside an ImGui frame.
 class FileBrowser
 {
@@ -75,6 +77,7 @@ private:
     void cancel();
 
     int flags;
+    unsigned popupScope;
     std::string title = "file browser";
     std::vector<std::string> typeFilters;
     int filterIndex = 0;

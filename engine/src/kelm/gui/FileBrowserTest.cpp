@@ -211,6 +211,7 @@ TEST_F(FileBrowserWidget, NewDirectoryButtonMakesADirectoryAndTheToolbarCallable
 TEST_F(FileBrowserWidget, ABrowserMadeAnewEveryFrameStaysOpenAndPicks)
 {
     bool openNow = true;
+    bool open = false;
     std::optional<fs::path> picked;
     gui.draw = [&] {
         FileBrowser perFrame(0, root);
@@ -221,14 +222,58 @@ TEST_F(FileBrowserWidget, ABrowserMadeAnewEveryFrameStaysOpenAndPicks)
         perFrame.Display();
         if (perFrame.HasSelected())
             picked = perFrame.GetSelected();
+        open = perFrame.IsOpened();
     };
     gui.frames(3);
     ASSERT_NE(modal(), nullptr);
+    EXPECT_TRUE(open);
     gui.doubleClick(row(4));
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, root / "b.dxf");
     gui.frame();
-    EXPECT_FALSE(FileBrowser(0, root).IsOpened());
+    EXPECT_FALSE(open);
+}
+
+// Two browsers of one title, each drawn every frame inside its own window, as the engine's dialog
+// and an application window's browser are: only the one opened shows, listing the folder once,
+// and a file written while it is open is listed in the next frame.
+TEST_F(FileBrowserWidget, BrowsersOfOneTitleInTwoWindowsAreApartAndListWhatIsWrittenWhileOpen)
+{
+    std::unique_ptr<FileBrowser> inFirst;
+    std::unique_ptr<FileBrowser> inSecond;
+    bool openSecond = false;
+    gui.draw = [&] {
+        for (auto [name, kept] : {std::pair{"first", &inFirst}, std::pair{"second", &inSecond}})
+        {
+            ImGui::Begin(name);
+            if (!*kept)
+            {
+                *kept = std::make_unique<FileBrowser>(0, root);
+                (*kept)->SetTypeFilters({".dxf"});
+            }
+            if (openSecond && kept == &inSecond)
+                (*kept)->Open();
+            (*kept)->Display();
+            ImGui::End();
+        }
+        openSecond = false;
+    };
+    gui.frame();
+    openSecond = true;
+    gui.frames(2);
+    EXPECT_FALSE(inFirst->IsOpened());
+    ASSERT_TRUE(inSecond->IsOpened());
+    ASSERT_NE(modal(), nullptr);
+    // "..", alpha/, beta/, a.DXF, b.dxf, each once.
+    const char* expected[] = {"..", "alpha/", "beta/", "a.DXF", "b.dxf"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(gui.hoveredAt(row(i)), rowId(expected[i])) << expected[i];
+    EXPECT_EQ(gui.hoveredAt(row(5)), 0u) << "listed once";
+
+    std::ofstream(root / "c.dxf") << "x";
+    gui.frame();
+    EXPECT_EQ(gui.hoveredAt(row(5)), rowId("c.dxf"));
+    EXPECT_EQ(gui.hoveredAt(row(6)), 0u);
 }
 
 TEST_F(FileBrowserWidget, SetPwdRefusesWhatIsNotADirectory)

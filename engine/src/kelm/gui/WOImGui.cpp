@@ -31,8 +31,26 @@ WOImGui::~WOImGui()
     resizeSubscribers.clear();
 }
 
+namespace
+{
+
+// On a first start (no imgui.ini) the menu opens at the top left, wide enough for its frame-rate
+// line at any rate a frame can take; its height follows its contents.
+void placeMenuOnFirstUse()
+{
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float margin = style.WindowPadding.x;
+    ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + margin, viewport->WorkPos.y + margin), ImGuiCond_FirstUseEver);
+    const float lineWidth = ImGui::CalcTextSize("Application average 99999.999 ms/frame (99999.9 FPS)").x;
+    ImGui::SetNextWindowSize(ImVec2(lineWidth + 2 * style.WindowPadding.x, 0), ImGuiCond_FirstUseEver);
+}
+
+} // namespace
+
 void WOImGui::drawImGui()
 {
+    placeMenuOnFirstUse();
     ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_MenuBar);
     for (const auto& widget : widgetSubscribers)
         widget();
