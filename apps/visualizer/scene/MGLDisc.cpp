@@ -42,7 +42,7 @@ void MGLDisc::renderGL32(const Camera& cam)
 {
     ModelMeshSkin& skin = getSkin(0);
     const Mat4 m = getModelMatrix();
-    const ModelMeshSkin::RenderParams params{m, m, cam};
+    const ModelMeshSkin::RenderParams params{m, getViewDisplayMatrix(cam), cam};
     skin.bind(&params);
     disc->render();
     skin.unbind();

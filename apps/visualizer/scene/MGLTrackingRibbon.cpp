@@ -263,7 +263,7 @@ void MGLTrackingRibbon::renderGL32(const Camera& cam)
     glBindVertexArray(vao);
     ModelMeshSkin& skin = skins.at(0);
     const Mat4 m = getModelMatrix();
-    const ModelMeshSkin::RenderParams params{m, m, cam};
+    const ModelMeshSkin::RenderParams params{m, getViewDisplayMatrix(cam), cam};
     skin.bind(&params);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawnIndexCount()), GL_UNSIGNED_INT, nullptr);
     skin.unbind();

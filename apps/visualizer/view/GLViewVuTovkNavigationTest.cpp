@@ -454,7 +454,7 @@ TEST_P(VuTovkTopDownView, ShowsTheScatterersWithPlusYUpAndPlusXRight)
         view->getWorldContainer()->push_back(wo);
         view->scatterers.push_back(wo);
     };
-    // The airport scene's sun: white, shining straight down.
+    // The airport scene's sun: white, with a white ambient part, shining level along +x.
     const kelmColor4f white(1.0f, 1.0f, 1.0f, 1.0f);
     WOLight* sun = WOLight::New(white, white, kelmColor4f(0.0f, 0.0f, 0.0f, 1.0f), white);
     sun->setPosition(0, 0, 1);
@@ -486,17 +486,21 @@ TEST_P(VuTovkTopDownView, ShowsTheScatterersWithPlusYUpAndPlusXRight)
     const auto pixel = [&](float x, float y) {
         return shot->at(static_cast<int>((x - 15 + 71.5f) / 143 * size), static_cast<int>((71.5f - y) / 143 * size));
     };
-    // The plates' own colour channel stands out (the shader path lights them more dimly than the
-    // fixed-function path); where nothing is drawn the window stays dark.
-    const auto expectOnly = [](const test::Rgb& p, std::size_t channel, const char* what) {
+    // The plates' own colour channel stands out; where nothing is drawn the window stays dark. The sun
+    // reaches the level plates by its ambient part alone: the fixed-function path lights them by it,
+    // the shader path by the global ambient of its light block, 0.3 x the skin's ambient 0.4: 31.
+    const bool shaderPath = std::string(GetParam()) != "2.1";
+    const auto expectOnly = [shaderPath](const test::Rgb& p, std::size_t channel, const char* what) {
         for (std::size_t c = 0; c < 3; ++c)
-            if (c == channel)
-                EXPECT_GE(p[c], 100) << what;
+            if (c != channel)
+                EXPECT_LE(p[c], shaderPath ? 3 : 20) << what;
+            else if (shaderPath)
+                EXPECT_NEAR(p[c], 31, 3) << what;
             else
-                EXPECT_LE(p[c], 20) << what;
+                EXPECT_GE(p[c], 100) << what;
     };
-    const auto expectDark = [](const test::Rgb& p, const char* what) {
-        EXPECT_LE(std::max({p[0], p[1], p[2]}), 60) << what;
+    const auto expectDark = [shaderPath](const test::Rgb& p, const char* what) {
+        EXPECT_LE(std::max({p[0], p[1], p[2]}), shaderPath ? 12 : 60) << what;
     };
     // Near the corners of the red plate, so that a mirrored or turned view would miss them.
     expectOnly(pixel(-45, 45), 0, "red plate, upper left");

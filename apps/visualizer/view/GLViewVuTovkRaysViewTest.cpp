@@ -100,8 +100,9 @@ TEST_P(RaysAndRibbonsView, BlueFanRibbonColoursAndSelectionInTheVertexBuffer)
         WOLight* sun = WOLight::New(kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f), kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f),
                                     kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f), kelmColor4f(0.0f, 0.0f, 0.0f, 1.0f));
         sun->setIsPositional(false);
-        // Shining straight down on the ribbon, whose normals are up.
-        sun->rotateAboutGlobalY(1.5707964f);
+        // Shining straight down on the ribbon, whose normals are up: a distant light's look direction
+        // points towards it, as the fixed-function lights take it.
+        sun->rotateAboutGlobalY(-1.5707964f);
         view->getWorldContainer()->push_back(sun);
         view->locClearanceArray = WOAntennaLoc::New({0, 0, 0}, 5);
         view->locClearanceArray->hideRecursively();

@@ -106,6 +106,16 @@ inline bool waitForModels(GLViewVuTovk& view, const WO& wo)
     return GLViewVuTovk::modelsHaveArrived(wo);
 }
 
+// Every object of the view's world list has its models.
+inline bool allModelsHaveArrived(const GLViewVuTovk& view)
+{
+    const WorldContainer& world = *view.getWorldContainer();
+    for (std::size_t i = 0; i < world.size(); ++i)
+        if (!GLViewVuTovk::modelsHaveArrived(*world.at(i)))
+            return false;
+    return true;
+}
+
 inline WO* labelled(const std::string& label)
 {
     WO* wo = WO::New();

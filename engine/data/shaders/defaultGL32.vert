@@ -72,7 +72,8 @@ void main()
 {
     vec4 world = ModelMat * vec4(VertexPosition, 1.0);
     eyePosition = (View * world).xyz;
-    eyeNormal = mat3(View) * mat3(NormalMat) * VertexNormal;
+    // The normal matrix is the camera's view times the model's orientation: eye space already.
+    eyeNormal = mat3(NormalMat) * VertexNormal;
     texCoord = (TexMat0 * vec4(VertexTexCoord, 0.0, 1.0)).xy;
     vertexColor = VertexColor;
     shadowCoord = ShadowMtx * world;

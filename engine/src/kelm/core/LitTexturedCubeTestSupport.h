@@ -43,7 +43,8 @@ public:
             glPushMatrix();
             glMultMatrixf(model.data());
         }
-        const ModelMeshSkin::RenderParams params{model, Mat4(), cam};
+        // Not turned: the normals go to eye space by the view alone.
+        const ModelMeshSkin::RenderParams params{model, cam.getCameraViewMatrix(), cam};
         skin.bind(&params);
         geometry->render();
         skin.unbind();

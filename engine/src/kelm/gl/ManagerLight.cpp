@@ -161,16 +161,10 @@ void ManagerLight::writeLightInfo(const Camera& cam)
         return;
     const auto count = static_cast<std::int32_t>(getNumLightsInBlock());
     lightInfo->write(LightInfoBlock::countOffset, &count, sizeof count);
-    // The block carries one colour per light; each light's own ambient part, which the fixed-function
-    // path adds to every lit surface whatever way it faces, joins the global ambient instead.
-    kelmColor4f ambient = globalAmbient;
     const Mat4& view = cam.getCameraViewMatrix();
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
     {
         const WOLight& light = *activeLights[i];
-        ambient.r += light.getAmbientColor().r;
-        ambient.g += light.getAmbientColor().g;
-        ambient.b += light.getAmbientColor().b;
         Vector d = light.getLookDirection().getNormalized();
         float w = 0.0f;
         if (light.isPositionalLight())
@@ -185,7 +179,8 @@ void ManagerLight::writeLightInfo(const Camera& cam)
         const kelmColor4f& c = light.getLightColor();
         lightInfo->writeVec4(LightInfoBlock::colorsOffset + 16 * i, c.r, c.g, c.b, c.a);
     }
-    lightInfo->writeVec4(LightInfoBlock::ambientOffset, ambient.r, ambient.g, ambient.b, ambient.a);
+    lightInfo->writeVec4(LightInfoBlock::ambientOffset, globalAmbient.r, globalAmbient.g, globalAmbient.b,
+                         globalAmbient.a);
     lightInfo->upload();
 }
 

@@ -1,17 +1,27 @@
 #include "camera/CameraStandardEZNav.h"
+#include "core/EngineViewTestSupport.h"
+#include "core/ScratchDirectory.h"
 #include "core/KelmGLTestSupport.h"
 #include "gl/KelmGLRenderer.h"
 #include "gl/ManagerLight.h"
 #include "gl/ManagerShader.h"
+#include "gl/Tex.h"
+#include "model/Model.h"
+#include "model/ModelDataShared.h"
+#include "model/ModelMesh.h"
+#include "model/ModelMeshSkin.h"
+#include "scene/WO.h"
 #include "scene/WOLight.h"
 #include "scene/WorldList.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -212,23 +222,22 @@ TEST_F(LightBlock, PositionsGoToEyeSpaceWithWOneForPointAndZeroForDirectionalLig
     EXPECT_EQ(vec4At(bytes, 256), (Vec4{0.3f, 0.3f, 0.3f, 1.0f}));
 }
 
-TEST_F(LightBlock, TheWrittenLightsAmbientColoursJoinTheGlobalAmbient)
+// The block has a place for one ambient colour, the manager's global one; the lights' own ambient
+// colours go to the fixed-function lights alone, whatever they are.
+TEST_F(LightBlock, HoldsTheGlobalAmbientAloneWhateverTheLightsOwnAmbientColours)
 {
     const auto withAmbient = [&](const kelmColor4f& ambient) {
         lights.push_back(newLight({1.0f, 1, 1, 1}));
         lights.back()->setAmbientColor(ambient);
     };
     withAmbient({0.25f, 0.5f, 0.0f, 1.0f});
-    withAmbient({0.125f, 0.0f, 0.25f, 0.5f});
+    withAmbient({1.0f, 1.0f, 1.0f, 1.0f});
     withAmbient({0.5f, 0.5f, 0.5f, 1.0f});
     lights.back()->isVisible = false;
 
-    const Vec4 ambient = vec4At(blockAfterFrame(), 256);
-    // 0.3 + 0.25 + 0.125, 0.3 + 0.5, 0.3 + 0.25; the hidden light adds nothing and alpha stays the global one.
-    EXPECT_NEAR(ambient[0], 0.675f, 1e-6f);
-    EXPECT_NEAR(ambient[1], 0.8f, 1e-6f);
-    EXPECT_NEAR(ambient[2], 0.55f, 1e-6f);
-    EXPECT_EQ(ambient[3], 1.0f);
+    const auto bytes = blockAfterFrame();
+    EXPECT_EQ(countOf(bytes), 2);
+    EXPECT_EQ(vec4At(bytes, 256), (Vec4{0.3f, 0.3f, 0.3f, 1.0f}));
 }
 
 TEST_F(LightBlock, OneEightAndTenLightsFillAtMostEightEntries)
@@ -386,6 +395,94 @@ TEST_F(FixedFunctionLights, ApplyingReissuesPositionsUnderTheModelViewAndEveryPa
     glLoadIdentity();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// Two plates of one model file, its paint an image of the one colour (200, 100, 50) with ambient
+// 0.5, diffuse 0.8 and no specular part. The file is y-up as modelling tools write it, about its
+// own centre: the roof, level, from (-3, -1, 0) to (-1, 1, 0) once read, and the wall facing -y
+// from (1, -1, -1) to (3, -1, 1).
+void writeTwoPlates(const testing::ScratchDirectory& dir)
+{
+    SDL_Surface* paint = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(paint, nullptr, SDL_MapRGB(paint->format, 200, 100, 50));
+    SDL_SaveBMP(paint, dir.path("paint.bmp").c_str());
+    SDL_FreeSurface(paint);
+    std::ofstream(dir.path("plates.mtl"), std::ios::binary) << "# one paint for both plates\r\n"
+                                                               "newmtl paint\r\n"
+                                                               "Ka 0.5 0.5 0.5\r\n"
+                                                               "Kd 0.8 0.8 0.8\r\n"
+                                                               "Ks 0 0 0\r\n"
+                                                               "map_Kd paint.bmp\r\n";
+    std::ofstream(dir.path("plates.obj"), std::ios::binary) << "# the roof, then the wall\r\n"
+                                                               "mtllib plates.mtl\r\n"
+                                                               "v -3 0 1\r\nv -1 0 1\r\nv -1 0 -1\r\nv -3 0 -1\r\n"
+                                                               "v 1 -1 1\r\nv 3 -1 1\r\nv 3 1 1\r\nv 1 1 1\r\n"
+                                                               "vt 0 0\r\nvt 1 0\r\nvt 1 1\r\nvt 0 1\r\n"
+                                                               "vn 0 1 0\r\nvn 0 0 1\r\n"
+                                                               "usemtl paint\r\n"
+                                                               "f 1/1/1 2/2/1 3/3/1 4/4/1\r\n"
+                                                               "f 5/1/2 6/2/2 7/3/2 8/4/2\r\n";
+}
+
+// The airport scene's light: white, with a white ambient part set after it is made, here shining
+// from straight above (a distant light along +z). The shader path lights by its block's global
+// ambient and the lights' diffuse part: the roof (200, 100, 50) x (0.3 x 0.5 + 0.8) = (190, 95, 48),
+// the wall turned away x 0.15 = (30, 15, 8). The fixed-function path adds each light's own ambient
+// part, its material following the skin's white colour: 0.2 + 1 and more saturate, and both faces
+// show the paint itself.
+class OneLightOfAmbientOne : public test::ScreenshotView
+{
+protected:
+    OneLightOfAmbientOne() : ScreenshotView(128) {}
+};
+
+TEST_P(OneLightOfAmbientOne, PlatesReadThePathsLightingOfTheirPaint)
+{
+    const testing::ScratchDirectory dir("kelm_one_light");
+    writeTwoPlates(dir);
+    (void)captured([&] {
+        WOLight* sun = WOLight::New(kelmColor4f(1.0f, 1, 1, 1), kelmColor4f(1.0f, 1, 1, 1),
+                                    kelmColor4f(0.0f, 0, 0, 1), kelmColor4f(1.0f, 1, 1, 1));
+        sun->setIsPositional(false);
+        sun->setAmbientColor(kelmColor4f(1.0f, 1, 1, 1));
+        sun->setPose(poseLookingAlong({0, 0, 1}, {0, 0, 50}));
+        view->getWorldContainer()->push_back(sun);
+        view->getWorldContainer()->push_back(WO::New(dir.path("plates.obj"), Vector(1, 1, 1), mstFLAT));
+    });
+    // Above one corner, so that neither the view nor the light lines up with an axis of the other.
+    camera().setPosition(Vector(9, -7, 8));
+    camera().setCameraLookAtPoint(Vector(0, 0, 0));
+    std::optional<test::Screenshot> shot;
+    int framesPainted = 0;
+    view->onFrame = [&](test::EngineTestView& v) {
+        const Model& plates = *v.getWorldContainer()->at(1)->getModel();
+        const bool painted = plates.getModelDataShared() != nullptr &&
+                             plates.getSkin(0).getTextures().front().getTexDataShared()->isLoaded;
+        if (painted && ++framesPainted == 3)
+            shot = test::screenshotWindow(ManagerWindowing::getWindow());
+        if (shot || v.frames > 400)
+            v.kelmShutdownEngine();
+    };
+    const std::string printed = runLoop();
+    ASSERT_TRUE(shot.has_value()) << printed;
+
+    const test::Rgb paint{200, 100, 50};
+    struct Face
+    {
+        const char* name;
+        Vector centre;
+        test::Rgb shaderPath;
+    };
+    const Face faces[] = {{"roof", {-2, 0, 0}, {190, 95, 48}}, {"wall", {2, -1, 0}, {30, 15, 8}}};
+    for (const Face& face : faces)
+    {
+        const test::Rgb expected = onShaderPath() ? face.shaderPath : paint;
+        const test::Rgb seen = pixelAt(*shot, face.centre);
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[c], expected[c], 2) << face.name << " channel " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, OneLightOfAmbientOne, ::testing::ValuesIn(test::glPaths));
 
 } // namespace
 } // namespace Kelm

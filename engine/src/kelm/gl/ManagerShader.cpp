@@ -144,7 +144,9 @@ GLSLShaderDataShared* ManagerShader::loadShader(const std::string& vertexShaderP
                                                 const std::string& vertexPreamble)
 {
     auto& self = get();
-    if (!ManagerWindowing::windowExists() || glCreateShader == nullptr)
+    // Below 3.2 the fixed-function path draws everything: a driver that offers programs anyway (Mesa
+    // gives a 2.1 request a 4.5 compatibility context) gets none.
+    if (!ManagerWindowing::windowExists() || glCreateShader == nullptr || !ManagerOpenGLState::isGL32OrGreater())
         return nullptr;
     if (!isGeometryOutputType(geometryOutputType))
         abortOnPrimitiveType("Output", "   'GL_POINTS', 'GL_LINE_STRIP', or 'GL_TRIANGLE_STRIP'...\n",

@@ -93,7 +93,8 @@ protected:
             ManagerShader::init();
             ManagerShader::init_from_GLContext_Owning_Thread();
         });
-        ASSERT_NE(ManagerShader::getDefaultSelectionShader(), nullptr) << "no shaders under " << mm();
+        if (onShaderPath())
+            ASSERT_NE(ManagerShader::getDefaultSelectionShader(), nullptr) << "no shaders under " << mm();
     }
     void TearDown() override
     {
@@ -102,6 +103,7 @@ protected:
     }
 
     static std::string mm() { return test::engineDataPath(); }
+    static bool onShaderPath() { return std::string(GetParam().version) == "3.3"; }
 
     std::unique_ptr<test::GLTestWindow> window;
     std::string startOutput;
@@ -114,7 +116,7 @@ class ShaderManagerStartUp : public ShadersOnGL
 
 TEST_P(ShaderManagerStartUp, CompilesAndLinksTheSevenDefaultsInOrder)
 {
-    const bool shaderPath = std::string(GetParam().version) == "3.3";
+    const bool shaderPath = onShaderPath();
     const std::string notice = "ManagerShader: Will load default OGL 3.2+ shaders during invocation of "
                                "ManagerShader::init_from_GLContext_Owning_Thread()...\n";
     const std::string warning = "WARNING: OpenGL Context Version is < 3.2 and Cannot load DEFAULT_SHADER...\n"
@@ -126,6 +128,8 @@ TEST_P(ShaderManagerStartUp, CompilesAndLinksTheSevenDefaultsInOrder)
     EXPECT_EQ(startOutput.find("ManagerShader::init()...\n") != std::string::npos, true) << startOutput;
     EXPECT_EQ(startOutput.find(notice) != std::string::npos, shaderPath) << startOutput;
     EXPECT_EQ(startOutput.find(warning) != std::string::npos, !shaderPath) << startOutput;
+    if (!shaderPath)
+        return;
 
     std::vector<std::string> expected;
     for (const char* file :
@@ -148,6 +152,32 @@ TEST_P(ShaderManagerStartUp, CompilesAndLinksTheSevenDefaultsInOrder)
     ASSERT_NE(lit, nullptr);
     EXPECT_EQ(lit->getNumUniforms(), 10u);
     EXPECT_EQ(lit->getNumAttributes(), 4u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Mesa hands a 2.1 request a 4.5 compatibility context that could compile every program; the
+// fixed-function path draws without them, so none is made, not even from good files.
+TEST_P(ShaderManagerStartUp, BelowThreeTwoNoProgramIsMadeEvenWhereTheDriverCouldCompileIt)
+{
+    if (onShaderPath())
+        GTEST_SKIP() << "the shader path makes its programs";
+    EXPECT_TRUE(linesStartingWith(startOutput, "Compiling Shader: ").empty()) << startOutput;
+    EXPECT_EQ(ManagerShader::getDefaultShaderCopy(), nullptr);
+    EXPECT_EQ(ManagerShader::getDefaultSelectionShader(), nullptr);
+    EXPECT_EQ(ManagerShader::getDefaultBoundingBoxLinesShader(), nullptr);
+    EXPECT_EQ(ManagerShader::getDefaultIndexedGeometryLinesShader(), nullptr);
+    EXPECT_EQ(ManagerShader::getDefaultLoadingScreenShader(), nullptr);
+    EXPECT_EQ(ManagerShader::getDefaultPerVertexColorShader(), nullptr);
+    const std::string printed = captured([] {
+        EXPECT_EQ(ManagerShader::loadShader(mm() + "shaders/defaultGL32.vert", mm() + "shaders/defaultGL32.frag", "",
+                                            GL_TRIANGLES, GL_TRIANGLE_STRIP, 3),
+                  nullptr);
+        EXPECT_EQ(GLSLShaderDefaultGL32SingleColor::New(), nullptr);
+        EXPECT_EQ(ManagerShader::loadCrazyBumpShader(), nullptr);
+    });
+    EXPECT_EQ(printed, "");
+    for (GLuint name = 1; name <= 256; ++name)
+        EXPECT_EQ(glIsProgram(name), GL_FALSE) << name;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -500,9 +530,9 @@ INSTANTIATE_TEST_SUITE_P(GLPaths, ShaderManagerStartUp,
                          ::testing::Values(ContextKind{"2.1", "compatibility"}, ContextKind{"3.3", "compatibility"},
                                            ContextKind{"3.3", "core"}),
                          kindName);
+// Programs exist on the shader path only.
 INSTANTIATE_TEST_SUITE_P(GLPaths, ShadersOnGL,
-                         ::testing::Values(ContextKind{"2.1", "compatibility"}, ContextKind{"3.3", "compatibility"}),
-                         kindName);
+                         ::testing::Values(ContextKind{"3.3", "compatibility"}), kindName);
 
 // ---- Programming errors ---------------------------------------------------------------------
 

@@ -72,8 +72,8 @@ void MGLCylinder::renderGL32(const Camera& cam)
 {
     const Mat4 m = getModelMatrix();
     ModelMeshSkin& skin = getSkins(0).at(0);
-    // The model matrix stands in for the normal matrix on this path.
-    const ModelMeshSkin::RenderParams params{m, m, cam};
+    const Mat4 n = getViewDisplayMatrix(cam);
+    const ModelMeshSkin::RenderParams params{m, n, cam};
     skin.bind(&params);
     tube->render();
     if (auto* shader = dynamic_cast<GLSLShaderDefaultGL32*>(skin.getShader()))
@@ -81,7 +81,6 @@ void MGLCylinder::renderGL32(const Camera& cam)
         const auto drawCapAt = [&](IndexedGeometryDisc& cap, float z) {
             const Mat4 c = m * translationMatrix({0, 0, z});
             shader->setModelMatrix(c);
-            shader->setNormalMatrix(c);
             shader->setMVPMatrix(modelViewProjection(cam, c));
             cap.render();
         };

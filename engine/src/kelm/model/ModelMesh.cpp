@@ -105,7 +105,8 @@ void ModelMesh::render(const Mat4& modelMatrix, const Mat4& normalMatrix, const 
         skin.bind(&params);
         meshDataShared->render(skin);
         skin.unbind();
-        if (skin.isShowingNormals())
+        // The fixed-function path draws the normals with the mesh, as lines of its own.
+        if (skin.isShowingNormals() && ManagerOpenGLState::isGL32OrGreater())
         {
             ModelMeshSkin& normals = normalsSkin();
             normals.setMeshShadingType(mstFLAT);

@@ -226,6 +226,10 @@ void ModelMeshDataShared::renderSelectionRenderData(const ModelMeshSkin& skin, M
 
 void ModelMeshDataShared::renderGL32(const ModelMeshSkin& skin, ModelMeshRenderData& data)
 {
+    // A per-vertex colour program reads this constant where the mesh has no colours of its own: white
+    // leaves the material colours as they are.
+    if (!data.IsUsingColorsArray)
+        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     glBindVertexArray(data.VAO);
     glDrawRangeElements(skin.getGLPrimType(), 0, static_cast<GLuint>(data.vtxSize), data.idxSize, data.idxMemType,
                         nullptr);

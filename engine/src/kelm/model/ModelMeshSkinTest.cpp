@@ -439,6 +439,11 @@ TEST_P(SkinsOnGL, TexturedQuadFacingTheLightIsBrighterThanOneTurnedAwayAndSelect
         EXPECT_NEAR(litBlue[2], (0.3 * 0.4 + 0.75) * 255, 2);
     }
 
+    if (!shaderPath)
+    {
+        EXPECT_EQ(ManagerShader::getDefaultSelectionShader(), nullptr) << "no programs on the fixed-function path";
+        return;
+    }
     // The selection program draws the picking colour unchanged.
     auto* selection = ManagerShader::getDefaultSelectionShader();
     ASSERT_NE(selection, nullptr);
