@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace
@@ -31,7 +32,7 @@ void waitForOneCharacter()
 }
 
 // Fills the mesh with the given vertices and indices through one Allocate.
-void replaceContents(BaseMesh& mesh, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices)
+void replaceContents(BaseMesh& mesh, std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices)
 {
     mesh.SetSampleGrid({});
     mesh.Allocate(static_cast<int>(vertices.size()), static_cast<int>(indices.size() / 3));
@@ -259,7 +260,8 @@ void BaseMesh::ComputeBoundingBox()
     const MeshVertex* vertices = GetVertices();
     Kelm::Vector minimum = positionOf(vertices[0]);
     Kelm::Vector maximum = minimum;
-    for (int i = 1; i < GetNumVertices(); ++i)
+    const int count = GetNumVertices();
+    for (int i = 1; i < count; ++i)
     {
         const MeshVertex& v = vertices[i];
         minimum = {std::min(minimum.x, v.x), std::min(minimum.y, v.y), std::min(minimum.z, v.z)};
@@ -285,16 +287,17 @@ void BaseMesh::CenterAtOrigin()
     ComputeBoundingBox();
 }
 
-void BaseMesh::searchNearVertices(float epsilon, std::vector<std::uint32_t>& remap, std::vector<int>& kept)
+void BaseMesh::searchNearVertices(float epsilon, LargeArray<std::uint32_t>& remap, LargeArray<int>& kept)
 {
     // A marching-cubes mesh repeats each edge point in about four cells.
     const std::size_t expectedKept = static_cast<std::size_t>(GetNumVertices()) / 4;
     VertexWeldGrid grid(center, halfExtents, epsilon, expectedKept);
     const MeshVertex* old = GetVertices();
-    remap.assign(static_cast<std::size_t>(GetNumVertices()), 0);
+    const int count = GetNumVertices();
+    remap.resize(static_cast<std::size_t>(count));
     kept.clear();
     kept.reserve(expectedKept);
-    for (int j = 0; j < GetNumVertices(); ++j)
+    for (int j = 0; j < count; ++j)
     {
         const Kelm::Vector p = positionOf(old[j]);
         int index = grid.find(p, epsilon);
@@ -317,19 +320,20 @@ void BaseMesh::WeldVertices(float epsilon)
     }
     ComputeBoundingBox();
     const MeshVertex* old = GetVertices();
-    std::vector<std::uint32_t> remap;
-    std::vector<int> kept; // the old index of each new vertex
+    LargeArray<std::uint32_t> remap;
+    LargeArray<int> kept; // the old index of each new vertex
     if (!GridEdgeWeld::weld(old, GetNumVertices(), sampleGrid, epsilon, center, halfExtents, remap, kept))
         searchNearVertices(epsilon, remap, kept);
 
-    std::vector<MeshVertex> vertices;
+    LargeArray<MeshVertex> vertices;
     vertices.reserve(kept.size());
     for (const int k : kept)
         vertices.push_back(old[k]);
-    std::vector<std::uint32_t> indices;
-    indices.reserve(static_cast<std::size_t>(GetNumIndices()));
+    LargeArray<std::uint32_t> indices;
+    const int indexCount = GetNumIndices();
+    indices.reserve(static_cast<std::size_t>(indexCount));
     const std::uint32_t* oldIndices = GetIndices();
-    for (int i = 0; i < GetNumIndices(); ++i)
+    for (int i = 0; i < indexCount; ++i)
         indices.push_back(remap[oldIndices[i]]);
     replaceContents(*this, vertices, indices);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lab/LargeArrayAllocator.h"
 #include "lab/MeshSampleGrid.h"
 #include "lab/MeshVertex.h"
 #include "math/VectorT.h"
@@ -62,7 +63,7 @@ protected:
 private:
     void normalizeNormals(bool flip);
     // Welding by a search around each vertex, for any mesh.
-    void searchNearVertices(float epsilon, std::vector<std::uint32_t>& remap, std::vector<int>& kept);
+    void searchNearVertices(float epsilon, LargeArray<std::uint32_t>& remap, LargeArray<int>& kept);
     void subdivide(const EdgeFunction* edgeFunction);
 
     Kelm::Vector center;

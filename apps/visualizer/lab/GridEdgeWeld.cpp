@@ -57,23 +57,38 @@ struct EdgePlace
     int axis = 0;
 };
 
+// Whole cells from the grid's first point to a coordinate, for one axis of the grid.
+struct GridAxis
+{
+    float minimum;
+    double cellsPerUnit;
+    std::int32_t count;
+
+    double cellsTo(float at) const { return (static_cast<double>(at) - minimum) * cellsPerUnit; }
+};
+
+// Rounding and flooring of a cell count above -1 by truncation: no library call per vertex.
+std::int32_t roundedCells(double cells) { return static_cast<std::int32_t>(cells + 1.5) - 1; }
+std::int32_t flooredCells(double cells) { return static_cast<std::int32_t>(cells + 1) - 1; }
+
 // The grid edge a vertex lies on, from its position: two of its coordinates must be grid
 // coordinates exactly, as the extraction writes them, and the third between the edge's ends.
-// A grid point itself is near, on no one edge.
-EdgePlace placeOnGrid(const Kelm::Vector& p, const MeshSampleGrid& grid, double reach)
+// A grid point itself is near, on no one edge. The cell counts need not be exact: the indices
+// they give are checked against the coordinates themselves.
+EdgePlace placeOnGrid(const Kelm::Vector& p, const MeshSampleGrid& grid, const std::array<GridAxis, 3>& axes,
+                      double reach)
 {
-    const std::array<std::int32_t, 3> counts{grid.nx, grid.ny, grid.nz};
-    const std::array<float, 3> minimum{grid.minimum.x, grid.minimum.y, grid.minimum.z};
     const std::array<float, 3> at{p.x, p.y, p.z};
     std::array<std::int32_t, 3> index{};
     int along = -1;
     for (int axis = 0; axis < 3; ++axis)
     {
-        const double cells = (static_cast<double>(at[axis]) - minimum[axis]) / grid.cell;
-        if (!(cells > -1 && cells < counts[axis]))
+        const GridAxis& a = axes[axis];
+        const double cells = a.cellsTo(at[axis]);
+        if (!(cells > -1 && cells < a.count))
             return {};
-        const auto nearest = std::clamp(static_cast<std::int32_t>(std::lround(cells)), 0, counts[axis] - 1);
-        if (gridCoordinate(nearest, grid.cell, minimum[axis]) == at[axis])
+        const auto nearest = std::clamp(roundedCells(cells), 0, a.count - 1);
+        if (gridCoordinate(nearest, grid.cell, a.minimum) == at[axis])
         {
             index[axis] = nearest;
             continue;
@@ -81,18 +96,18 @@ EdgePlace placeOnGrid(const Kelm::Vector& p, const MeshSampleGrid& grid, double 
         if (along != -1)
             return {};
         along = axis;
-        index[axis] = std::clamp(static_cast<std::int32_t>(std::floor(cells)), 0, std::max(counts[axis] - 2, 0));
+        index[axis] = std::clamp(flooredCells(cells), 0, std::max(a.count - 2, 0));
     }
     if (along == -1)
         return {Placement::Near, true, 0, 0, 0};
     std::int32_t& low = index[along];
-    const auto coordinate = [&](std::int32_t m) { return gridCoordinate(m, grid.cell, minimum[along]); };
+    const auto coordinate = [&](std::int32_t m) { return gridCoordinate(m, grid.cell, axes[along].minimum); };
     if (low > 0 && at[along] < coordinate(low))
         --low;
-    else if (low + 2 < counts[along] && at[along] > coordinate(low + 1))
+    else if (low + 2 < axes[along].count && at[along] > coordinate(low + 1))
         ++low;
     const double start = coordinate(low), end = coordinate(low + 1), position = at[along];
-    if (low + 1 >= counts[along] || !(position > start && position < end))
+    if (low + 1 >= axes[along].count || !(position > start && position < end))
         return {};
     const auto point = (static_cast<std::uint64_t>(index[2]) * static_cast<std::uint64_t>(grid.nx) +
                         static_cast<std::uint64_t>(index[0])) *
@@ -115,11 +130,7 @@ public:
         float along;        // the first vertex's coordinate along the edge
     };
 
-    // An entry is read only under its own key, so the entries need no first value.
-    explicit EdgeWindow(std::size_t edgesPerLevel)
-        : keys(2 * edgesPerLevel, kEmpty), entries(std::make_unique_for_overwrite<Entry[]>(2 * edgesPerLevel))
-    {
-    }
+    explicit EdgeWindow(std::size_t edgesPerLevel) : slots(2 * edgesPerLevel) {}
 
     static std::size_t edgesPerLevel(const MeshSampleGrid& grid)
     {
@@ -132,24 +143,31 @@ public:
         return level >= latest - 1;
     }
 
-    // The entry of the edge, or nullptr for an edge not met yet.
-    Entry* find(std::uint64_t edge)
+    // The entry of the edge at the level, or nullptr for an edge not met yet.
+    Entry* find(std::uint64_t edge, std::int32_t level)
     {
-        const std::size_t slot = edge % keys.size();
-        return keys[slot] == edge ? &entries[slot] : nullptr;
+        Slot& slot = slotOf(edge, level);
+        return slot.levelAfter == level + 1 ? &slot.entry : nullptr;
     }
 
-    void insert(std::uint64_t edge, Entry entry)
-    {
-        const std::size_t slot = edge % keys.size();
-        keys[slot] = edge;
-        entries[slot] = entry;
-    }
+    void insert(std::uint64_t edge, std::int32_t level, Entry entry) { slotOf(edge, level) = {level + 1, entry}; }
 
 private:
-    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-    std::vector<std::uint64_t> keys;
-    std::unique_ptr<Entry[]> entries;
+    // The edge and its entry in one place. Two edges share a slot only when their levels differ by
+    // a multiple of two, so the level tells them apart; 0 marks a slot not used yet.
+    struct Slot
+    {
+        std::int32_t levelAfter = 0;
+        Entry entry;
+    };
+
+    // The edges of even levels take the first half, those of odd levels the second.
+    Slot& slotOf(std::uint64_t edge, std::int32_t level)
+    {
+        return slots[static_cast<std::size_t>(edge - static_cast<std::uint64_t>(level / 2) * slots.size())];
+    }
+
+    LargeArray<Slot> slots;
     std::int32_t latest = 0;
 };
 
@@ -158,8 +176,8 @@ Kelm::Vector positionOf(const MeshVertex& v) { return {v.x, v.y, v.z}; }
 } // namespace
 
 bool GridEdgeWeld::weld(const MeshVertex* vertices, int count, const MeshSampleGrid& grid, float epsilon,
-                        const Kelm::Vector& center, const Kelm::Vector& halfExtents, std::vector<std::uint32_t>& remap,
-                        std::vector<int>& kept)
+                        const Kelm::Vector& center, const Kelm::Vector& halfExtents, LargeArray<std::uint32_t>& remap,
+                        LargeArray<int>& kept)
 {
     if (count < 0 || !(epsilon > 0) ||
         !std::isfinite(epsilon) || !spacingAllowsShortcut(grid, epsilon))
@@ -171,6 +189,11 @@ bool GridEdgeWeld::weld(const MeshVertex* vertices, int count, const MeshSampleG
     if (edgesPerLevel > std::max<std::size_t>(8 * static_cast<std::size_t>(count), 1 << 16))
         return false;
     EdgeWindow window(edgesPerLevel);
+    const auto axisOf = [&grid](float minimum, std::int32_t count) {
+        return GridAxis{minimum, 1.0 / static_cast<double>(grid.cell), count};
+    };
+    const std::array<GridAxis, 3> axes{axisOf(grid.minimum.x, grid.nx), axisOf(grid.minimum.y, grid.ny),
+                                       axisOf(grid.minimum.z, grid.nz)};
     remap.resize(static_cast<std::size_t>(count));
     kept.clear();
     kept.reserve(expectedKept);
@@ -196,7 +219,7 @@ bool GridEdgeWeld::weld(const MeshVertex* vertices, int count, const MeshSampleG
     for (int j = 0; j < count; ++j)
     {
         const Kelm::Vector p = positionOf(vertices[j]);
-        const EdgePlace place = placeOnGrid(p, grid, reach);
+        const EdgePlace place = placeOnGrid(p, grid, axes, reach);
         std::int32_t index = 0;
         if (place.placement == Placement::Off)
             return false;
@@ -208,12 +231,12 @@ bool GridEdgeWeld::weld(const MeshVertex* vertices, int count, const MeshSampleG
         {
             return false;
         }
-        else if (EdgeWindow::Entry* first = window.find(place.edge); first == nullptr)
+        else if (EdgeWindow::Entry* first = window.find(place.edge, place.level); first == nullptr)
         {
             // A clear edge point has nothing within epsilon yet: any other edge's vertex lies
             // farther, and its copies come later.
             index = place.placement == Placement::Clear ? keep(j) : search(j, p);
-            window.insert(place.edge, {place.placement == Placement::Clear ? index : -1, p[place.axis]});
+            window.insert(place.edge, place.level, {place.placement == Placement::Clear ? index : -1, p[place.axis]});
         }
         else if (first->index == -1)
         {
@@ -222,11 +245,14 @@ bool GridEdgeWeld::weld(const MeshVertex* vertices, int count, const MeshSampleG
         else
         {
             // A copy of a clear edge point: the first copy is the only vertex within epsilon. Both
-            // lie on one grid line, so they differ only along it.
+            // lie on one grid line, so they differ only along it. Cells compute an edge point from
+            // either end, so a copy may round to within reach of a grid point; then it must also
+            // be clear of every vertex kept there.
             index = first->index;
             Kelm::Vector original = p;
             original[place.axis] = first->along;
-            if (place.placement != Placement::Clear || !(VertexWeldGrid::distance(p, original) < epsilon))
+            if (!(VertexWeldGrid::distance(p, original) < epsilon) ||
+                (place.placement != Placement::Clear && nearGridPoints.find(p, epsilon) != -1))
                 return false;
         }
         remap[static_cast<std::size_t>(j)] = static_cast<std::uint32_t>(index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lab/LargeArrayAllocator.h"
 #include "lab/MeshSampleGrid.h"
 #include "lab/MeshVertex.h"
 
@@ -19,6 +20,6 @@ public:
     // as a search of a VertexWeldGrid over the given box would give them; false (and nothing
     // meaningful written) when the positions or epsilon do not allow the shortcut.
     static bool weld(const MeshVertex* vertices, int count, const MeshSampleGrid& grid, float epsilon,
-                     const Kelm::Vector& center, const Kelm::Vector& halfExtents, std::vector<std::uint32_t>& remap,
-                     std::vector<int>& kept);
+                     const Kelm::Vector& center, const Kelm::Vector& halfExtents, LargeArray<std::uint32_t>& remap,
+                     LargeArray<int>& kept);
 };

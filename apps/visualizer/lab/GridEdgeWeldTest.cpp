@@ -84,8 +84,8 @@ TEST(GridEdgeWeldTest, GivesExactlyWhatTheSearchGivesAndLeavesDoubtfulMeshesToIt
         mesh.CopyTo(&searched);
 
         mesh.ComputeBoundingBox();
-        std::vector<std::uint32_t> remap;
-        std::vector<int> kept;
+        LargeArray<std::uint32_t> remap;
+        LargeArray<int> kept;
         EXPECT_EQ(GridEdgeWeld::weld(mesh.GetVertices(), mesh.GetNumVertices(), grid, c.epsilon,
                                      mesh.GetCenter(), mesh.GetHalfExtents(), remap, kept),
                   c.shortcut)
@@ -114,10 +114,75 @@ TEST(GridEdgeWeldTest, VerticesOutOfSlabOrderAreLeftToTheSearch)
     std::vector<MeshVertex> reversed(mesh.GetVertices(), mesh.GetVertices() + count);
     std::reverse(reversed.begin(), reversed.end());
     mesh.ComputeBoundingBox();
-    std::vector<std::uint32_t> remap;
-    std::vector<int> kept;
+    LargeArray<std::uint32_t> remap;
+    LargeArray<int> kept;
     EXPECT_TRUE(GridEdgeWeld::weld(mesh.GetVertices(), count, grid, 0.005f, mesh.GetCenter(),
                                    mesh.GetHalfExtents(), remap, kept));
     EXPECT_FALSE(GridEdgeWeld::weld(reversed.data(), count, grid, 0.005f, mesh.GetCenter(),
                                     mesh.GetHalfExtents(), remap, kept));
+}
+
+// Cells compute a shared edge point from either end of the edge, so its copies can differ in the
+// last bits, and one may fall within reach of a grid point while the first does not. Such a copy
+// still goes to the first unless a vertex kept near that grid point is also within epsilon. Grid
+// points lie 1 apart, far enough from the origin (x near 1024) that a float step is a fortieth of
+// epsilon; every vertex sits on an edge of the grid point g = (1024, 1, 1).
+TEST(GridEdgeWeldTest, CopyRoundedNearAGridPointStillJoinsItsFirst)
+{
+    const float epsilon = 0.005f;
+    const double reach = 1.001 * epsilon; // the shortcut's margin
+    const float gx = 1024;
+    float first = gx + epsilon;
+    while (first - gx <= reach)
+        first = std::nextafter(first, 2048.0f);
+    const float oneBelow = std::nextafter(first, 0.0f);
+    const float twoBelow = std::nextafter(oneBelow, 0.0f);
+    ASSERT_TRUE(oneBelow - gx > epsilon && oneBelow - gx < reach);
+    ASSERT_LT(twoBelow - gx, epsilon);
+    struct Case
+    {
+        const char* name;
+        float copy;
+        float kept; // y of a vertex on the edge from g along y, kept for itself
+        bool shortcut;
+    };
+    const Case cases[] = {
+        {"copy within reach of g but beyond epsilon", oneBelow, 1.5f, true},
+        // The point kept 0.004 from g is about 0.0063 from the copy.
+        {"copy within epsilon of g, a kept point beyond epsilon", twoBelow, 1.004f, true},
+        // At 0.001 from g it is within epsilon of the copy too (the first copy is nearer), which
+        // the search settles.
+        {"copy within epsilon of a kept point", twoBelow, 1.001f, false},
+    };
+    for (const Case& c : cases)
+    {
+        const Vector positions[] = {{first, 1, 1}, {gx, c.kept, 1}, {gx, 1, 1.5f}, {c.copy, 1, 1}};
+        Mesh mesh;
+        mesh.Allocate(4, 2);
+        for (int i = 0; i < 4; ++i)
+        {
+            mesh.GetVertices()[i].x = positions[i].x;
+            mesh.GetVertices()[i].y = positions[i].y;
+            mesh.GetVertices()[i].z = positions[i].z;
+        }
+        const std::uint32_t indices[] = {0, 1, 2, 3, 2, 1};
+        std::copy(std::begin(indices), std::end(indices), mesh.GetIndices());
+        Mesh searched;
+        mesh.CopyTo(&searched);
+        const MeshSampleGrid grid{{gx - 1, 0, 0}, 1, 3, 3, 3};
+        mesh.SetSampleGrid(grid);
+
+        mesh.ComputeBoundingBox();
+        LargeArray<std::uint32_t> remap;
+        LargeArray<int> kept;
+        EXPECT_EQ(GridEdgeWeld::weld(mesh.GetVertices(), 4, grid, epsilon, mesh.GetCenter(), mesh.GetHalfExtents(),
+                                     remap, kept),
+                  c.shortcut)
+            << c.name;
+        mesh.WeldVertices(epsilon);
+        searched.WeldVertices(epsilon);
+        EXPECT_TRUE(samePositionsAndIndices(mesh, searched)) << c.name;
+        EXPECT_EQ(mesh.GetNumVertices(), 3) << c.name << ": the copy joins its first";
+        EXPECT_EQ(mesh.GetIndices()[3], 0u) << c.name;
+    }
 }

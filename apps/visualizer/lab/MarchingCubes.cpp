@@ -187,21 +187,22 @@ void MarchingCubes::appendCell(const MarchingCubesCell& cell)
     int vertexCount = 0;
     const int triangleCount = cell.polygonize(cellTriangles, vertexCount, cellVertices);
     const auto base = static_cast<std::int32_t>(vertices.size());
+    std::array<std::int32_t, 3>* out = triangles.extend(static_cast<std::size_t>(triangleCount));
     for (int t = 0; t < triangleCount; ++t)
-        triangles.push_back({cellTriangles[t][0] + base, cellTriangles[t][1] + base, cellTriangles[t][2] + base});
-    vertices.insert(vertices.end(), cellVertices, cellVertices + vertexCount);
+        out[t] = {cellTriangles[t][0] + base, cellTriangles[t][1] + base, cellTriangles[t][2] + base};
+    vertices.append(cellVertices, static_cast<std::size_t>(vertexCount));
 }
 
 void MarchingCubes::buildMesh(BaseMesh* mesh)
 {
     mesh->Allocate(static_cast<int>(vertices.size()), static_cast<int>(triangles.size()));
     MeshVertex* out = mesh->GetVertices();
-    for (const Vector& p : vertices)
-        *out++ = MeshVertex(p.x, p.y, p.z, 0, 0, 0, MeshColor(255, 255, 255, 255), 0, 0);
+    vertices.forEach([&out](const Vector& p) { *out++ = MeshVertex(p.x, p.y, p.z, 0, 0, 0, MeshColor(255, 255, 255, 255), 0, 0); });
     std::uint32_t* indices = mesh->GetIndices();
-    for (const auto& triangle : triangles)
+    triangles.forEach([&indices](const std::array<std::int32_t, 3>& triangle) {
         for (const std::int32_t index : triangle)
             *indices++ = static_cast<std::uint32_t>(index);
+    });
     // Every vertex lies on an edge of this grid, which lets welding merge copies by their edge.
     mesh->SetSampleGrid({minimum, cellSize, nx, ny, nz});
     vertices.clear();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "lab/BlockList.h"
 #include "lab/MarchingCubesCell.h"
 #include "math/VectorT.h"
 
 #include <array>
 #include <cstdint>
-#include <deque>
 
 class BaseMesh;
 
@@ -22,9 +22,9 @@ struct MarchingCubes
     std::int32_t nx = 0, ny = 0, nz = 0;
     Vector minimum, maximum, size;
     float cellSize = 0;
-    // In creation order; chunked, so that growing never copies.
-    std::deque<Vector> vertices;
-    std::deque<std::array<std::int32_t, 3>> triangles;
+    // In creation order.
+    BlockList<Vector> vertices;
+    BlockList<std::array<std::int32_t, 3>> triangles;
     std::int32_t cellTriangles[2 * MarchingCubesCell::kMaxTriangles][3] = {};
     Vector cellVertices[15];
     ImplicitFunction* function = nullptr; // not owned

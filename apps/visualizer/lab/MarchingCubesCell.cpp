@@ -158,6 +158,42 @@ constexpr TriangleTable makeTriangleTable()
 constexpr std::array<std::uint32_t, 256> kEdgeTable = makeEdgeTable();
 constexpr TriangleTable kTriangleTable = makeTriangleTable();
 
+// A row of the triangle table as polygonising walks it: the edges in the order they are first
+// met, which is the order of the cell's vertices, and the triangles by those vertices' numbers.
+struct CaseVertices
+{
+    std::int8_t vertexCount = 0;
+    std::int8_t triangleCount = 0;
+    std::array<std::int8_t, MarchingCubesCell::kMaxVertices> edges{};
+    std::array<std::int8_t, 3 * MarchingCubesCell::kMaxTriangles> triangles{};
+};
+
+constexpr std::array<CaseVertices, 256> makeCaseVertices()
+{
+    std::array<CaseVertices, 256> cases{};
+    for (int c = 0; c < 256; ++c)
+    {
+        std::array<int, 12> localIndex{};
+        localIndex.fill(-1);
+        CaseVertices& out = cases[c];
+        int i = 0;
+        for (; kTriangleTable[c][i] != -1; ++i)
+        {
+            const int edge = kTriangleTable[c][i];
+            if (localIndex[edge] < 0)
+            {
+                localIndex[edge] = out.vertexCount;
+                out.edges[out.vertexCount++] = static_cast<std::int8_t>(edge);
+            }
+            out.triangles[i] = static_cast<std::int8_t>(localIndex[edge]);
+        }
+        out.triangleCount = static_cast<std::int8_t>(i / 3);
+    }
+    return cases;
+}
+
+constexpr std::array<CaseVertices, 256> kCaseVertices = makeCaseVertices();
+
 } // namespace
 
 const std::array<std::uint32_t, 256>& MarchingCubesCell::edgeTable() { return kEdgeTable; }
@@ -170,31 +206,19 @@ int MarchingCubesCell::polygonize(std::int32_t (*triangles)[3], int& vertexCount
     for (int i = 0; i < 8; ++i)
         if (values[i] < 0)
             caseIndex |= 1 << i;
-    vertexCount = 0;
-    if (kEdgeTable[caseIndex] == 0)
-        return 0;
-
-    std::array<int, 12> localIndex{};
-    localIndex.fill(-1);
-    const auto& row = kTriangleTable[caseIndex];
-    int triangleCount = 0;
-    for (int i = 0; row[i] != -1; i += 3, ++triangleCount)
+    const CaseVertices& row = kCaseVertices[caseIndex];
+    vertexCount = row.vertexCount;
+    for (int v = 0; v < row.vertexCount; ++v)
     {
-        for (int k = 0; k < 3; ++k)
-        {
-            const int edge = row[i + k];
-            if (localIndex[edge] < 0)
-            {
-                const int a = kEdgeCorners[edge][0];
-                const int b = kEdgeCorners[edge][1];
-                const float t = -values[a] / (values[b] - values[a]);
-                localIndex[edge] = vertexCount;
-                vertices[vertexCount++] = corners[a] + (corners[b] - corners[a]) * t;
-            }
-            triangles[triangleCount][k] = localIndex[edge];
-        }
+        const int a = kEdgeCorners[row.edges[v]][0];
+        const int b = kEdgeCorners[row.edges[v]][1];
+        const float t = -values[a] / (values[b] - values[a]);
+        vertices[v] = corners[a] + (corners[b] - corners[a]) * t;
     }
-    return triangleCount;
+    for (int t = 0; t < row.triangleCount; ++t)
+        for (int k = 0; k < 3; ++k)
+            triangles[t][k] = row.triangles[3 * t + k];
+    return row.triangleCount;
 }
 
 } // namespace Kelm

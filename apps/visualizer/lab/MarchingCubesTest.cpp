@@ -160,6 +160,48 @@ TEST(MarchingCubesTest, PlaneAcrossLongRowsCrossesOneLayerOfCells)
         }
 }
 
+// A plane halfway up one layer of 150 x 150 cells: every cell is crossed the same way, so its four
+// vertices are the corners of its square at z = 0.5 (t is exactly one half), in the order the
+// cells are walked (x outer, y inner), and its two triangles use those four only. The lists fill
+// more than the first blocks of storage. Welding leaves one vertex per grid column.
+TEST(MarchingCubesTest, LargeSurfaceKeepsTheCellsInWalkingOrder)
+{
+    constexpr int n = 150;
+    Mesh mesh;
+    generate([](const Vector& p) { return p.z - 0.5f; }, {0, 0, 0}, {n, n, 1}, 1, mesh);
+    ASSERT_EQ(mesh.GetNumVertices(), 4 * n * n);
+    ASSERT_EQ(mesh.GetNumTriangles(), 2 * n * n);
+    const MeshVertex* vertices = mesh.GetVertices();
+    const std::uint32_t* indices = mesh.GetIndices();
+    using Corner = std::pair<float, float>;
+    int misplaced = 0, strayIndices = 0;
+    for (int cell = 0; cell < n * n; ++cell)
+    {
+        const auto i = static_cast<float>(cell / n), j = static_cast<float>(cell % n);
+        std::array<Corner, 4> corners{};
+        for (int v = 0; v < 4; ++v)
+        {
+            const MeshVertex& vertex = vertices[4 * cell + v];
+            misplaced += vertex.z != 0.5f;
+            corners[v] = {vertex.x, vertex.y};
+        }
+        std::sort(corners.begin(), corners.end());
+        misplaced += corners != std::array<Corner, 4>{{{i, j}, {i, j + 1}, {i + 1, j}, {i + 1, j + 1}}};
+        for (int k = 6 * cell; k < 6 * cell + 6; ++k)
+            strayIndices += indices[k] < std::uint32_t(4 * cell) || indices[k] >= std::uint32_t(4 * cell + 4);
+    }
+    EXPECT_EQ(misplaced, 0);
+    EXPECT_EQ(strayIndices, 0);
+
+    mesh.WeldVertices(0.005f);
+    EXPECT_EQ(mesh.GetNumVertices(), (n + 1) * (n + 1));
+    EXPECT_EQ(mesh.GetNumTriangles(), 2 * n * n);
+    std::set<Corner> columns;
+    for (int v = 0; v < mesh.GetNumVertices(); ++v)
+        columns.insert({mesh.GetVertices()[v].x, mesh.GetVertices()[v].y});
+    EXPECT_EQ(columns.size(), std::size_t((n + 1) * (n + 1)));
+}
+
 TEST(MarchingCubesTest, ZeroOnAGridPlaneCountsAsOutside)
 {
     // Zero on the plane z = 2: those corners are outside, so the surface lies on their points.

@@ -7,21 +7,20 @@ void Mesh::Allocate(int newVertexCount, int triangleCount)
     Free();
     vertexCount = newVertexCount;
     indexCount = 3 * triangleCount;
-    vertices = new MeshVertex[static_cast<std::size_t>(std::max(vertexCount, 0))];
-    indices = new std::uint32_t[static_cast<std::size_t>(std::max(indexCount, 0))];
+    vertices.resize(static_cast<std::size_t>(std::max(vertexCount, 0)));
+    indices.resize(static_cast<std::size_t>(std::max(indexCount, 0)));
 }
 
 void Mesh::Free()
 {
-    delete[] vertices;
-    delete[] indices;
-    vertices = nullptr;
-    indices = nullptr;
+    // Assigning an empty list would keep the memory.
+    vertices = decltype(vertices)();
+    indices = decltype(indices)();
 }
 
 void Mesh::CopyTo(BaseMesh* other)
 {
     other->Allocate(vertexCount, indexCount / 3);
-    std::copy(vertices, vertices + vertexCount, other->GetVertices());
-    std::copy(indices, indices + indexCount, other->GetIndices());
+    std::copy(vertices.begin(), vertices.end(), other->GetVertices());
+    std::copy(indices.begin(), indices.end(), other->GetIndices());
 }

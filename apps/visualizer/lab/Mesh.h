@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lab/BaseMesh.h"
+#include "lab/LargeArrayAllocator.h"
 
 #include <cstdint>
 
@@ -9,7 +10,6 @@ class Mesh final : public BaseMesh
 {
 public:
     Mesh() = default;
-    ~Mesh() { Free(); }
 
     void Allocate(int vertexCount, int triangleCount) override;
     // Deletes both arrays; the counts stay as they were.
@@ -17,13 +17,13 @@ public:
     int GetNumIndices() const override { return indexCount; }
     int GetNumVertices() const override { return vertexCount; }
     int GetNumTriangles() const override { return indexCount / 3; }
-    MeshVertex* GetVertices() override { return vertices; }
-    std::uint32_t* GetIndices() override { return indices; }
+    MeshVertex* GetVertices() override { return vertices.data(); }
+    std::uint32_t* GetIndices() override { return indices.data(); }
     void CopyTo(BaseMesh* other) override;
 
 private:
     int vertexCount = 0;
     int indexCount = 0;
-    MeshVertex* vertices = nullptr;
-    std::uint32_t* indices = nullptr;
+    LargeArray<MeshVertex> vertices;
+    LargeArray<std::uint32_t> indices;
 };

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The peer of iso_surface_bench: scikit-image's marching cubes on the same grid.
 
-Usage: IsoSurfaceBenchmarkPeer.py <grid.raw> <n> <level>
+Usage: IsoSurfaceBenchmarkPeer.py <grid.raw> <n> <level> <check closure 0|1>
 The grid holds n^3 little-endian float32 values, z slowest and y fastest; the
 volume is taken in that memory order as it stands.
-Prints one line: "<vertices> <triangles> <best milliseconds> <watertight 0|1> <its CPU milliseconds>".
+Prints one line: "<vertices> <triangles> <best milliseconds> <watertight 0|1> <its CPU milliseconds>";
+without the check, watertight is 0.
 """
 import sys
 import time
@@ -26,7 +27,7 @@ def watertight(vertices, faces):
 
 
 def main():
-    path, n, level = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+    path, n, level, check = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4] == "1"
     volume = np.fromfile(path, dtype="<f4").reshape(n, n, n)
     best = None
     for _ in range(3):
@@ -37,7 +38,7 @@ def main():
         cpu = (time.process_time() - cpu_start) * 1000.0
         if best is None or elapsed < best[0]:
             best = (elapsed, cpu)
-    print(f"{len(vertices)} {len(faces)} {best[0]:.1f} {int(watertight(vertices, faces))} {best[1]:.1f}")
+    print(f"{len(vertices)} {len(faces)} {best[0]:.1f} {int(check and watertight(vertices, faces))} {best[1]:.1f}")
 
 
 if __name__ == "__main__":
