@@ -7,6 +7,7 @@
 // point, at the level 1e-5 and at the field's median. The field takes minutes to compute; it is
 // made once and kept in $XDG_CACHE_HOME/varlo (or ~/.cache/varlo). scikit-image runs in python3
 // (IsoSurfaceBenchmarkPeer.py); scripts/iso_benchmark installs it first.
+#include "core/ChildProcess.h"
 #include "lab/FenwaveLibrary.h"
 #include "lab/FieldResultReader.h"
 #include "lab/ImplicitFunction.h"
@@ -16,9 +17,7 @@
 #include "lab/Mesh.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,8 +33,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -326,32 +323,11 @@ Extraction runOurs(const Samples& samples, float level, bool checkClosed)
 // The peer's one line, or an empty text when it could not run.
 std::string runPeer(const fs::path& grid, int n, float level, bool checkClosed)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     char levelText[32];
     std::snprintf(levelText, sizeof levelText, "%.9g", static_cast<double>(level));
-    const std::string script = ISO_BENCH_PEER, gridPath = grid.string(), size = std::to_string(n);
-    std::vector<char*> argv = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
-                               const_cast<char*>(gridPath.c_str()), const_cast<char*>(size.c_str()), levelText,
-                               const_cast<char*>(checkClosed ? "1" : "0"), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t got; spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return output;
+    const Kelm::ChildProcess::Result peer = Kelm::ChildProcess::run(
+        {"/usr/bin/python3", ISO_BENCH_PEER, grid.string(), std::to_string(n), levelText, checkClosed ? "1" : "0"});
+    return peer.succeeded ? peer.output : std::string();
 }
 
 // Both sides on the grid that the file holds; false when the peer did not run.

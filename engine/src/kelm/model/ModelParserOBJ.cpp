@@ -11,9 +11,12 @@
 
 #include <fmt/core.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -75,29 +78,82 @@ private:
     std::string_view rest;
 };
 
-// Whole lines of a text, each without its line feed and a carriage return before it.
-class TextLines
+// The lines of a file, each without its line feed and a carriage return before it, read a block
+// at a time: a model file of many megabytes is never held whole.
+class FileLines
 {
 public:
-    explicit TextLines(std::string_view text) : rest(text) {}
+    explicit FileLines(const std::string& path) : file(std::fopen(path.c_str(), "rb")), buffer(kBlockBytes) {}
+    ~FileLines()
+    {
+        if (file != nullptr)
+            std::fclose(file);
+    }
+    FileLines(const FileLines&) = delete;
+    FileLines& operator=(const FileLines&) = delete;
+
+    bool isOpen() const { return file != nullptr; }
+    // The size of a regular file, else 0.
+    std::size_t fileBytes() const
+    {
+        struct stat status = {};
+        const bool regular = file != nullptr && fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+        return regular ? static_cast<std::size_t>(status.st_size) : 0;
+    }
+    // True when reading stopped on an error rather than at the end of the file.
+    bool failed() const { return readError; }
 
     bool next(std::string_view& line)
     {
-        if (rest.empty())
-            return false;
-        const std::size_t end = rest.find('\n');
-        line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        for (;;)
+        {
+            const char* start = buffer.data() + begin;
+            if (const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end - begin)))
+                return take(line, static_cast<std::size_t>(feed - start), 1);
+            if (atEnd)
+                return begin != end && take(line, end - begin, 0);
+            refill();
+        }
+    }
+
+    std::size_t lineNumber() const { return count; }
+
+private:
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+    bool take(std::string_view& line, std::size_t length, std::size_t feed)
+    {
+        line = std::string_view(buffer.data() + begin, length);
+        begin += length + feed;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         ++count;
         return true;
     }
 
-    std::size_t lineNumber() const { return count; }
+    // Keeps the unread part of the block, then reads more after it; a line longer than the block
+    // makes the block grow.
+    void refill()
+    {
+        std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+        end -= begin;
+        begin = 0;
+        if (end == buffer.size())
+            buffer.resize(2 * buffer.size());
+        const std::size_t got = file != nullptr ? std::fread(buffer.data() + end, 1, buffer.size() - end, file) : 0;
+        end += got;
+        if (got == 0)
+        {
+            atEnd = true;
+            readError = file == nullptr || std::ferror(file) != 0;
+        }
+    }
 
-private:
-    std::string_view rest;
+    std::FILE* file;
+    std::vector<char> buffer;
+    std::size_t begin = 0, end = 0;
+    bool atEnd = false;
+    bool readError = false;
     std::size_t count = 0;
 };
 
@@ -111,36 +167,6 @@ template <typename T> std::optional<T> readNumber(std::string_view text)
 }
 
 float toFloatOrZero(std::string_view text) { return readNumber<float>(text).value_or(0.0f); }
-
-bool readWholeFile(const std::string& path, std::string& out)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return false;
-    out.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    return static_cast<bool>(file.read(out.data(), size));
-}
-
-// Lines that start a position or a face, for sizing the lists before they fill.
-std::pair<std::size_t, std::size_t> countPositionsAndFaces(std::string_view text)
-{
-    std::size_t positions = 0;
-    std::size_t faces = 0;
-    for (std::size_t at = 0; at + 1 < text.size();)
-    {
-        positions += text[at] == 'v' && (text[at + 1] == ' ' || text[at + 1] == '\t');
-        faces += text[at] == 'f' && (text[at + 1] == ' ' || text[at + 1] == '\t');
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            break;
-        at = end + 1;
-    }
-    return {positions, faces};
-}
 
 struct Corner
 {
@@ -229,6 +255,19 @@ Vector centreOf(const std::vector<Vector>& positions)
     return (low + high) * 0.5f;
 }
 
+// The triangles of the faces' fans: a face of n corners makes n - 2, one of fewer makes none.
+std::size_t triangleCount(const MaterialFaces& faces)
+{
+    // Every corner of a face beyond its first two adds one triangle.
+    std::size_t triangles = faces.corners.size();
+    for (std::size_t f = 0; f < faces.faceStarts.size(); ++f)
+    {
+        const std::size_t end = f + 1 < faces.faceStarts.size() ? faces.faceStarts[f + 1] : faces.corners.size();
+        triangles -= std::min<std::size_t>(end - faces.faceStarts[f], 2);
+    }
+    return triangles;
+}
+
 // Per vertex number: the position it stands for and its texture coordinate (none without).
 struct VertexTable
 {
@@ -291,6 +330,8 @@ buildMeshParts(ObjFileContent& file, const Vector& scale,
                 order.push_back(c.position);
             }
         part.vertices.reserve(order.size());
+        if (textured)
+            part.texCoords.reserve(order.size());
         for (const std::int32_t vertex : order)
         {
             const std::int32_t o = vertices.origin[static_cast<std::size_t>(vertex)];
@@ -311,6 +352,7 @@ buildMeshParts(ObjFileContent& file, const Vector& scale,
         const auto localNumber = [&](std::size_t corner) {
             return localOf[static_cast<std::size_t>(faces.corners[corner].position)];
         };
+        part.indices.reserve(3 * triangleCount(faces));
         for (std::size_t f = 0; f < faces.faceStarts.size(); ++f)
         {
             const std::size_t begin = faces.faceStarts[f];
@@ -386,8 +428,8 @@ ModelDataShared* ModelParserOBJ::parse()
 
 void ModelParserOBJ::readMaterialLibrary(const std::string& path)
 {
-    std::string text;
-    if (!readWholeFile(path, text))
+    FileLines lines(path);
+    if (!lines.isOpen())
     {
         fmt::print("No such material library as {:s}\n", path);
         return;
@@ -403,7 +445,6 @@ void ModelParserOBJ::readMaterialLibrary(const std::string& path)
         for (float& value : out)
             value = toFloatOrZero(tokens.nextOrEmpty());
     };
-    TextLines lines(text);
     std::string_view line;
     while (lines.next(line))
     {
@@ -433,28 +474,30 @@ void ModelParserOBJ::readMaterialLibrary(const std::string& path)
         }
     }
     keepCurrent();
+    if (lines.failed())
+        fmt::print("No such material library as {:s}\n", path);
 }
 
 std::optional<std::vector<ModelParserOBJ::MeshPart>> ModelParserOBJ::readMeshParts()
 {
-    std::string text;
-    if (!readWholeFile(filePath, text))
-    {
+    FileLines lines(filePath);
+    const auto refuse = [this] {
         fmt::print("No such .OBJ as {:s} returning NULL.\n", filePath);
         return std::nullopt;
-    }
+    };
+    if (!lines.isOpen())
+        return refuse();
     const std::string directory = directoryPrefixOf(filePath);
     Mat4 turn;
     Mat4::rotate(Vector(1, 0, 0), axisTurn, turn);
 
     ObjFileContent file;
-    const auto [positionLines, faceLines] = countPositionsAndFaces(text);
-    file.positions.reserve(positionLines);
     MaterialFaces* currentFaces = &file.facesByMaterial[std::string()];
-    // Most files use one material and triangles.
-    currentFaces->faceStarts.reserve(faceLines);
-    currentFaces->corners.reserve(3 * faceLines);
-    TextLines lines(text);
+    // Room for what a file of this size commonly holds (most use one material), so that the lists
+    // seldom move as they fill; the pages of room that stays unused are never touched.
+    file.positions.reserve(lines.fileBytes() / 64);
+    currentFaces->faceStarts.reserve(lines.fileBytes() / 32);
+    currentFaces->corners.reserve(lines.fileBytes() / 12);
     std::string_view line;
     while (lines.next(line))
     {
@@ -502,6 +545,8 @@ std::optional<std::vector<ModelParserOBJ::MeshPart>> ModelParserOBJ::readMeshPar
         else if (keyword == "mtllib")
             readMaterialLibrary(directory + std::string(tokens.nextOrEmpty()));
     }
+    if (lines.failed())
+        return refuse();
     // Names that never received a face make no mesh.
     std::erase_if(file.facesByMaterial, [](const auto& entry) { return entry.second.faceStarts.empty(); });
 

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 using namespace Kelm;
 
@@ -186,4 +189,55 @@ TEST(ModelParserOBJ, EachMaterialMakesAMeshWithItsColoursAndTexture)
             if (other != c.mesh)
                 delete data->getMeshes()[other]->getMeshDataShared();
     }
+}
+
+// A file read in pieces must give what it holds however its lines fall: a strip of quads with
+// texture coordinates and a normal, Windows line ends, a comment line longer than a megabyte in
+// the middle of the positions and no line end after the last face. Position (i, j) of the file is
+// at (i, j, 0); turned to (i, 0, j) (within float precision) and centred on (n / 2, 0, 0.5).
+TEST(ModelParserOBJ, LinesOfABigFileAreWholeWhateverTheirLengthAndEnds)
+{
+    constexpr int n = 6000; // quads
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("obj_strip_" + std::to_string(getpid()) + ".obj");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "# strip of quads\r\no strip\r\n";
+        for (int i = 0; i <= n; ++i)
+        {
+            out << "v " << i << " 0 0\r\nv " << i << " 1 0\r\n";
+            if (i == n / 2)
+                out << "# " << std::string(1050000, 'x') << "\r\n";
+        }
+        for (int i = 0; i <= n; ++i)
+            out << "vt " << i << " 0\r\nvt " << i << " 1\r\n";
+        out << "vn 0 0 1\r\ns 1\r\n";
+        for (int i = 0; i < n; ++i)
+        {
+            // Positions and texture coordinates of (i, 0), (i + 1, 0), (i + 1, 1), (i, 1).
+            const int corners[] = {2 * i + 1, 2 * i + 3, 2 * i + 4, 2 * i + 2};
+            out << "f";
+            for (const int c : corners)
+                out << ' ' << c << '/' << c << "/1";
+            out << (i + 1 < n ? "\r\n" : "");
+        }
+    }
+    ModelParserOBJ parser(path.string(), Vector(1, 1, 1), mstFLAT);
+    const auto parts = readParts(parser);
+    std::filesystem::remove(path);
+    ASSERT_EQ(parts.size(), 1u);
+    const auto& part = parts[0];
+    ASSERT_EQ(part.vertices.size(), std::size_t(2 * (n + 1)));
+    ASSERT_EQ(part.indices.size(), std::size_t(6 * n));
+    // The fan of quad i: corners 1, 2, 0 and 2, 3, 0 of (i, 0), (i + 1, 0), (i + 1, 1), (i, 1).
+    int misplaced = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = static_cast<float>(i) - 0.5f * n;
+        const Vector corners[] = {{x, 0, -0.5f}, {x + 1, 0, -0.5f}, {x + 1, 0, 0.5f}, {x, 0, 0.5f}};
+        const int fan[] = {1, 2, 0, 2, 3, 0};
+        for (int k = 0; k < 6; ++k)
+            misplaced += (part.vertices.at(part.indices[6 * i + k]) - corners[fan[k]]).magnitude() > 1e-4f;
+    }
+    EXPECT_EQ(misplaced, 0);
 }
