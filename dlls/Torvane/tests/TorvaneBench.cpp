@@ -2,24 +2,28 @@
 // nautical mile, radials 0 to 356.4 in steps of 3.6, without scatterers; and
 // of a conventional VOR run over 500 points among 10 plates, 5 cylinders and
 // 5 wires. Each on one thread and on every thread the machine gives, with the
-// ratio of the two times at the end.
+// ratio of the two times at the end. Last, the time a stop takes to end a run
+// of an orbit of 10^8 + 1 points, given 50 ms after the run began.
 #include "driver/PointCrew.h"
 #include "input/FlightSegmentRecord.h"
 #include "run/RunChannels.h"
 #include "driver/SimulationDriver.h"
 #include "input/VorModelInput.h"
+#include "run/ResultCodes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -115,6 +119,37 @@ void conventionalRunAmongScatterers(benchmark::State& state)
     timeRuns(state, model, 500);
 }
 
+void stopOfAHugeOrbit(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    VorModelInput model;
+    model.setVorParameters(VorParameters{});
+    model.setGroundType(1);
+    model.setSegmentCount(1);
+    model.setSegment(0, FlightSegmentRecord{1, 0.0, 1.0, 1000.0, 1e9, 1.0, 1000.0, 10.0});
+    NullBuffer discard;
+    std::ostream console(&discard);
+    std::atomic<int> progress{0};
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> listing(std::tmpfile(), std::fclose);
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        const RunChannels channels{console, nullptr, progress, stop, static_cast<int>(state.range(0))};
+        Clock::time_point end;
+        int code = 0;
+        std::thread run([&] {
+            code = run_simulation(model, listing.get(), channels);
+            end = Clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Clock::time_point stopped = Clock::now();
+        stop = true;
+        run.join();
+        if (code != kResultInterrupted)
+            state.SkipWithError("the run did not end stopped");
+        state.SetIterationTime(std::chrono::duration<double>(end - stopped).count());
+    }
+}
+
 // The console table, then per benchmark the one-thread time over the
 // all-threads time.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -152,6 +187,13 @@ BENCHMARK(conventionalRunAmongScatterers)
     ->Arg(1)
     ->Arg(machineThreadCount())
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(stopOfAHugeOrbit)
+    ->ArgName("threads")
+    ->Arg(machineThreadCount())
+    ->UseManualTime()
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

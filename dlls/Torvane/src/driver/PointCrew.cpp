@@ -21,19 +21,22 @@ int machineThreadCount()
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// Points computed but not yet handed over stay few: a slow point holds the
+// others back only this far, and what the crew keeps does not grow with the
+// segment.
 PointCrew::PointCrew(int points, int threads)
-    : points_(std::max(points, 0)), threads_(std::clamp(threads, 1, std::max(points_, 1)))
+    : points_(std::max(points, 0)), threads_(std::clamp(threads, 1, std::max(points_, 1))), window_(4 * threads_)
 {
 }
 
 int PointCrew::run(const std::function<void(int, int)>& compute, const std::function<bool(int)>& deliver)
 {
-    // Points computed but not yet handed over stay few: a slow point holds
-    // the others back only this far.
-    const int ahead = 4 * threads_;
+    const int ahead = window_;
     std::mutex mutex;
     std::condition_variable moved;
-    std::vector<char> computed(static_cast<std::size_t>(points_), 0);
+    // Whether point m is computed, at m % ahead.
+    std::vector<char> computed(static_cast<std::size_t>(ahead), 0);
+    const auto slot = [ahead](int point) { return static_cast<std::size_t>(point % ahead); };
     int next = 0;
     int delivered = 0;
     bool halted = false;
@@ -49,13 +52,15 @@ int PointCrew::run(const std::function<void(int, int)>& compute, const std::func
             lock.unlock();
             compute(thread, point);
             lock.lock();
-            computed[static_cast<std::size_t>(point)] = 1;
+            computed[slot(point)] = 1;
             try {
-                while (!halted && delivered < points_ && computed[static_cast<std::size_t>(delivered)]) {
-                    if (deliver(delivered))
+                while (!halted && delivered < points_ && computed[slot(delivered)]) {
+                    if (deliver(delivered)) {
+                        computed[slot(delivered)] = 0;
                         ++delivered;
-                    else
+                    } else {
                         halted = true;
+                    }
                 }
             } catch (...) {
                 failure = std::current_exception();

@@ -25,10 +25,14 @@ public:
     int run(const std::function<void(int thread, int point)>& compute, const std::function<bool(int point)>& deliver);
 
     int threads() const { return threads_; }
+    // Points in hand at the most: taken but not yet handed over. Point m and
+    // point m + window() are never in hand together.
+    int window() const { return window_; }
 
 private:
     int points_;
     int threads_;
+    int window_;
 };
 
 }  // namespace torvane

@@ -23,15 +23,19 @@ TEST(PointCrew, HandsEveryPointOverOnceInOrder)
             EXPECT_EQ(crew.threads(), std::max(1, std::min(threads, points)));
             std::vector<std::atomic<int>> computed(static_cast<std::size_t>(points));
             std::vector<int> order;
+            std::atomic<int> handedOver{0};
             const int delivered = crew.run(
                 [&](int thread, int point) {
                     EXPECT_GE(thread, 0);
                     EXPECT_LT(thread, crew.threads());
+                    // Its caller may keep point m's work where point m + window() keeps it.
+                    EXPECT_LT(point, handedOver.load() + crew.window());
                     ++computed[static_cast<std::size_t>(point)];
                 },
                 [&](int point) {
                     EXPECT_EQ(computed[static_cast<std::size_t>(point)].load(), 1);
                     order.push_back(point);
+                    handedOver = point + 1;
                     return true;
                 });
             EXPECT_EQ(delivered, points);

@@ -10,8 +10,11 @@
 #include "input/VorModelInput.h"
 #include "physics/VorReceiver.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -30,6 +33,28 @@ struct PointResult {
     double directField = 0.0;
     double scatteredField = 0.0;
     double totalField = 0.0;
+};
+
+// The results of a segment's points, kept in blocks taken as the points are
+// handed over: memory grows with the points computed, and nothing is set out
+// for points a stop leaves undone.
+class SegmentResults {
+public:
+    static constexpr std::uint64_t kBytesPerPoint = sizeof(PointResult);
+
+    void add(const PointResult& result)
+    {
+        if (count_ % kPerBlock == 0)
+            blocks_.push_back(std::make_unique<PointResult[]>(kPerBlock));
+        blocks_.back()[count_ % kPerBlock] = result;
+        ++count_;
+    }
+    const PointResult& operator[](std::size_t i) const { return blocks_[i / kPerBlock][i % kPerBlock]; }
+
+private:
+    static constexpr std::size_t kPerBlock = std::size_t{1} << 16;
+    std::vector<std::unique_ptr<PointResult[]>> blocks_;
+    std::size_t count_ = 0;
 };
 
 // What became of one observation point on its crew thread: its row, its
@@ -70,16 +95,21 @@ public:
     int run();
 
 private:
-    void countPoints();
+    struct LargestSegment {
+        int number = 0;
+        int points = 0;
+    };
+    LargestSegment countPoints();
+    bool resultsFit(const LargestSegment& largest) const;
     int runSegment(int number, const FlightSegment& segment);
-    void computeOutcome(const FlightSegment& segment, int index, AntennaSystem& antennas, PointOutcome& outcome);
-    bool handOver(PointOutcome& outcome);
+    void computeOutcome(int number, const FlightSegment& segment, int index, AntennaSystem& antennas,
+                        PointOutcome& outcome);
+    bool handOver(PointOutcome& outcome, SegmentResults& results);
     PointResult computePoint(const FlightSegment& segment, int index, AntennaSystem& antennas,
                              std::string& console) const;
     Complex scatteredBySelectedSource(const Vec3& p, const AntennaSystem& antennas, std::string& console) const;
     double referenceRadial(const FlightSegment& segment, const ObservationPoint& point) const;
-    void writeBlock(int segmentNumber, const FlightSegment& segment, const std::vector<PointOutcome>& outcomes,
-                    int count) const;
+    bool writeBlock(int segmentNumber, const FlightSegment& segment, const SegmentResults& results, int count) const;
 
     const VorModelInput& model_;
     std::FILE* listing_;
@@ -90,18 +120,40 @@ private:
     long long pointsDone_ = 0;
 };
 
-void Simulation::countPoints()
+Simulation::LargestSegment Simulation::countPoints()
 {
-    for (int s = 0; s < model_.segmentCount(); ++s)
-        totalPoints_ += made(model_.makeSegment(s))->pointCount();
+    LargestSegment largest;
+    for (int s = 0; s < model_.segmentCount(); ++s) {
+        const int points = made(model_.makeSegment(s))->pointCount();
+        totalPoints_ += points;
+        if (points > largest.points)
+            largest = {s + 1, points};
+    }
     channels_.consoleLine("total points " + std::to_string(totalPoints_));
+    return largest;
+}
+
+// A segment's results stay in memory until its block is written: a run whose
+// largest segment would not fit is refused before its points are computed.
+bool Simulation::resultsFit(const LargestSegment& largest) const
+{
+    const std::uint64_t needed = static_cast<std::uint64_t>(largest.points) * SegmentResults::kBytesPerPoint;
+    const std::uint64_t free = channels_.measureFreeMemory();
+    if (needed <= free)
+        return true;
+    // Written as an exception's message is: the error line follows.
+    std::fprintf(listing_, "Segment %d: the results of its %d observation points need %llu MB, and %llu MB are free.",
+                 largest.number, largest.points, static_cast<unsigned long long>(needed >> 20),
+                 static_cast<unsigned long long>(free >> 20));
+    return false;
 }
 
 int Simulation::run()
 {
     channels_.traceLine("starting sim");
     ground_ = made(makeGround(model_));
-    countPoints();
+    if (!resultsFit(countPoints()))
+        return kResultNoMemory;
     antennas_ = made(makeAntennaSystem(model_));
     channels_.consoleLine("begining segs " + std::to_string(model_.segmentCount()));
     for (int s = 0; s < model_.segmentCount(); ++s) {
@@ -123,35 +175,48 @@ int Simulation::runSegment(int number, const FlightSegment& segment)
         channels_.progress = static_cast<int>(pointsDone_ * 100 / totalPoints_);
     PointCrew crew(points, channels_.threads > 0 ? channels_.threads : machineThreadCount());
     std::vector<AntennaSystem> crewAntennas(static_cast<std::size_t>(crew.threads()), *antennas_);
-    std::vector<PointOutcome> outcomes(static_cast<std::size_t>(points));
+    // The outcomes of the points in hand, point m's at m % window.
+    std::vector<PointOutcome> inHand(static_cast<std::size_t>(crew.window()));
+    const auto outcomeOf = [&inHand](int m) -> PointOutcome& {
+        return inHand[static_cast<std::size_t>(m) % inHand.size()];
+    };
+    SegmentResults results;
     const int delivered = crew.run(
         [&](int thread, int m) {
-            computeOutcome(segment, m, crewAntennas[static_cast<std::size_t>(thread)],
-                           outcomes[static_cast<std::size_t>(m)]);
+            computeOutcome(number, segment, m, crewAntennas[static_cast<std::size_t>(thread)], outcomeOf(m));
         },
-        [&](int m) { return handOver(outcomes[static_cast<std::size_t>(m)]); });
-    if (delivered == points) {
-        writeBlock(number, segment, outcomes, points);
-        return kResultDone;
-    }
-    const PointOutcome& stopped = outcomes[static_cast<std::size_t>(delivered)];
+        [&](int m) { return handOver(outcomeOf(m), results); });
+    if (delivered == points)
+        return writeBlock(number, segment, results, points) ? kResultDone : kResultInterrupted;
+    const PointOutcome& stopped = outcomeOf(delivered);
     if (stopped.ending == PointOutcome::Ending::Interrupted)
         return kResultInterrupted;
     // The points computed before it keep their rows.
-    writeBlock(number, segment, outcomes, delivered);
+    writeBlock(number, segment, results, delivered);
     std::rethrow_exception(stopped.error);
 }
 
-void Simulation::computeOutcome(const FlightSegment& segment, int index, AntennaSystem& antennas,
+bool allFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+void Simulation::computeOutcome(int number, const FlightSegment& segment, int index, AntennaSystem& antennas,
                                 PointOutcome& outcome)
 {
+    outcome = PointOutcome{};
     consoleLine(outcome.console, "iobs: " + std::to_string(index) + " 0");
     if (channels_.stopRequest) {
         outcome.ending = PointOutcome::Ending::Interrupted;
         return;
     }
     try {
-        outcome.result = computePoint(segment, index, antennas, outcome.console);
+        const PointResult r = computePoint(segment, index, antennas, outcome.console);
+        if (!allFinite({segment.pointAt(index).abscissa, r.bearingError, r.directField, r.scatteredField,
+                        r.totalField}))
+            throw std::domain_error("Segment " + std::to_string(number) + ", point " + std::to_string(index + 1) +
+                                    ": a result is not a finite number.");
+        outcome.result = r;
     } catch (const ScatteringInterrupted&) {
         outcome.ending = PointOutcome::Ending::Interrupted;
     } catch (...) {
@@ -161,13 +226,15 @@ void Simulation::computeOutcome(const FlightSegment& segment, int index, Antenna
 }
 
 // Called in point order: the point's console lines go out and, when it was
-// computed, the percentage moves on to the next point's share.
-bool Simulation::handOver(PointOutcome& outcome)
+// computed, its result is kept and the percentage moves on to the next
+// point's share.
+bool Simulation::handOver(PointOutcome& outcome, SegmentResults& results)
 {
     channels_.console << outcome.console;
     std::string().swap(outcome.console);
     if (outcome.ending != PointOutcome::Ending::Computed)
         return false;
+    results.add(outcome.result);
     ++pointsDone_;
     if (pointsDone_ < totalPoints_)
         channels_.progress = static_cast<int>(pointsDone_ * 100 / totalPoints_);
@@ -228,28 +295,30 @@ double Simulation::referenceRadial(const FlightSegment& segment, const Observati
     return compassRadial(point.position.x - vor.east * kMetresPerFoot, point.position.y - vor.north * kMetresPerFoot);
 }
 
-bool allFinite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-void Simulation::writeBlock(int segmentNumber, const FlightSegment& segment, const std::vector<PointOutcome>& outcomes,
+// Writes the block of the segment's first `count` points. A stop that comes
+// while the rows go out takes the block back out of the listing, as a stop
+// while the points are computed leaves none; returns false then.
+bool Simulation::writeBlock(int segmentNumber, const FlightSegment& segment, const SegmentResults& results,
                             int count) const
 {
+    constexpr int kRowsBetweenStopChecks = 4096;
+    const off_t blockStart = ::ftello(listing_);
     std::fputs("\"   Segment\"; \" Test Type\"; \"   Obs Pts\"\n", listing_);
     std::fprintf(listing_, "%12.5E; %12.5E; %12.5E\n", static_cast<double>(static_cast<float>(segmentNumber)),
                  static_cast<double>(static_cast<float>(segment.segmentType())),
-                 static_cast<double>(static_cast<float>(segment.pointCount())));
+                 static_cast<double>(static_cast<float>(count)));
     std::fputs("\"  Distance\"; \" Brg Error\"; \" Dir Field\"; \" Sct Field\"; \" Tot Field\"\n", listing_);
     for (int m = 0; m < count; ++m) {
-        const double abscissa = segment.pointAt(m).abscissa;
-        const PointResult& r = outcomes[static_cast<std::size_t>(m)].result;
-        if (!allFinite({abscissa, r.bearingError, r.directField, r.scatteredField, r.totalField}))
-            throw std::domain_error("Segment " + std::to_string(segmentNumber) + ", point " + std::to_string(m + 1) +
-                                    ": a result is not a finite number.");
-        std::fprintf(listing_, "%12.5E; %12.5E; %12.5E; %12.5E; %12.5E\n", abscissa, r.bearingError, r.directField,
-                     r.scatteredField, r.totalField);
+        if (m % kRowsBetweenStopChecks == 0 && channels_.stopRequest) {
+            if (blockStart >= 0 && std::fflush(listing_) == 0 && ::ftruncate(::fileno(listing_), blockStart) == 0)
+                ::fseeko(listing_, blockStart, SEEK_SET);
+            return false;
+        }
+        const PointResult& r = results[static_cast<std::size_t>(m)];
+        std::fprintf(listing_, "%12.5E; %12.5E; %12.5E; %12.5E; %12.5E\n", segment.pointAt(m).abscissa,
+                     r.bearingError, r.directField, r.scatteredField, r.totalField);
     }
+    return true;
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <thread>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvane {
@@ -44,6 +46,43 @@ std::vector<std::vector<std::string>> rowsOf(const std::string& block)
             rows.push_back(split(line, "; "));
     return rows;
 }
+
+// A run of a record file on a thread of its own, stopped from the test's.
+class BackgroundRun {
+public:
+    BackgroundRun(const ScratchFolder& folder, const std::string& name, int threads)
+        : channels_{console_, nullptr, progress_, stop_, threads}, thread_([this, &folder, name] {
+              code_ = vor_worker(folder.path() + "/", name, channels_);
+              ended_ = true;
+          })
+    {
+    }
+    ~BackgroundRun()
+    {
+        stop();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    int progress() const { return progress_.load(); }
+    bool ended() const { return ended_.load(); }
+    void stop() { stop_ = true; }
+    // Waits for the run's end and gives its result code.
+    int join()
+    {
+        thread_.join();
+        return code_;
+    }
+
+private:
+    std::ostringstream console_;
+    std::atomic<int> progress_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ended_{false};
+    const RunChannels channels_;
+    int code_ = 0;
+    std::thread thread_;
+};
 
 std::string conventionalFile(const std::string& segments)
 {
@@ -196,23 +235,14 @@ TEST(SimulationDriver, StopEndsEveryThreadInsideItsScatterers)
     // A wall 2000 ft long, 300 ft from the beacon: thousands of patches per source and point.
     test::writeWholeFile(folder.file("wall.dat"), "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 2\n1\n1 0 3 1500 90 3 1500 6\n"
                                                   "1 1\n1 1 1\n300 0 0 0 2000 500 0 0\n");
-    std::ostringstream console;
-    std::atomic<int> progress{0};
-    std::atomic<bool> stop{false};
-    std::atomic<bool> ended{false};
-    const RunChannels channels{console, nullptr, progress, stop, 4};
-    int code = 0;
     const Clock::time_point begun = Clock::now();
-    std::thread run([&] {
-        code = vor_worker(folder.path() + "/", "wall", channels);
-        ended = true;
-    });
+    BackgroundRun run(folder, "wall", 4);
     // The first of the 16 points handed over shows as 100 / 16 percent.
-    while (progress.load() == 0 && !ended.load())
+    while (run.progress() == 0 && !run.ended())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const Clock::time_point firstPoint = Clock::now();
-    stop = true;
-    run.join();
+    run.stop();
+    const int code = run.join();
     const double toFirstPoint = std::chrono::duration<double>(firstPoint - begun).count();
     const double toStop = std::chrono::duration<double>(Clock::now() - firstPoint).count();
     std::printf("stopped in %.1f ms; the first point took %.1f ms\n", 1e3 * toStop, 1e3 * toFirstPoint);
@@ -247,6 +277,125 @@ TEST(SimulationDriver, ResultThatIsNotFiniteNeverReachesTheListing)
     EXPECT_EQ(run.code, kResultStandardException);
     EXPECT_EQ(after(run.listing, kRowHeader),
               "Segment 1, point 1: a result is not a finite number.\nERROR:  Run-time error 7.\n");
+}
+
+// A block cut short announces the rows that follow it: on a radial out to
+// 1e300 NMi only the first point, 1 NMi out, has finite fields.
+TEST(SimulationDriver, BlockCutShortAnnouncesItsRows)
+{
+    ScratchFolder folder("sim_cut_short");
+    const test::RunOutcome run =
+        runRecordFile(folder, "cut", conventionalFile("1\n2 0 1 1000 0 1e300 1000 1e299\n"));
+    EXPECT_EQ(run.code, kResultStandardException);
+    const std::string block = after(run.listing, kBlockHeader);
+    const std::string counts = " 1.00000E+00;  2.00000E+00;  1.00000E+00\n" + kRowHeader;
+    EXPECT_EQ(test::head(block, counts), counts) << block;
+    const auto rows = rowsOf(block);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0][0], " 1.00000E+00");
+    EXPECT_EQ(after(block, rows[0][4] + "\n"), "Segment 1, point 2: a result is not a finite number.\n"
+                                                 "ERROR:  Run-time error 7.\n");
+}
+
+// An orbit of 10^8 + 1 points, 0 to 10^9 degrees in steps of 10, as a typing
+// slip makes it: a stop ends the run at once, not after its points have been
+// set out, and the listing ends as an interrupted run's does.
+TEST(SimulationDriver, StopEndsAnOrbitOfAHundredMillionPointsAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    ScratchFolder folder("sim_huge_orbit");
+    test::writeWholeFile(folder.file("orbit.dat"),
+                         "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 1\n1\n1 0 1 1000 1000000000 1 1000 10\n");
+    BackgroundRun run(folder, "orbit", 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Clock::time_point stopped = Clock::now();
+    run.stop();
+    while (!run.ended() && Clock::now() - stopped < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double toEnd = std::chrono::duration<double>(Clock::now() - stopped).count();
+    std::printf("the stop ended the run in %.1f ms\n", 1e3 * toEnd);
+    // A hang check: laying out the points took minutes.
+    EXPECT_TRUE(run.ended());
+    EXPECT_EQ(run.join(), kResultInterrupted);
+    const std::string listing = test::readWholeFile(folder.file("orbit.prn"));
+    EXPECT_EQ(listing.find(kBlockHeader), std::string::npos);
+    EXPECT_EQ(after(listing, "\n\n"), "Calculation interrupted.\n");
+}
+
+// Raises the stop request once the console has been given `marker`.
+class StopAtLine : public std::stringbuf {
+public:
+    StopAtLine(std::atomic<bool>& stop, std::string marker) : stop_(stop), marker_(std::move(marker)) {}
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        if (std::string_view(text, static_cast<std::size_t>(count)).find(marker_) != std::string_view::npos)
+            stop_ = true;
+        return std::stringbuf::xsputn(text, count);
+    }
+
+private:
+    std::atomic<bool>& stop_;
+    std::string marker_;
+};
+
+// A stop that comes once the last point of the second segment is in, as its
+// rows are about to go out, takes that block back out: the listing is the
+// whole run's up to the second block, then the interruption line.
+TEST(SimulationDriver, StopWhileABlockIsWrittenLeavesNoneOfIt)
+{
+    ScratchFolder folder("sim_stop_writing");
+    const std::string file = conventionalFile("2\n1 350 5 1500 10 5 1500 5\n2 45 2 1000 45 10 3000 1\n");
+    const test::RunOutcome whole = runRecordFile(folder, "w", file, false, 1);
+    ASSERT_EQ(whole.code, kResultDone);
+    const std::size_t secondBlock = whole.listing.rfind(kBlockHeader);
+    ASSERT_NE(secondBlock, whole.listing.find(kBlockHeader));
+
+    std::atomic<bool> stop{false};
+    StopAtLine lastPointOfTheSecond(stop, "iobs: 8 0\n");
+    std::ostream console(&lastPointOfTheSecond);
+    std::atomic<int> progress{0};
+    EXPECT_EQ(vor_worker(folder.path() + "/", "w", RunChannels{console, nullptr, progress, stop, 1}),
+              kResultInterrupted);
+    EXPECT_EQ(test::readWholeFile(folder.file("w.prn")),
+              whole.listing.substr(0, secondBlock) + "\nCalculation interrupted.\n");
+}
+
+// A segment's rows stay in memory until its block is written, four doubles a
+// point: the 10^8 + 1 points of an orbit from 0 to 10^9 in steps of 10 take
+// 3.2e9 bytes, 3051 MB, more than 1024 MB free; the five points of an orbit
+// from 350 to 10 in steps of 5 take 160 bytes.
+TEST(SimulationDriver, RunWhoseResultsDoNotFitIsRefusedBeforeItsPoints)
+{
+    const struct {
+        const char* segment;
+        std::uint64_t (*freeMemory)();
+        int code;
+        std::string end;
+    } cases[] = {
+        {"1 0 1 1000 1000000000 1 1000 10", [] { return std::uint64_t{1} << 30; }, kResultNoMemory,
+         "Segment 1: the results of its 100000001 observation points need 3051 MB, and 1024 MB are free.\n"
+         "ERROR:  Insufficient memory.\n"},
+        {"1 350 5 1500 10 5 1500 5", [] { return std::uint64_t{160}; }, kResultDone, ""}};
+    for (const auto& c : cases) {
+        ScratchFolder folder("sim_memory");
+        test::writeWholeFile(folder.file("m.dat"), conventionalFile(std::string("1\n") + c.segment + "\n"));
+        std::ostringstream console;
+        std::atomic<int> progress{0};
+        const std::atomic<bool> stop{false};
+        const RunChannels channels{console, nullptr, progress, stop, 2, c.freeMemory};
+        EXPECT_EQ(vor_worker(folder.path() + "/", "m", channels), c.code) << c.segment;
+        const std::string listing = after(test::readWholeFile(folder.file("m.prn")), kScattererHeaderEnd);
+        if (c.code == kResultDone) {
+            EXPECT_EQ(rowsOf(listing).size(), 5u);
+            continue;
+        }
+        EXPECT_EQ(listing, c.end);
+        // Refused once its points were counted, before the first was taken.
+        EXPECT_NE(console.str().find("total points 100000001\n"), std::string::npos);
+        EXPECT_EQ(console.str().find("iobs"), std::string::npos);
+    }
 }
 
 TEST(SimulationDriver, ProgressOfTheLastPointIsItsShareOfTheTotal)

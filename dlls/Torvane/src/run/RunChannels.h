@@ -1,6 +1,9 @@
 #pragma once
 
+#include "run/FreeMemory.h"
+
 #include <atomic>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -17,6 +20,8 @@ struct RunChannels {
     // Threads the simulation computes on, its own included: 0 takes what the
     // machine gives; tests and the benchmark choose.
     int threads = 0;
+    // What the machine's memory can still take; tests give their own.
+    std::uint64_t (*measureFreeMemory)() = freeMemory;
 
     void consoleLine(const std::string& text) const { console << text << '\n'; }
     void flushedConsoleLine(const std::string& text) const { console << text << std::endl; }
