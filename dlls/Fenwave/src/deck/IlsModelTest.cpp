@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -165,6 +166,71 @@ TEST_F(IlsRunTest, ScattererCommandsRunToTheEnd)
     EXPECT_EQ(r.state, kFinished);
     EXPECT_NE(r.listing.find("End of Run.\n"), std::string::npos);
     EXPECT_EQ(r.fieldFile.size(), 20u + 312u * 2);
+}
+
+// A deck as an engineer keeps one: comment lines, instruction words spelled
+// out in any case, Windows line ends, tabs, notes after the values of the
+// data lines, the 80 elements an array holds, a measured pattern of 361
+// points spread over lines, an element line as long as a deck line can be,
+// and a plate and a track that moves it. It runs as the bare deck does.
+TEST_F(IlsRunTest, UsersDeckRunsAsTheBareOne)
+{
+    std::string courseElements;
+    std::string annotatedElements;
+    for (int e = 0; e < 80; ++e) {
+        const std::string values = std::to_string(e - 40) + " " + std::to_string((e % 5) - 2) + " 10 1 " +
+                                   std::to_string(3 * e) + " 0.5 " + std::to_string(180 * (e % 2));
+        char label[8];
+        std::snprintf(label, sizeof label, "E%-5d", e + 1);
+        courseElements += label + values + "\n";
+        annotatedElements += std::string(label) + "\t" + values + "\tdipole " + std::to_string(e + 1) + "\n";
+    }
+    // The longest line a deck holds: 1023 characters with its line end.
+    const std::size_t last = annotatedElements.rfind('\n', annotatedElements.size() - 2) + 1;
+    std::string longest = annotatedElements.substr(last, annotatedElements.size() - last - 1) + " ";
+    longest += std::string(1021 - longest.size(), '-');
+    annotatedElements = annotatedElements.substr(0, last) + longest + "\n";
+
+    std::string angles;
+    std::string values;
+    for (int a = -180; a <= 180; ++a) {
+        angles += std::to_string(a) + ((a + 181) % 10 == 0 ? "\n" : " ");
+        values += std::to_string(1.0 - std::abs(a) / 200.0) + ((a + 181) % 10 == 0 ? "\n" : "\t");
+    }
+    test::writeWholeFile(folder.file("truck.trk"), "0\n2\n-600 -50 0 0 20\n-600 50 0 10 20\n");
+    test::writeWholeFile(folder.file("user truck.trk"),
+                         test::windowsLineEnds("3\nFuel truck on apron C\nx y z heading speed\n"
+                                         "surveyed 12 March\n2 points\n"
+                                         "-600\t-50\t0\t0\t20   leaves the stand\n-600 50 0 10 20 stops\n"));
+
+    const std::string bare = "SY\nL C F G\n110.1 8\n"
+                             "CO\n80 F M D\n0 0 0 0\n" + courseElements + "D 0\n"
+                             "CL\n1 F M D\n0 0 0 0\nE1    0 0 6 1 0 0.5 90\n-361 0 M\n" + angles + "\n" + values + "\n"
+                             "FP\nC F K F\n0 0 0\n-10 10 5 3000 200\n140\n"
+                             "SG 1   " + folder.file("truck.trk") + "\n"
+                             "SP\nF 0 0 1\n-500 -100 -500 100 0 50 0\n"
+                             "SW\nF 0 0\n0 60 30 60 10 10 0.01\nEN\n";
+    const std::string user = "CM  Runway 27 localizer, course and clearance\n"
+                             "cm  site survey B, antennas as built\n"
+                             "SYSTEM\nLoc\tCapture\tFar\tGround   two frequencies\n110.1\t8   MHz and kHz\n"
+                             "Course array\n80  F M D   feet, magnitude, degrees\n0 0 0 0   offset and rotation\n" +
+                             annotatedElements + "D 0   dipoles\n"
+                             "CM  clearance: one element with its measured pattern\n"
+                             "  clearance\n1 F M D\n0.0 0.0 0.0 0.0\nE1    0 0 6 1 0 0.5 90   on the mast\n"
+                             "-361 0 M   measured in 1 degree steps\n" +
+                             angles + "\n" + values + "\n"
+                             "fp\nC F K F   orbit, feet, knots, front\n0 0 0\n-10 10 5 3000 200   azimuths, step, radius, height\n"
+                             "140 knots\n"
+                             "SG 1   " + folder.file("user truck.trk") + "  \n"
+                             "Sp\nF 0 0 1   hangar door, steel\n-500 -100 -500 100 0 50 0\n"
+                             "sw\nF 0 0\n0 60 30 60 10 10 0.01   power line\nEND OF DECK\n";
+    const RunResult expected = run(bare, "bare");
+    ASSERT_EQ(expected.state, kFinished) << expected.listing;
+    ASSERT_NE(expected.listing.find("End of Run.\n"), std::string::npos);
+    const RunResult read = run(test::windowsLineEnds(user), "user");
+    EXPECT_EQ(read.state, kFinished) << read.listing;
+    EXPECT_EQ(read.listing, expected.listing);
+    EXPECT_EQ(read.fieldFile, expected.fieldFile);
 }
 
 // The listing without its warning lines and the line that continues each.

@@ -104,12 +104,15 @@ TEST(ParameterReader, ReadsNamesCodesAndEnabledTraces)
     EXPECT_EQ(flag.fieldType, kIncidentAndScattered);
 }
 
-TEST(ParameterReader, AcceptsWindowsLineEndsAndGlideSlopeScales)
+TEST(ParameterReader, AcceptsWindowsLineEndsLongestNamesAndGlideSlopeScales)
 {
     ParameterFile file = validFile();
     file.ilsType = "1";
-    const ReadOutcome out = readText(fixture::windowsLineEnds(file.text()));
+    // The longest name line, its line end not counted.
+    file.prefix = "/" + std::string(257, 'p') + "/";
+    const ReadOutcome out = readText(fenwave::test::windowsLineEnds(file.text()));
     ASSERT_EQ(out.result, 0) << out.log;
+    EXPECT_EQ(out.params.outputPrefix, file.prefix);
     EXPECT_EQ(out.params.outputName, "TRACES");
     EXPECT_EQ(out.params.traces[0].scale, 685.7142857142858);
     EXPECT_DOUBLE_EQ(out.params.traces[0].course.m1, 0.4 - 0.02 / 2.0);

@@ -96,7 +96,7 @@ TEST_F(PostProcessorTest, DisabledTracesKeepTheirFilledLinesUnread)
                          group("0 4 1 2 0 0 4", "course line kept for later " + std::string(1500, '='),
                                "  \t  ")};
     writeInputs();
-    writeWholeFile(folder.file("ZOZADIV.TMP"), fixture::windowsLineEnds(parameters.text()));
+    writeWholeFile(folder.file("ZOZADIV.TMP"), fenwave::test::windowsLineEnds(parameters.text()));
     ASSERT_EQ(run(), kPostDone) << log();
     const std::string filled = table();
     EXPECT_NE(filled.find("Traces:  2\n"), std::string::npos) << filled;

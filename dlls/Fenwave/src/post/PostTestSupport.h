@@ -62,15 +62,6 @@ inline FieldSums arraySignals(int array, std::complex<double> csb, std::complex<
     return sums;
 }
 
-// The text with every line ended as a Windows editor ends it.
-inline std::string windowsLineEnds(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-}
-
 // "ZOZADIV.TMP": the header lines, then the trace groups (four unless a test
 // cuts the file short); groups not given are disabled.
 struct ParameterFile {

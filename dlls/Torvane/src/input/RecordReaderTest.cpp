@@ -255,6 +255,53 @@ TEST(RecordReader, WhereTheScattererGroupsEnd)
     EXPECT_EQ(readInto(model, kVorLine + kNoSegments + "ENVIRONMENT_KEY_VALUES_2\n"), kResultScatGroupFormat);
 }
 
+// A record file as a user keeps one: Windows line ends, tabs, a note after
+// the fields of every record line, a line filled to the 254 characters a line
+// holds, a group left out with lines that are not records. It reads and
+// echoes as the bare file does.
+TEST(RecordReader, UsersFileReadsAsTheBareOne)
+{
+    const std::string bare = "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 2\n"
+                             "2\n"
+                             "1 0 3 1000 90 3 1000 45\n"
+                             "2 45 1 1500 45 2 1500 0.5\n"
+                             "2 1\n"
+                             "1 1 3\n"
+                             "500 30 5 0 100 40 15 2\n"
+                             "3 0 1\n"
+                             "900 120 5 10 30 60 0 0 0 360\n"
+                             "1 0\n"
+                             "6 1\n"
+                             "800 200 0 30 500 0.05 45 1\n";
+    std::string user = "113.0\t1\t4.0\t26.0\t12.0\t0.0\t0.0\t0.0\t2   VOR: freq type ant cp-rad cp-ht N E elev ground\n"
+                       "2 flight segments\n"
+                       "1 0 3 1000 90 3 1000 45 orbit at 3 NMi\n"
+                       "2\t45\t1\t1500\t45\t2\t1500\t0.5\tinbound radial\n"
+                       "2 1 hangars and tanks\n"
+                       "1 1 3 hangar, concrete\n";
+    const std::string plate = "500 30 5 0 100 40 15 2 ";
+    user += plate + std::string(254 - plate.size(), '.') + "\n";
+    user += "3 0 1 fuel tank\n"
+            "900 120 5 10 30 60 0 0 0 360 full circle\n"
+            "1 0 wires left out for now\n"
+            "6 1 power line\n"
+            "not yet measured\n"
+            "ENVIRONMENT_KEY_VALUES\n"
+            "TERRAIN=flat\n";
+    std::string windows;
+    for (char c : user)
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    ScratchFolder folder("users_file");
+    const test::RunOutcome expected = runRecordFile(folder, "vor", bare, /*stopRequested=*/true);
+    ASSERT_EQ(expected.code, kResultInterrupted) << expected.listing;
+    ASSERT_NE(expected.report.find("Scatterer 2:  Cylinder"), std::string::npos) << expected.report;
+    const test::RunOutcome read = runRecordFile(folder, "vor", windows, /*stopRequested=*/true);
+    EXPECT_EQ(read.code, kResultInterrupted);
+    EXPECT_EQ(read.listing, expected.listing);
+    EXPECT_EQ(read.report, expected.report);
+}
+
 TEST(RecordReader, ZeroSegmentsReadNoSegmentLines)
 {
     VorModelInput model;
