@@ -265,10 +265,15 @@ void GLViewVuTovk::loadMapFull()
     imagePlane = placeModel("models/plane.obj", Vector(100, 100, 1), "Plane");
     imagePlane->isVisible = false;
     Model* planeModel = imagePlane->getModel();
-    planeModel->enqueueTask([planeModel] {
-        ModelMeshSkin& skin = firstMeshSkin(*planeModel);
-        skin.setShininess(10);
-        skin.setAmbient(kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f));
+    planeModel->enqueueTask([planeModel, file = local + "models/plane.obj"] {
+        ModelMeshSkin* skin = firstMeshSkinOf(*planeModel);
+        if (skin == nullptr)
+        {
+            fmt::print("WARNING: the model {} has no mesh; the image plane stays empty\n", file);
+            return;
+        }
+        skin->setShininess(10);
+        skin->setAmbient(kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f));
         fmt::print("Plane BBox, no scale: {}\n", planeModel->getBoundingBox().getLengths().toStringWithPrecision(3));
         fmt::print("break\n");
     });
@@ -389,6 +394,12 @@ void GLViewVuTovk::setReferenceOrigin(double x, double y, double z, double headi
 
 ModelMeshSkin& GLViewVuTovk::firstMeshSkin(Model& model) { return model.getModelDataShared()->getMeshes().at(0)->getSkin(); }
 
+ModelMeshSkin* GLViewVuTovk::firstMeshSkinOf(Model& model)
+{
+    const ModelDataShared* data = model.getModelDataShared();
+    return data == nullptr || data->getMeshes().empty() ? nullptr : &data->getMeshes().front()->getSkin();
+}
+
 // The threshold goes to the origin: the runway is moved back by half its box, and sunk by half its
 // thickness so that its top lies on the ground; the box's normals are shown.
 void GLViewVuTovk::placeNewRunway(WORunway& newRunway)
@@ -504,8 +515,12 @@ void GLViewVuTovk::replaceRunway(const Vector& dimensions, const std::function<V
     if (!sceneHas("replaceRunway", {{runway, "runway"}}))
         return;
     const bool wasVisible = runway->isVisible;
+    const bool modeOwnsIt = runway == modeRunway;
     removeRunway();
     runway = WORunway::New(dimensions);
+    // The old one is queued for deletion: the mode's next start must retire the new one instead.
+    if (modeOwnsIt)
+        modeRunway = runway;
     if (boxIsReady(*runway->getModel()))
         runway->setPosition(place(runway->getModel()->getBoundingBox().getLengths()));
     else
@@ -1346,7 +1361,8 @@ std::string terrainShapeError(const GLViewVuTovk::TerrainRows& rows)
 
 void GLViewVuTovk::setPlaneTexture(Tex texture)
 {
-    if (!sceneHas("setPlaneTexture", {{imagePlane, "image plane"}, {imagePlane->getModel(), "image plane model"}}))
+    if (!sceneHas("setPlaneTexture", {{imagePlane, "image plane"}}) ||
+        !sceneHas("setPlaneTexture", {{imagePlane->getModel(), "image plane model"}}))
         return;
     Model* model = imagePlane->getModel();
     if (model->getModelDataShared() == nullptr)
@@ -1354,7 +1370,13 @@ void GLViewVuTovk::setPlaneTexture(Tex texture)
         fmt::print("WARNING: setPlaneTexture: the image plane's model has not arrived; the picture is ignored\n");
         return;
     }
-    std::vector<Tex>& textures = firstMeshSkin(*model).getTextures();
+    ModelMeshSkin* skin = firstMeshSkinOf(*model);
+    if (skin == nullptr)
+    {
+        fmt::print("WARNING: setPlaneTexture: the image plane's model has no mesh; the picture is ignored\n");
+        return;
+    }
+    std::vector<Tex>& textures = skin->getTextures();
     if (textures.empty())
         textures.push_back(texture);
     else
@@ -1369,7 +1391,8 @@ void GLViewVuTovk::retire(WO* wo)
 {
     if (wo == nullptr)
         return;
-    worldLst->erase(wo);
+    // A runway replaced by an editor message joined the model types' lists too.
+    eraseFrom({worldLst, locLst, gsLst, vorLst, dmePLst, dmeNLst, editorLst}, wo);
     if (std::find(pendingDeletions.begin(), pendingDeletions.end(), wo) == pendingDeletions.end())
         pendingDeletions.push_back(wo);
 }

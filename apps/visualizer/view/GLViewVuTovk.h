@@ -379,6 +379,8 @@ private:
 
     // The current skin of the first mesh of a model whose data has arrived.
     static ModelMeshSkin& firstMeshSkin(Model& model);
+    // The same, or null while the data is missing or holds no mesh (a file with no faces).
+    static ModelMeshSkin* firstMeshSkinOf(Model& model);
     // Puts the threshold of a runway of the full scene at the origin, now or once its model is there.
     static void placeNewRunway(WORunway& newRunway);
 

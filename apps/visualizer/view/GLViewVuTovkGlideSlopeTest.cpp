@@ -11,8 +11,12 @@
 #include "messages/NetMsgEditorWindowClosed.h"
 #include "messages/NetMsgEditorWindowOpened.h"
 #include "messages/NetMsgMainGainFocus.h"
+#include "messages/NetMsgRunwayLength.h"
+#include "messages/NetMsgRunwayWidth.h"
+#include "messages/NetMsgSetModelType.h"
 #include "messages/NetMsgSetPlaneOrigin.h"
 #include "messages/NetMsgSetPlaneScale.h"
+#include "messages/NetMsgSetPlaneTexture.h"
 #include "messages/NetMsgSwitchCameraMode.h"
 #include "messages/NetMsgVuGSInit.h"
 #include "messages/NetMsgVuGSTerrain2D.h"
@@ -30,12 +34,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -66,6 +73,14 @@ ModelMesh& firstMesh(const WO& wo) { return *wo.getModel()->getModelDataShared()
 const ModelMeshRenderDataGenerator& meshData(const WO& wo)
 {
     return *firstMesh(wo).getMeshDataShared()->getGenerator();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& piece)
+{
+    std::size_t n = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++n;
+    return n;
 }
 
 bool inWorld(GLViewVuTovk& v, const WO* wo) { return v.getWorldContainer()->contains(wo); }
@@ -290,6 +305,39 @@ TEST_F(GlideSlopeMode, InitLeavesTheArrayAndARunwayAndOneWindow)
                   "   Payload: Course Offset 12.5m...\n\n");
 }
 
+// A runway message between two starts of the mode, each frame on a connection of its own as an
+// editor sends them: the runway it makes is the mode's runway, so the second start retires that one
+// (not the one the message already replaced), and no list keeps a retired runway for the model-type
+// change to show (the sanitizer build sees that).
+TEST_F(GlideSlopeMode, RunwayReplacedBetweenTwoStartsIsTheOneTheNextStartRetires)
+{
+    NetMsgVuGSInit init;
+    NetMsgRunwayLength length;
+    length.length = 500;
+    NetMsgRunwayWidth width;
+    width.width = 500;
+    NetMsgSetModelType localizer;
+    localizer.modelType = "localizer";
+    const struct
+    {
+        const char* mode;
+        std::vector<std::string> switches;
+    } modes[] = {{"full", {"{vutovk=1}"}}, {"bare", {"{vutovk=0}"}}, {"glide slope", {"{vugs=1}"}}};
+    for (const auto& m : modes)
+        for (const NetMsg* replace : std::initializer_list<const NetMsg*>{&length, &width})
+        {
+            SCOPED_TRACE(std::string(m.mode) + ", " + replace->getClassName());
+            auto view = newWindowlessVuTovk(m.switches);
+            GLViewVuTovk& v = *view;
+            using catalog_test::frameOf;
+            ASSERT_TRUE(test::servesAfter(v, {frameOf(init), frameOf(*replace), frameOf(init), frameOf(localizer),
+                                              frameOf(*replace), frameOf(init)}));
+            ASSERT_NE(v.runway, nullptr);
+            EXPECT_TRUE(inWorld(v, v.runway));
+            EXPECT_EQ(v.runway->getPosition(), Vector(0, 187.5f, 0)) << "the last start's own runway";
+        }
+}
+
 TEST_F(GlideSlopeMode, TheSwitchStartsTheModeAndDrawsItsWindow)
 {
     auto view = newWindowlessVuTovk({"{vugs=1}"});
@@ -447,6 +495,74 @@ TEST_F(HostileInput, EachGivesAnErrorLineAndNoCrash)
     ASSERT_EQ(v.dxfDrawing.dxfPolylines.size(), 1u) << "what the cut drawing holds is read";
     NetMsgVuGSTerrain2D ignored;
     EXPECT_EQ(handled(ignored), "");
+}
+
+
+// A picture for the image plane, 2 x 2 or empty, where the view has no image plane: the handler says
+// the picture is not shown, and the view serves on.
+TEST_F(HostileInput, PictureWithoutTheImagePlaneIsReportedAndTheViewServesOn)
+{
+    NetMsgSetPlaneTexture picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.pixels.assign(16, 0xFF);
+    const test::Bytes empty = test::frame(ManagerSerializableNetMsgMap::computeNetMsgID("NetMsgSetPlaneTexture"));
+    for (const auto& switches : {std::vector<std::string>{"{vutovk=0}"}, {"{vutovk=0}", "{vugs=1}"}})
+    {
+        auto view = newWindowlessVuTovk(switches);
+        std::string printed;
+        ASSERT_TRUE(test::servesAfter(*view, {catalog_test::frameOf(picture), empty}, &printed)) << printed;
+        EXPECT_EQ(view->imagePlane, nullptr);
+        EXPECT_EQ(occurrences(printed, "WARNING: setPlaneTexture: no image plane in this scene\n"), 2u) << printed;
+    }
+}
+
+// An image plane file that is empty, cut off before its faces or not text at all gives the plane no
+// mesh: start-up goes on with a line naming the file, and a picture for the plane is refused.
+TEST_F(HostileInput, ImagePlaneFileWithoutAMeshLeavesThePlaneEmptyAndTheViewServesOn)
+{
+    namespace fs = std::filesystem;
+    const fs::path local = fs::path(testing::TempDir()) / ("varlo_bad_plane_" + std::to_string(::getpid()));
+    const struct
+    {
+        const char* name;
+        std::string content;
+    } files[] = {
+        {"empty", ""},
+        {"cut before its faces", "mtllib plane.mtl\nv -0.5 0 0.5\nv 0.5 0 0.5\nv 0.5 0 -0.5\nv -0.5 0 -0.5\nvt 0"},
+        {"not text", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20)},
+    };
+    NetMsgSetPlaneTexture picture;
+    picture.width = 1;
+    picture.height = 1;
+    picture.pixels.assign(4, 0xFF);
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.name);
+        fs::remove_all(local);
+        fs::copy(test::localMultimediaPath(), local, fs::copy_options::recursive);
+        std::ofstream(local / "models/plane.obj", std::ios::binary | std::ios::trunc) << f.content;
+        std::string printed;
+        auto view = newWindowlessVuTovk({"{vutovk=1}", "{localmultimediapath=" + local.string() + "/}"}, &printed);
+        ASSERT_NE(view->imagePlane, nullptr);
+        for (int frame = 0; frame < 200 && !GLViewVuTovk::modelsHaveArrived(*view->imagePlane); ++frame)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            printed += printedBy([&] { view->updateWorld(); });
+        }
+        ASSERT_TRUE(GLViewVuTovk::modelsHaveArrived(*view->imagePlane));
+        EXPECT_NE(printed.find("WARNING: the model " + (local / "models/plane.obj").string() +
+                               " has no mesh; the image plane stays empty\n"),
+                  std::string::npos)
+            << printed;
+        ASSERT_TRUE(test::servesAfter(*view, {catalog_test::frameOf(picture)}, &printed)) << printed;
+        EXPECT_NE(printed.find("WARNING: setPlaneTexture: the image plane's model has no mesh; the picture is "
+                               "ignored\n"),
+                  std::string::npos)
+            << printed;
+        EXPECT_FALSE(view->imagePlaneShown);
+    }
+    fs::remove_all(local);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/EngineViewTestSupport.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/KelmTestSupport.h"
+#include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ManagerWindowing.h"
 #include "core/ScreenshotTestSupport.h"
 #include "net/NetEditorClientTestSupport.h"
@@ -113,6 +114,38 @@ inline bool allModelsHaveArrived(const GLViewVuTovk& view)
     for (std::size_t i = 0; i < world.size(); ++i)
         if (!GLViewVuTovk::modelsHaveArrived(*world.at(i)))
             return false;
+    return true;
+}
+
+// The editor's way in: each frame on a connection of its own, followed there by a request for a cube
+// (engine message NetMsgCreateWO at the origin) whose 12-byte reply shows that the frame has been
+// handled and the view still serves; the view runs frames meanwhile. False when a reply does not
+// come within ten seconds. What the frames printed is appended to `printed` when given.
+inline bool servesAfter(GLViewVuTovk& view, const std::vector<Bytes>& frames, std::string* printed = nullptr)
+{
+    const auto port = static_cast<std::uint16_t>(
+        std::stoul(ManagerEnvironmentConfiguration::getVariableValue("NetServerListenPort")));
+    const Bytes cubeAtOrigin = frame(0xA9CC57BF, Bytes(12, 0));
+    for (const Bytes& f : frames)
+    {
+        EditorClient editor(EditorClient::Transport::TCP, port);
+        Bytes both = f;
+        both.insert(both.end(), cubeAtOrigin.begin(), cubeAtOrigin.end());
+        if (!editor.send(both))
+            return false;
+        Bytes reply;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (reply.size() < 12 && std::chrono::steady_clock::now() < deadline)
+        {
+            const std::string out = captured([&view] { view.updateWorld(); });
+            if (printed != nullptr)
+                *printed += out;
+            const Bytes got = editor.receive(12 - reply.size(), std::chrono::milliseconds(5));
+            reply.insert(reply.end(), got.begin(), got.end());
+        }
+        if (reply.size() < 12)
+            return false;
+    }
     return true;
 }
 
