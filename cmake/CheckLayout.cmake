@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # Tests and test-support headers may include whatever they need. The engine has a gui/ folder too: its
 # headers that an application folder may include are listed as allowed pairs.
 set(rules
-  "engine/src/kelm|math|core,scene,camera,gl,model,gui,net|Mat4T.cpp:gl/ManagerOpenGLState.h,KelmGeometryFrustum.cpp:gl/ManagerOpenGLState.h,KelmGeometryFrustum.cpp:core/ManagerWindowing.h"
+  "engine/src/kelm|math|core,scene,camera,gl,model,gui,net|"
   "engine/src/kelm|net|camera,gl,model,gui|"
   "engine/src/kelm|model|net,gui|"
   "engine/src/kelm|gl|net|"

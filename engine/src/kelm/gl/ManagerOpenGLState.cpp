@@ -437,6 +437,22 @@ std::string ManagerOpenGLState::toString()
     return text;
 }
 
+void ManagerOpenGLState::applyPerspectiveGL(float fovyDeg, float aspect, float nearPlane, float farPlane)
+{
+    if (isGL32OrGreater())
+        return;
+    glMultMatrixf(perspectiveMatrix(fovyDeg, aspect, nearPlane, farPlane).data());
+}
+
+KelmGeometryFrustum ManagerOpenGLState::defaultViewFrustum()
+{
+    const auto& self = get();
+    const float aspect = static_cast<float>(ManagerWindowing::getWindowWidth()) /
+                         static_cast<float>(ManagerWindowing::getWindowHeight());
+    return KelmGeometryFrustum(aspect, self.fovDeg, self.nearPlane, self.farPlane, Vector(1, 0, 0), Vector(0, 0, 1),
+                               Vector(0, 0, 0));
+}
+
 int ManagerOpenGLState::getGLMajorVersion() { return get().glMajorVersion; }
 
 bool ManagerOpenGLState::isGL32OrGreater()

@@ -159,6 +159,23 @@ TEST(OpenGLState, SettersLastUntilTheNextEngineStart)
     EXPECT_FALSE(ManagerOpenGLState::isDebugRenderMode());
 }
 
+// The window's aspect (1280 x 720 without a window), the default field of view (65), near and far
+// planes (0.1, 1000), an eye at the origin looking along +x with +z up.
+TEST(OpenGLState, DefaultViewFrustumTakesTheWindowsAspectAndTheDefaults)
+{
+    const test::WindowlessEngine engine;
+    const KelmGeometryFrustum f = ManagerOpenGLState::defaultViewFrustum();
+    EXPECT_FLOAT_EQ(f.getPlaneCoef(KelmGeometryFrustum::Near), -0.1f);
+    EXPECT_FLOAT_EQ(f.getPlaneCoef(KelmGeometryFrustum::Far), 1000.0f);
+    const Vector far = f.getPlaneNormal(KelmGeometryFrustum::Far);
+    EXPECT_NEAR(far.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(far.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(far.z, 0.0f, 1e-6f);
+    // 2 tan(32.5 degrees) x 0.1 high, 16/9 of that wide.
+    EXPECT_NEAR(f.getNearPlaneHeight(), 2 * 0.6370703f * 0.1f, 1e-6f);
+    EXPECT_NEAR(f.getNearPlaneWidth(), f.getNearPlaneHeight() * 16.0f / 9.0f, 1e-6f);
+}
+
 TEST(OpenGLState, ProfileTextsIncludeAnUnknownValueAsItsCharacter)
 {
     const auto text = [](KELM_GL_CONTEXT_PROFILE p) {
@@ -233,6 +250,27 @@ TEST_F(OpenGLStateWindow, ResizeWithoutHeightBuildsAWidescreenProjection)
     (void)captured([] { ManagerOpenGLState::reInitOpenGLState(800, 400); });
     glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
     EXPECT_NEAR(projection[0], 1.569686f / 2.0f, 1e-5f);
+}
+
+// Below 3.2 the perspective goes onto the current fixed-function matrix; from 3.2 on nothing does.
+TEST_F(OpenGLStateWindow, PerspectiveIsMultipliedOntoTheCurrentMatrixBelowThreeTwoOnly)
+{
+    const Mat4 before = translationMatrix(Vector(1, 2, 3));
+    for (const char* version : test::glPaths)
+    {
+        SCOPED_TRACE(version);
+        start({}, version);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(before.data());
+        ManagerOpenGLState::applyPerspectiveGL(60, 1.5f, 0.5f, 100);
+        std::array<float, 16> now{};
+        glGetFloatv(GL_MODELVIEW_MATRIX, now.data());
+        const Mat4 expected =
+            std::string(version) == "2.1" ? before * perspectiveMatrix(60, 1.5f, 0.5f, 100) : before;
+        for (std::size_t i = 0; i < 16; ++i)
+            EXPECT_NEAR(now[i], expected[i], 1e-5f) << i;
+        glLoadIdentity();
+    }
 }
 
 TEST_F(OpenGLStateWindow, MissingEntryPointsAreStubbedBehindTheNamesEveryCallerUses)

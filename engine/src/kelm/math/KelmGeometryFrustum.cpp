@@ -1,8 +1,5 @@
 #include "math/KelmGeometryFrustum.h"
 
-#include "core/ManagerWindowing.h"
-#include "gl/ManagerOpenGLState.h"
-
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -26,19 +23,7 @@ namespace
     std::exit(-1);
 }
 
-float windowAspect()
-{
-    return static_cast<float>(ManagerWindowing::getWindowWidth()) /
-           static_cast<float>(ManagerWindowing::getWindowHeight());
-}
-
 } // namespace
-
-KelmGeometryFrustum::KelmGeometryFrustum()
-    : KelmGeometryFrustum(windowAspect(), ManagerOpenGLState::getFOV(), ManagerOpenGLState::getNearPlane(),
-                          ManagerOpenGLState::getFarPlane(), Vector(1, 0, 0), Vector(0, 0, 1), Vector(0, 0, 0))
-{
-}
 
 KelmGeometryFrustum::KelmGeometryFrustum(float aspect, float verticalFOVDeg, float nearDistance, float farDistance,
                                          const Vector& look, const Vector& normal, const Vector& eye)

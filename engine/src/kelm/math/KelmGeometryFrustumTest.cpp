@@ -98,15 +98,6 @@ TEST(KelmGeometryFrustum, RotatedBoxIsBoundedByItsTurnedCorners)
     EXPECT_FALSE(f.isOBBInside(lying));
 }
 
-TEST(KelmGeometryFrustum, DefaultTakesTheEngineDefaults)
-{
-    // Field of view 65, near 0.1, far 1000, eye at the origin looking along +x.
-    const KelmGeometryFrustum f;
-    EXPECT_FLOAT_EQ(f.getPlaneCoef(KelmGeometryFrustum::Near), -0.1f);
-    EXPECT_FLOAT_EQ(f.getPlaneCoef(KelmGeometryFrustum::Far), 1000.0f);
-    Kelm::test::expectNear(f.getPlaneNormal(KelmGeometryFrustum::Far), Vector(1, 0, 0));
-}
-
 TEST(KelmGeometryFrustumDeathTest, PlaneIndexSixEndsAfterAKey)
 {
     const KelmGeometryFrustum f = workedFrustum();

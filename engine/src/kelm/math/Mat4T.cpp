@@ -1,7 +1,5 @@
 #include "math/Mat4T.h"
 
-#include "gl/ManagerOpenGLState.h"
-
 #include <GL/glew.h>
 #include <fmt/core.h>
 
@@ -267,13 +265,6 @@ Mat4 perspectiveMatrix(float fovyDeg, float aspect, float nearPlane, float farPl
     const double f = 1.0 / std::tan(static_cast<double>(fovyDeg) * 0.017453292519943295 * 0.5);
     return Mat4({static_cast<float>(f / aspect), 0, 0, 0, 0, static_cast<float>(f), 0, 0, 0, 0, (nearPlane + farPlane) / (nearPlane - farPlane), -1, 0, 0,
                  2 * farPlane * nearPlane / (nearPlane - farPlane), 0});
-}
-
-void applyPerspectiveGL(float fovyDeg, float aspect, float nearPlane, float farPlane)
-{
-    if (ManagerOpenGLState::isGL32OrGreater())
-        return;
-    glMultMatrixf(perspectiveMatrix(fovyDeg, aspect, nearPlane, farPlane).data());
 }
 
 void ortho2D(float left, float right, float bottom, float top)

@@ -65,8 +65,6 @@ Mat4 orthographicMatrix(float left, float right, float bottom, float top, float 
 Mat4 frustumMatrix(float left, float right, float bottom, float top, float nearPlane, float farPlane);
 // Vertical field of view in degrees.
 Mat4 perspectiveMatrix(float fovyDeg, float aspect, float nearPlane, float farPlane);
-// Fixed-function path only: multiplies the current GL matrix by the perspective matrix.
-void applyPerspectiveGL(float fovyDeg, float aspect, float nearPlane, float farPlane);
 // glOrtho with near -1 and far 1 on the current fixed-function matrix.
 void ortho2D(float left, float right, float bottom, float top);
 // Rotation whose columns are look, left and normal (the normal made perpendicular to look).

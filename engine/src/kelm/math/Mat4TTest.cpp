@@ -325,14 +325,6 @@ protected:
 
 } // namespace
 
-TEST_F(Mat4TFixedFunction, ApplyPerspectiveGLMultipliesTheCurrentMatrix)
-{
-    const Mat4 start = translation(1, 2, 3);
-    glLoadMatrixf(start.data());
-    Kelm::applyPerspectiveGL(60, 1.5f, 0.5f, 100);
-    expectNear(currentModelView(), start * Kelm::perspectiveMatrix(60, 1.5f, 0.5f, 100), 1e-5f);
-}
-
 TEST_F(Mat4TFixedFunction, FrustumMatrixIsWhatGLFrustumMultipliesOn)
 {
     glLoadIdentity();
