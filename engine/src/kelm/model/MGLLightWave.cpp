@@ -105,6 +105,10 @@ void MGLLightWave::render(const Camera& cam)
     quad->render();
     if (skinned)
     {
+        // Left off, they would keep the models drawn after the strip, and the next clear, from the
+        // depth buffer.
+        if (!writeDepth)
+            glDepthMask(GL_TRUE);
         skins.at(currentSkin).unbind();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }

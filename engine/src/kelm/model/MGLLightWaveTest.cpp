@@ -77,6 +77,29 @@ TEST_P(LightWaveModel, TheStripIsPlacedAndSizedAtEachFixedFunctionDrawOnly)
     delete to;
 }
 
+// A strip drawn without depth writes turns them on again: left off, the models drawn after it and the
+// next frame's clear would leave the depth buffer as it was.
+TEST_P(LightWaveModel, AStripWithoutDepthWritesLeavesThemOnForWhatFollows)
+{
+    startDrawing(64, 64, 0.0f);
+    auto cam = std::make_unique<CameraStandardEZNav>(nullptr, nullptr);
+    cam->setPosition(Vector(5, 0, 10));
+    Camera* camPlace = cam.get();
+    MGLLightWave wave(nullptr, Vector(0, 0, 0), Vector(10, 0, 0), &camPlace, 2);
+    wave.writeDepth = false;
+    (void)test::captured([&] { wave.render(*cam); });
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(depthWrites, GL_TRUE);
+    glClearDepth(0.25);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    float depth = 0;
+    glReadPixels(32, 32, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_FLOAT_EQ(depth, 0.25f);
+    glClearDepth(1.0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 INSTANTIATE_TEST_SUITE_P(GLPaths, LightWaveModel, ::testing::ValuesIn(test::glPaths));
 
 } // namespace
