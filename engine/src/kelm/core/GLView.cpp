@@ -408,8 +408,8 @@ void GLView::onResizeWindow(int width, int height)
 {
     ManagerWindowing::resize(width, height);
     std::cout << "Resized window to " << width << " x " << height << "\n";
-    // A zero height keeps the previous aspect rather than dividing by zero.
-    if (height != 0)
+    // A zero width or height has no aspect: the previous one stays.
+    if (width != 0 && height != 0)
         cam->setCameraAspectRatioWidthToHeight(static_cast<float>(width) / static_cast<float>(height));
     std::cout << "Resize viewport\n";
     CameraViewport viewport = cam->getCameraViewport();

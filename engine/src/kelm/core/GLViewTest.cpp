@@ -364,13 +364,19 @@ TEST_F(GLViewLoop, HookThatConsumesAnEventKeepsItFromTheViewButEveryHookSeesIt)
     deleteQuietly(view);
 }
 
-TEST_F(GLViewLoop, ResizeToZeroHeightKeepsThePreviousAspect)
+// A window shrunk to nothing either way has no aspect to give: the camera keeps its last one, rather
+// than an infinite one or 0, which would leave the projection without a width.
+TEST_F(GLViewLoop, ResizeToZeroWidthOrHeightKeepsThePreviousAspect)
 {
     auto view = newViewWithEventQueue();
     ::testing::internal::CaptureStdout();
     view->handleWindowEvent(windowEvent(SDL_WINDOWEVENT_RESIZED, 800, 400));
     EXPECT_FLOAT_EQ(view->getCamera()->getCameraAspectRatioWidthToHeight(), 800.0f / 400.0f);
     view->handleWindowEvent(windowEvent(SDL_WINDOWEVENT_RESIZED, 800, 0));
+    EXPECT_FLOAT_EQ(view->getCamera()->getCameraAspectRatioWidthToHeight(), 800.0f / 400.0f);
+    view->handleWindowEvent(windowEvent(SDL_WINDOWEVENT_RESIZED, 0, 400));
+    EXPECT_FLOAT_EQ(view->getCamera()->getCameraAspectRatioWidthToHeight(), 800.0f / 400.0f);
+    view->handleWindowEvent(windowEvent(SDL_WINDOWEVENT_RESIZED, 0, 0));
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_FLOAT_EQ(view->getCamera()->getCameraAspectRatioWidthToHeight(), 800.0f / 400.0f);
     EXPECT_NE(output.find("SDL_WINDOWEVENT_RESIZED:...\nResized window to 800 x 400\nResize viewport\nResize "
