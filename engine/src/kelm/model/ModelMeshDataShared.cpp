@@ -230,6 +230,12 @@ void ModelMeshDataShared::renderGL32(const ModelMeshSkin& skin, ModelMeshRenderD
     // leaves the material colours as they are.
     if (!data.IsUsingColorsArray)
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    // Client arrays alone (kept by the skin's render type, or built while no context existed) go to the
+    // GPU now: this path draws from a vertex array object only.
+    if (data.VAO == 0 && !data.VAVtx.empty())
+        sendToGPU(data);
+    if (data.VAO == 0)
+        return;
     glBindVertexArray(data.VAO);
     glDrawRangeElements(skin.getGLPrimType(), 0, static_cast<GLuint>(data.vtxSize), data.idxSize, data.idxMemType,
                         nullptr);

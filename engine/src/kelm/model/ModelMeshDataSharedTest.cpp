@@ -172,6 +172,27 @@ TEST_P(MeshDataOnGL, GeneratedMeshDrawsLitAndASecondShadingAddsAnEntryOnce)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A skin that keeps its mesh in client arrays: the fixed-function path draws from them; the shader
+// path has no vertex array for them until the first draw sends them to the GPU (without one it would
+// draw from the null offset of whatever buffer is bound).
+TEST_P(MeshDataOnGL, ClientArraysAloneAreSentToTheGPUAtTheFirstShaderPathDraw)
+{
+    ModelMeshDataShared mesh(squareAt(-1.5f, -0.5f));
+    ModelMeshSkin skin;
+    skin.setMeshShadingType(MESH_SHADING_TYPE::mstSMOOTH);
+    skin.setMeshRenderType(MESH_RENDER_TYPE::mrtVA);
+    beginFrame();
+    const std::string printed = test::captured([&] { draw(mesh, skin); });
+    EXPECT_FALSE(test::hasGLErrorLines(printed)) << printed;
+    EXPECT_GT(pixel(-1, 0)[0], 150);
+    EXPECT_EQ(pixel(1, 0), (Rgba{0, 0, 0, 255}));
+    const ModelMeshRenderData* data = mesh.getModelMeshRenderData(MESH_SHADING_TYPE::mstSMOOTH, GL_TRIANGLES);
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->VAVtx.empty());
+    EXPECT_EQ(data->VAO != 0, shaderPath());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_P(MeshDataOnGL, AColourWrittenIntoTheMappedBufferIsDrawnAtItsVertex)
 {
     ModelMeshDataShared mesh(squareAt(-1.5f, -1.5f));
