@@ -277,8 +277,10 @@ void ManagerModelMultiplicity::handOutInstance(std::map<ModelDataSharedID, Entry
     if (request.place == nullptr)
         return;
     *request.place = new ModelDataShared(*entry->second.master);
-    request.onLoaded();
+    // Counted before the callable runs: it may delete other requesters, whose withdrawal must see
+    // this instance.
     entry->second.count += 1;
+    request.onLoaded();
 }
 
 void ManagerModelMultiplicity::completeDuplicate(WaitingDuplicate& duplicate)
@@ -463,7 +465,25 @@ void ManagerModelMultiplicity::withdrawRequests(ModelDataShared** place)
                 if (load->request.place == place)
                     load->request = {};
     }
-    std::erase_if(manager->waitingDuplicates, [place](const WaitingDuplicate& d) { return d.request.place == place; });
+    std::vector<ModelDataSharedID> keys;
+    std::erase_if(manager->waitingDuplicates, [&](const WaitingDuplicate& d) {
+        if (d.request.place != place)
+            return false;
+        keys.push_back(d.key);
+        return true;
+    });
+    // A loaded file whose last instance went while this request waited was kept for it alone.
+    for (const ModelDataSharedID& key : keys)
+    {
+        const auto entry = manager->masters.find(key);
+        if (entry != manager->masters.end() && entry->second.master != nullptr && entry->second.count == 0 &&
+            !manager->hasDuplicatesWaitingFor(key))
+        {
+            ModelDataShared* master = entry->second.master;
+            manager->masters.erase(entry);
+            destroyMaster(master);
+        }
+    }
 }
 
 void ManagerModelMultiplicity::shutdown()

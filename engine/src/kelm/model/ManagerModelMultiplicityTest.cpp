@@ -356,3 +356,21 @@ TEST_F(ModelManager, ShutdownWhileALargeFileParsesAbandonsItWithoutWaiting)
                                  "' that its engine abandoned...\n"));
     EXPECT_THAT(later, Not(HasSubstr("Completed loading")));
 }
+
+TEST_F(ModelManager, AFileKeptForAWaitingDuplicateGoesWhenThatRequestIsWithdrawnToo)
+{
+    auto first = std::make_unique<Requester>();
+    (void)captured([&] { first->request(cubePath()); });
+    (void)pumpUntilCompleted();
+    // A second model asks for the loaded file; before the next pass hands it an instance, the first
+    // model goes (the file stays for the one waiting), then the second goes too.
+    Requester waiting;
+    (void)captured([&] { waiting.request(cubePath()); });
+    first.reset();
+    ManagerModelMultiplicity::withdrawRequests(&waiting.data);
+    // Nobody shows the file any more: a new request reads it again.
+    Requester afresh;
+    EXPECT_THAT(captured([&] { afresh.request(cubePath()); }), Not(HasSubstr("You are async loading")));
+    EXPECT_THAT(pumpUntilCompleted(), HasSubstr("Async ID count of " + cubePath() + " is 1...\n"));
+    EXPECT_EQ(waiting.arrivals, 0);
+}
