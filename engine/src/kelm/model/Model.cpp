@@ -11,6 +11,7 @@
 #include "math/KelmGeometryPlane.h"
 #include "math/ModelHitInfo.h"
 #include "model/BoundingBox.h"
+#include "model/MGLIndexedGeometry_TE.h"
 #include "model/ManagerModelMultiplicity.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelMesh.h"
@@ -70,6 +71,59 @@ void warnWithoutData(const WO* wo, const char* what, const std::source_location&
               << ". Ignoring call...\n";
 }
 
+// The line through a and b, or only the part between them.
+struct Segment
+{
+    const Vector& a;
+    const Vector& b;
+    bool segmentOnly;
+};
+
+KelmIntersectionResult nearestTriangleHit(const Segment& segment, const std::vector<Vector>& vertices,
+                                          const std::vector<std::uint32_t>& indices,
+                                          const std::vector<Vector>& tangents, Vector& hit, ModelHitInfo* info)
+{
+    const Vector& a = segment.a;
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    Vector bestPoint;
+    // Whole triangles only; one naming a vertex past the list is passed over.
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+    {
+        const std::array<std::uint32_t, 3> corner = {indices[t], indices[t + 1], indices[t + 2]};
+        if (corner[0] >= vertices.size() || corner[1] >= vertices.size() || corner[2] >= vertices.size())
+            continue;
+        const Vector& p0 = vertices[corner[0]];
+        const Vector& p1 = vertices[corner[1]];
+        const Vector& p2 = vertices[corner[2]];
+        const Vector normal = (p0 - p1).crossProduct(p0 - p2).getNormalized();
+        const KelmGeometryPlane plane(normal.x, normal.y, normal.z, normal.dotProduct(p0));
+        Vector point;
+        if (intersectLineSegmentWithPlane(a, segment.b, plane, point, segment.segmentOnly) != irHIT)
+            continue;
+        const float distance = (point - a).magnitude();
+        if (!(distance < best) || !isPointInTriangle(point, p0, p1, p2))
+            continue;
+        best = distance;
+        found = true;
+        bestPoint = point;
+        if (info == nullptr)
+            continue;
+        const bool withTangents = !tangents.empty() && std::all_of(corner.begin(), corner.end(), [&](std::uint32_t i) {
+            return i < tangents.size();
+        });
+        *info = withTangents ? ModelHitInfo({p0, p1, p2}, normal,
+                                            {tangents[corner[0]], tangents[corner[1]], tangents[corner[2]]}, corner)
+                             : ModelHitInfo({p0, p1, p2}, normal, corner);
+        info->hit = true;
+        info->hitPoint = point;
+    }
+    if (!found)
+        return irMISS;
+    hit = bestPoint;
+    return irHIT;
+}
+
 } // namespace
 
 Model::Model(WO* parent) : parentWO(parent) {}
@@ -122,7 +176,11 @@ void Model::render(const Camera& cam)
         glEnable(GL_BLEND);
     else
         glDisable(GL_BLEND);
-    if (!writeDepth)
+    // A camera that forces depth writes (the shadow pass's light) keeps them as they are.
+    const bool depthWritesOff = !writeDepth && !cam.isForcingDepthWrites();
+    if (writeDepth)
+        glDepthMask(GL_TRUE);
+    else if (depthWritesOff)
         glDepthMask(GL_FALSE);
     if (modelData != nullptr)
     {
@@ -134,7 +192,7 @@ void Model::render(const Camera& cam)
         vertexOctree->render(cam, m);
     if (!useBlending)
         glEnable(GL_BLEND);
-    if (!writeDepth)
+    if (depthWritesOff)
         glDepthMask(GL_TRUE);
     if (pushed)
         glPopMatrix();
@@ -418,45 +476,12 @@ KelmIntersectionResult Model::intersectLineSegment(const Vector& a, const Vector
 {
     if (useOctree && vertexOctree != nullptr)
         return vertexOctree->intersectLineSegment(a, b, hit, segmentOnly, info, searchInfo);
-    const std::vector<Vector>& vertices = getCompositeVertexList();
-    const std::vector<std::uint32_t>& indices = getCompositeIndexList();
-    const std::vector<Vector>& tangents = getCompositeTangentList();
-    float best = std::numeric_limits<float>::max();
-    bool found = false;
-    Vector bestPoint;
-    // Whole triangles only; one naming a vertex past the list is passed over.
-    for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
-    {
-        const std::array<std::uint32_t, 3> corner = {indices[t], indices[t + 1], indices[t + 2]};
-        if (corner[0] >= vertices.size() || corner[1] >= vertices.size() || corner[2] >= vertices.size())
-            continue;
-        const Vector& p0 = vertices[corner[0]];
-        const Vector& p1 = vertices[corner[1]];
-        const Vector& p2 = vertices[corner[2]];
-        const Vector normal = (p0 - p1).crossProduct(p0 - p2).getNormalized();
-        const KelmGeometryPlane plane(normal.x, normal.y, normal.z, normal.dotProduct(p0));
-        Vector point;
-        if (intersectLineSegmentWithPlane(a, b, plane, point, segmentOnly) != irHIT)
-            continue;
-        const float distance = (point - a).magnitude();
-        if (!(distance < best) || !isPointInTriangle(point, p0, p1, p2))
-            continue;
-        best = distance;
-        found = true;
-        bestPoint = point;
-        if (info == nullptr)
-            continue;
-        const bool withTangents = std::all_of(corner.begin(), corner.end(), [&](std::uint32_t i) { return i < tangents.size(); }) &&
-                                  !tangents.empty();
-        *info = withTangents ? ModelHitInfo({p0, p1, p2}, normal, {tangents[corner[0]], tangents[corner[1]], tangents[corner[2]]}, corner)
-                             : ModelHitInfo({p0, p1, p2}, normal, corner);
-        info->hit = true;
-        info->hitPoint = point;
-    }
-    if (!found)
-        return irMISS;
-    hit = bestPoint;
-    return irHIT;
+    // A holder of indices of its own width is read through their 32-bit copy; it has no tangents.
+    if (const auto* holder = dynamic_cast<const MGLIndexedGeometry_TE*>(this))
+        return nearestTriangleHit({a, b, segmentOnly}, holder->getIndexedGeometry().vertexList,
+                                  holder->getIndexedGeometry().getIndexListAsUInt32(), {}, hit, info);
+    return nearestTriangleHit({a, b, segmentOnly}, getCompositeVertexList(), getCompositeIndexList(),
+                              getCompositeTangentList(), hit, info);
 }
 
 Mat4 Model::getDisplayMatrixCopy() const { return orientationOf(displayMatrix); }

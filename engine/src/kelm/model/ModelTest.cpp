@@ -1,5 +1,8 @@
 #include "model/Model.h"
 
+#include "camera/Camera.h"
+#include "model/MGLIndexedGeometry_TE.h"
+
 #include "math/KelmGeometryFrustum.h"
 #include "math/KelmGeometryOBB.h"
 #include "math/KelmGeometryPlane.h"
@@ -10,6 +13,7 @@
 #include "model/ModelMeshRenderDataGenerator.h"
 #include "scene/WO.h"
 
+#include "core/KelmGLTestSupport.h"
 #include "core/StdoutToStderr.h"
 #include "core/VectorTestSupport.h"
 #include "model/ModelTestSupport.h"
@@ -306,3 +310,85 @@ TEST(ModelData, SkinOperationsReachTheMeshAndWaitForTheData)
     EXPECT_THROW(m.useNextSkin(1), std::out_of_range);
     delete static_cast<IFace*>(owner);
 }
+
+// The model over an indexed geometry holder is tested against the holder's triangles, read through
+// their 32-bit copy, whatever width the holder's indices have; the model's own lists stay empty.
+TEST(ModelData, AnIndexedGeometryHolderIsTestedThroughItsOwnTriangles)
+{
+    MGLIndexedGeometry_TE model(nullptr);
+    IndexedGeometry_TE& holder = model.getIndexedGeometry();
+    // Triangles in the planes x = 2 and x = 1, both around the x axis.
+    holder.vertexList = {{2, -1, -1}, {2, 1, -1}, {2, 0, 2}, {1, -1, -1}, {1, 1, -1}, {1, 0, 2}};
+    holder.indexList = std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5};
+    ModelHitInfo info;
+    Vector hit(9, 9, 9);
+    ASSERT_EQ(model.intersectLineSegment(Vector(0, 0, 0), Vector(5, 0, 0), hit, true, false, nullptr, &info), irHIT);
+    Kelm::test::expectNear(hit, Vector(1, 0, 0));
+    EXPECT_EQ(info.indices, (std::array<std::uint32_t, 3>{3, 4, 5}));
+    EXPECT_FALSE(info.hasVertexNormals);
+    // Eight bits naming the far triangle alone.
+    holder.indexList = std::vector<std::uint8_t>{0, 1, 2};
+    ASSERT_EQ(model.intersectLineSegment(Vector(0, 0, 0), Vector(5, 0, 0), hit, true, false, nullptr, nullptr), irHIT);
+    Kelm::test::expectNear(hit, Vector(2, 0, 0));
+    EXPECT_TRUE(model.getCompositeIndexList().empty());
+}
+
+namespace
+{
+
+class ModelDepthWrites : public test::DrawingThroughCamera
+{
+};
+
+} // namespace
+
+// One triangle over the window's middle at depth 0.5, drawn by a model: with depth writes on it
+// writes its depth; a model that writes none leaves the depth buffer as cleared and turns them on
+// again after itself; a camera that forces depth writes (the shadow pass's light) keeps them as the
+// model found them.
+TEST_P(ModelDepthWrites, FollowTheModelUnlessTheCameraForcesThemAndComeBackOn)
+{
+    startDrawing(test::PixelGrid{64, 64});
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    struct Case
+    {
+        const char* name;
+        bool writeDepth;
+        bool forced;
+        GLboolean before;
+        bool depthWritten;
+        GLboolean after;
+    };
+    const Case cases[] = {
+        {"writes, after a model that wrote none", true, false, GL_FALSE, true, GL_TRUE},
+        {"writes none", false, false, GL_TRUE, false, GL_TRUE},
+        {"writes none, forced, writes on", false, true, GL_TRUE, true, GL_TRUE},
+        {"writes none, forced, writes off", false, true, GL_FALSE, false, GL_FALSE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ModelWithData model;
+        model.arrive({{{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1, 2}}});
+        model.getSkin(0).setMeshShadingType(mstFLAT);
+        model.writeDepth = c.writeDepth;
+        camera->setForceDepthWrites(c.forced);
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthMask(c.before);
+        (void)test::captured([&] { model.render(*camera); });
+        float depth = 0;
+        glReadPixels(32, 32, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        EXPECT_EQ(depth < 0.9f, c.depthWritten) << depth;
+        GLboolean after = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &after);
+        EXPECT_EQ(after, c.after);
+    }
+    glDepthMask(GL_TRUE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, ModelDepthWrites, ::testing::ValuesIn(test::glPaths));
