@@ -1,6 +1,7 @@
 #include "scene/SelectionQueryResult.h"
 
 #include "model/Model.h"
+#include "model/ModelMesh.h"
 #include "scene/WO.h"
 
 #include <fmt/format.h>
@@ -68,7 +69,9 @@ std::string SelectionQueryResult::toString() const
             << "   RPY: " << pose.toRollPitchYawDeg().toStringWithPrecision(5) << "\n";
     }
     if (selectedMesh != nullptr)
-        out << "   Selected WO::Model::ModelDataShared::meshes[ " << meshIndex.value_or(0) << " ].\n";
+        out << "   Selected WO::Model::ModelDataShared::meshes[ " << meshIndex.value_or(0) << " ].\n"
+            << "   Selected Mesh position local frame: "
+            << selectedMesh->getCenterRelativeToModel().toStringWithPrecision(5) << "\n";
     out << "---\n";
     return out.str();
 }

@@ -1,5 +1,7 @@
 #include "scene/SelectionQueryResult.h"
 
+#include "model/ModelDataShared.h"
+#include "model/ModelTestSupport.h"
 #include "scene/WO.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,22 @@ TEST(SelectionQueryReport, PartialResultsPrintOnlyTheirBlocks)
                                     "   Mouse Down at pixel: (0,0)\n"
                                     "   User selected World coord: (-1.50000, 0.00000, 2.00000)\n"
                                     "---\n");
+}
+
+// The second mesh of a model at (1, 2, 3), its box from (2, 0, 0) to (4, 2, 2): its centre (3, 1, 1)
+// lies (2, -1, -2) from the model's position.
+TEST(SelectionQueryReport, ASelectedMeshGivesItsIndexAndItsCentreFromTheModel)
+{
+    test::ModelWithData model;
+    model.setPosition(Vector(1, 2, 3));
+    model.arrive({{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}},
+                  {{{2, 0, 0}, {4, 0, 0}, {4, 2, 2}}, {0, 1, 2}}});
+    SelectionQueryResult result;
+    result.selectedMesh = model.getModelDataShared()->getMeshes().at(1);
+    result.meshIndex = 1;
+    EXPECT_EQ(result.toString(), "   Selected WO::Model::ModelDataShared::meshes[ 1 ].\n"
+                                 "   Selected Mesh position local frame: (2.00000, -1.00000, -2.00000)\n"
+                                 "---\n");
 }
 
 TEST(SelectionQueryReport, TimeStampsCountTenMillionTicksASecondSinceTheEpochInUTC)
