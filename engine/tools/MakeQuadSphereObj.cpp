@@ -103,7 +103,8 @@ bool writeSphere(const std::filesystem::path& path, const std::string& library, 
                 for (const auto& [da, db] : {std::pair{0L, 0L}, {1L, 0L}, {1L, 1L}, {0L, 1L}})
                 {
                     const long position = numberOf[key(latticePoint(kFaces[f], side, a + da, b + db))];
-                    const long texCoord = static_cast<long>(f) * (side + 1) * (side + 1) + (b + db) * (side + 1) + a + da + 1;
+                    const long texCoord =
+                        static_cast<long>(f) * (side + 1) * (side + 1) + (b + db) * (side + 1) + a + da + 1;
                     std::fprintf(out, " %ld/%ld/%ld", position, texCoord, position);
                 }
                 std::fputc('\n', out);

@@ -221,7 +221,8 @@ int main(int argc, char** argv)
         own = ownReader(path);
         peer = assimp(path);
     }
-    std::printf("own OBJ reader: %zu vertices, %zu triangles, %.0f ms\n", own.vertices, own.triangles, own.milliseconds);
+    std::printf("own OBJ reader: %zu vertices, %zu triangles, %.0f ms\n", own.vertices, own.triangles,
+                own.milliseconds);
     std::printf("Assimp importer: %zu vertices, %zu triangles, %.0f ms\n", peer.vertices, peer.triangles,
                 peer.milliseconds);
     std::fflush(stdout);

@@ -51,8 +51,9 @@ private:
     {
         if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < n)
         {
-            const std::size_t bytes =
-                blocks.empty() ? kFirstBlockBytes : std::min(2 * blocks.back().capacity() * sizeof(T), kLargestBlockBytes);
+            const std::size_t bytes = blocks.empty()
+                                          ? kFirstBlockBytes
+                                          : std::min(2 * blocks.back().capacity() * sizeof(T), kLargestBlockBytes);
             blocks.emplace_back().reserve(std::max(bytes / sizeof(T), n));
         }
         return blocks.back();

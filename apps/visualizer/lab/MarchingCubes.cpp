@@ -197,7 +197,8 @@ void MarchingCubes::buildMesh(BaseMesh* mesh)
 {
     mesh->Allocate(static_cast<int>(vertices.size()), static_cast<int>(triangles.size()));
     MeshVertex* out = mesh->GetVertices();
-    vertices.forEach([&out](const Vector& p) { *out++ = MeshVertex(p.x, p.y, p.z, 0, 0, 0, MeshColor(255, 255, 255, 255), 0, 0); });
+    vertices.forEach(
+        [&out](const Vector& p) { *out++ = MeshVertex(p.x, p.y, p.z, 0, 0, 0, MeshColor(255, 255, 255, 255), 0, 0); });
     std::uint32_t* indices = mesh->GetIndices();
     triangles.forEach([&indices](const std::array<std::int32_t, 3>& triangle) {
         for (const std::int32_t index : triangle)

@@ -106,7 +106,10 @@ public:
 
 private:
     static int at(float c) { return static_cast<int>(c + 0.5f); }
-    float valueAt(float x, float y, float z) const { return samples.values[samples.index(at(x), at(y), at(z))] - level; }
+    float valueAt(float x, float y, float z) const
+    {
+        return samples.values[samples.index(at(x), at(y), at(z))] - level;
+    }
     const Samples& samples;
     float level;
 };
