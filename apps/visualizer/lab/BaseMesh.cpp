@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace
@@ -335,7 +336,8 @@ void BaseMesh::WeldVertices(float epsilon)
     const std::uint32_t* oldIndices = GetIndices();
     for (int i = 0; i < indexCount; ++i)
         indices.push_back(remap[oldIndices[i]]);
-    replaceContents(*this, vertices, indices);
+    SetSampleGrid({});
+    Adopt(std::move(vertices), std::move(indices));
 }
 
 void BaseMesh::UnshareVertices()

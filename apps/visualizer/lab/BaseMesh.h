@@ -10,7 +10,8 @@
 #include <vector>
 
 // An indexed triangle mesh in client memory: every triple of the index array is one triangle.
-// Reshaping operations build the new contents aside and end with one Allocate of the new size.
+// Reshaping operations build the new contents aside and end with one Allocate of the new size,
+// or hand them over whole.
 class BaseMesh
 {
 public:
@@ -21,6 +22,9 @@ public:
     BaseMesh& operator=(const BaseMesh&) = delete;
 
     virtual void Allocate(int vertexCount, int triangleCount) = 0;
+    // Takes the arrays as its contents, every three indices a triangle: a mesh built aside is
+    // neither zeroed first nor copied.
+    virtual void Adopt(LargeArray<MeshVertex> vertices, LargeArray<std::uint32_t> indices) = 0;
     virtual void Free() = 0;
     virtual int GetNumIndices() const = 0;
     virtual int GetNumVertices() const = 0;

@@ -195,15 +195,19 @@ void MarchingCubes::appendCell(const MarchingCubesCell& cell)
 
 void MarchingCubes::buildMesh(BaseMesh* mesh)
 {
-    mesh->Allocate(static_cast<int>(vertices.size()), static_cast<int>(triangles.size()));
-    MeshVertex* out = mesh->GetVertices();
-    vertices.forEach(
-        [&out](const Vector& p) { *out++ = MeshVertex(p.x, p.y, p.z, 0, 0, 0, MeshColor(255, 255, 255, 255), 0, 0); });
-    std::uint32_t* indices = mesh->GetIndices();
+    // Built aside and handed over: the mesh's arrays are written once, not zeroed first.
+    LargeArray<MeshVertex> meshVertices;
+    meshVertices.reserve(vertices.size());
+    vertices.forEach([&meshVertices](const Vector& p) {
+        meshVertices.emplace_back(p.x, p.y, p.z, 0, 0, 0, MeshColor(255, 255, 255, 255), 0, 0);
+    });
+    LargeArray<std::uint32_t> indices;
+    indices.reserve(3 * triangles.size());
     triangles.forEach([&indices](const std::array<std::int32_t, 3>& triangle) {
         for (const std::int32_t index : triangle)
-            *indices++ = static_cast<std::uint32_t>(index);
+            indices.push_back(static_cast<std::uint32_t>(index));
     });
+    mesh->Adopt(std::move(meshVertices), std::move(indices));
     // Every vertex lies on an edge of this grid, which lets welding merge copies by their edge.
     mesh->SetSampleGrid({minimum, cellSize, nx, ny, nz});
     vertices.clear();

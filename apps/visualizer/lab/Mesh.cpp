@@ -1,6 +1,7 @@
 #include "lab/Mesh.h"
 
 #include <algorithm>
+#include <utility>
 
 void Mesh::Allocate(int newVertexCount, int triangleCount)
 {
@@ -9,6 +10,14 @@ void Mesh::Allocate(int newVertexCount, int triangleCount)
     indexCount = 3 * triangleCount;
     vertices.resize(static_cast<std::size_t>(std::max(vertexCount, 0)));
     indices.resize(static_cast<std::size_t>(std::max(indexCount, 0)));
+}
+
+void Mesh::Adopt(LargeArray<MeshVertex> newVertices, LargeArray<std::uint32_t> newIndices)
+{
+    vertices = std::move(newVertices);
+    indices = std::move(newIndices);
+    vertexCount = static_cast<int>(vertices.size());
+    indexCount = static_cast<int>(indices.size());
 }
 
 void Mesh::Free()

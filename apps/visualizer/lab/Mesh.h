@@ -12,6 +12,7 @@ public:
     Mesh() = default;
 
     void Allocate(int vertexCount, int triangleCount) override;
+    void Adopt(LargeArray<MeshVertex> newVertices, LargeArray<std::uint32_t> newIndices) override;
     // Deletes both arrays; the counts stay as they were.
     void Free() override;
     int GetNumIndices() const override { return indexCount; }

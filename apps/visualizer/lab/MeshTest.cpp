@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -123,6 +124,26 @@ TEST(MeshTest, AppendOffsetsTheOtherIndices)
     EXPECT_EQ(a.GetNumVertices(), 6);
     EXPECT_EQ(indicesOf(a), (std::vector<std::uint32_t>{0, 1, 2, 5, 4, 3}));
     expectPosition(a.GetVertices()[3], 5, 0, 0);
+}
+
+TEST(MeshTest, AdoptedArraysReplaceTheContentsWithoutACopy)
+{
+    Mesh mesh;
+    fill(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    LargeArray<MeshVertex> vertices;
+    for (const float x : {5.0f, 6.0f, 7.0f, 8.0f})
+        vertices.emplace_back(x, 1, 2, 0, 0, 1, MeshColor(1, 2, 3, 4), 0, 0);
+    LargeArray<std::uint32_t> indices{3, 2, 1, 0, 1, 2};
+    const MeshVertex* const vertexMemory = vertices.data();
+    const std::uint32_t* const indexMemory = indices.data();
+    mesh.Adopt(std::move(vertices), std::move(indices));
+    EXPECT_EQ(mesh.GetVertices(), vertexMemory);
+    EXPECT_EQ(mesh.GetIndices(), indexMemory);
+    EXPECT_EQ(mesh.GetNumVertices(), 4);
+    EXPECT_EQ(mesh.GetNumIndices(), 6);
+    EXPECT_EQ(mesh.GetNumTriangles(), 2);
+    EXPECT_EQ(indicesOf(mesh), (std::vector<std::uint32_t>{3, 2, 1, 0, 1, 2}));
+    expectPosition(mesh.GetVertices()[3], 8, 1, 2);
 }
 
 TEST(MeshTest, WeldingMergesIntoTheFirstOrNearestVertexWithinEpsilon)
