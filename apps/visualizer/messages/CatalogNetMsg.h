@@ -4,6 +4,7 @@
 #include "net/NetMessengerStreamBuffer.h"
 #include "net/NetMsg.h"
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -17,6 +18,13 @@ template <typename T>
 concept HasWireFields = requires(T& msg)
 {
     T::wireFields(msg);
+};
+
+// A class whose counts have limits checks what it read in a static withinLimits(self).
+template <typename T>
+concept HasWireLimits = requires(const T& msg)
+{
+    { T::withinLimits(msg) } -> std::convertible_to<bool>;
 };
 
 // What every message of the editor's catalog shares: the factory the registry calls, the class
@@ -40,11 +48,14 @@ public:
 
     bool fromStream(NetMessengerStreamBuffer& buf) override
     {
+        bool read = true;
         if constexpr (HasWireFields<T>)
-            return std::apply([&buf](auto&&... field) { return (readField(buf, field) && ...); },
+            read = std::apply([&buf](auto&&... field) { return (readField(buf, field) && ...); },
                               T::wireFields(static_cast<T&>(*this)));
+        if constexpr (HasWireLimits<T>)
+            return read && T::withinLimits(static_cast<const T&>(*this));
         else
-            return true;
+            return read;
     }
 };
 

@@ -28,6 +28,8 @@ bool readItems(NetMessengerStreamBuffer& buf, std::uint64_t count, std::vector<T
     if (!buf.canHold(count, smallestWireBytes<T>()))
         return false;
     items.resize(static_cast<std::size_t>(count));
+    if constexpr (std::is_same_v<T, unsigned char>)
+        return buf.readBytes(items.data(), count);
     for (T& item : items)
         buf >> item;
     return true;

@@ -48,7 +48,7 @@ TEST_F(CatalogReaders, ValuesThePayloadLacksReadAsZeroAndTrailingBytesChangeNoth
          "   Payload:\n      Vert Count: 0... Gonna make track points and store those verts...\n"},
         {"NetMsgIterationPositions", words({4}), "   Payload: 4 0...\n"},
         // A picture without width reads no bytes, whatever its height.
-        {"NetMsgSetPlaneTexture", words({0, 0xFFFFFFFF}), "   Payload: 0 x 4294967295...\n"},
+        {"NetMsgSetPlaneTexture", words({0, 8192}), "   Payload: 0 x 8192...\n"},
         {"NetMsgVuGSTerrain2D", words({1, 2, 3}), ""},
     };
     for (const auto& c : cases)

@@ -2,6 +2,7 @@
 
 #include "core/KelmUtils.h"
 #include "core/ManagerGLView.h"
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogText.h"
 #include "scene/WOTrackingRibbon.h"
 #include "view/GLViewVuTovk.h"
@@ -27,7 +28,8 @@ bool NetMsgAddFlightPathSegment::fromStream(NetMessengerStreamBuffer& buf)
                     "by 3...\n");
         return false;
     }
-    return readItems(buf, floatCount, floats);
+    return withinCatalogLimit(ClassName, floatCount / 3, "points", CatalogLimits::MaxPoints) &&
+           readItems(buf, floatCount, floats);
 }
 
 void NetMsgAddFlightPathSegment::onMessageArrived()

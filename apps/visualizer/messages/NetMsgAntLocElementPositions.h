@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogNetMsg.h"
 
 #include <vector>
@@ -20,6 +21,11 @@ public:
     static auto wireFields(auto& self)
     {
         return std::make_tuple(countedPoints(self.courseElements), countedPoints(self.clearanceElements));
+    }
+    static bool withinLimits(const NetMsgAntLocElementPositions& self)
+    {
+        return withinCatalogLimit(ClassName, (self.courseElements.size() + self.clearanceElements.size()) / 3,
+                                  "antenna elements", CatalogLimits::MaxObjects);
     }
 
     std::vector<float> courseElements; // three floats per element

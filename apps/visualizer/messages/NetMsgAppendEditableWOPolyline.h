@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogNetMsg.h"
 
 #include <vector>
@@ -17,6 +18,7 @@ public:
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.floats); }
+    static bool withinLimits(const NetMsgAppendEditableWOPolyline& self) { return floatPointsWithinLimit(self); }
 
     std::vector<float> floats; // points, x, y, z each; left-over floats are ignored
 };

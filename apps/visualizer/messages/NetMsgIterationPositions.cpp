@@ -4,6 +4,7 @@
 #include "core/ManagerGLView.h"
 #include "gl/kelmColor4f.h"
 #include "gl/kelmColor4ub.h"
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogText.h"
 #include "messages/PlateScatterer.h"
 #include "model/MGLPrimitiveShape.h"
@@ -28,8 +29,15 @@ namespace
 // Position float count and the three value-list counts.
 constexpr std::size_t SmallestGroupBytes = 4 * sizeof(std::uint32_t);
 
+// What the groups read so far ask for: a box and its arrows, discs and line markers at every position.
+struct MarkerTally
+{
+    std::uint64_t markers = 0;
+    std::uint64_t values = 0;
+};
+
 // A position float count that is not a multiple of 3 would leave the stream out of step.
-bool readGroup(NetMessengerStreamBuffer& buf, IterationGroup& group)
+bool readGroup(NetMessengerStreamBuffer& buf, IterationGroup& group, MarkerTally& tally)
 {
     const std::uint32_t floatCount = readCount(buf);
     printAtOnce(std::to_string(floatCount) + "\n");
@@ -38,8 +46,17 @@ bool readGroup(NetMessengerStreamBuffer& buf, IterationGroup& group)
     group.positions.resize(floatCount / 3);
     for (Vector& p : group.positions)
         readField(buf, p);
-    return buf.readCountedList(group.arrowAnglesDeg) && buf.readCountedList(group.discHeights) &&
-           buf.readCountedList(group.lineHeights);
+    if (!buf.readCountedList(group.arrowAnglesDeg) || !buf.readCountedList(group.discHeights) ||
+        !buf.readCountedList(group.lineHeights))
+        return false;
+    const std::uint64_t perPosition =
+        1 + group.arrowAnglesDeg.size() + group.discHeights.size() + group.lineHeights.size();
+    tally.markers += group.positions.size() * perPosition;
+    tally.values += group.positions.size() + perPosition - 1;
+    return withinCatalogLimit(NetMsgIterationPositions::ClassName, tally.markers, "markers",
+                              CatalogLimits::MaxObjects) &&
+           withinCatalogLimit(NetMsgIterationPositions::ClassName, tally.values, "positions and values",
+                              CatalogLimits::MaxPoints);
 }
 
 } // namespace
@@ -64,11 +81,13 @@ bool NetMsgIterationPositions::fromStream(NetMessengerStreamBuffer& buf)
     buf >> highlightedGroup;
     const std::uint32_t groupCount = readCount(buf);
     groups.clear();
-    if (!buf.canHold(groupCount, SmallestGroupBytes))
+    if (!withinCatalogLimit(ClassName, groupCount, "marker groups", CatalogLimits::MaxObjects) ||
+        !buf.canHold(groupCount, SmallestGroupBytes))
         return false;
     groups.resize(groupCount);
+    MarkerTally tally;
     for (IterationGroup& group : groups)
-        if (!readGroup(buf, group))
+        if (!readGroup(buf, group, tally))
             return false;
     return true;
 }

@@ -18,6 +18,8 @@ public:
     NetMsgPravikRequestWOListingReply() = default;
     explicit NetMsgPravikRequestWOListingReply(std::vector<std::string> names) : woNames(std::move(names)) {}
 
+    // The count is checked before a name is made: an empty name is one byte on the wire.
+    bool fromStream(NetMessengerStreamBuffer& buf) override;
     void onMessageArrived() override;
 
     static auto wireFields(auto& self) { return std::tie(self.woNames); }

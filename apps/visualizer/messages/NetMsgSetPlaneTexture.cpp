@@ -3,6 +3,7 @@
 #include "core/ManagerGLView.h"
 #include "gl/ManagerTex.h"
 #include "gl/Tex.h"
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogText.h"
 #include "view/GLViewVuTovk.h"
 
@@ -36,7 +37,9 @@ bool NetMsgSetPlaneTexture::fromStream(NetMessengerStreamBuffer& buf)
                     std::to_string(buf.getBytesRemaining()) + " bytes left of the payload; it is refused\n");
         return false;
     }
-    return readItems(buf, pixelCount * PixelBytes, pixels);
+    return withinCatalogLimit(ClassName, width, "pixels of width", CatalogLimits::MaxPictureSide) &&
+           withinCatalogLimit(ClassName, height, "pixels of height", CatalogLimits::MaxPictureSide) &&
+           readItems(buf, pixelCount * PixelBytes, pixels);
 }
 
 void NetMsgSetPlaneTexture::onMessageArrived()

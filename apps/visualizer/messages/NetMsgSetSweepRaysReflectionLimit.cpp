@@ -12,18 +12,14 @@
 namespace Kelm
 {
 
-namespace
-{
-// A sweep makes 35 objects per segment of its budget, and the budget is one more than the limit.
-constexpr std::int32_t largestReflectionLimit = 100;
-} // namespace
-
 void NetMsgSetSweepRaysReflectionLimit::onMessageArrived()
 {
     const auto requested = static_cast<std::int32_t>(limit);
-    const std::int32_t applied = std::clamp(requested, 0, largestReflectionLimit);
+    // The reader refuses a larger limit; a negative one means none.
+    constexpr auto largest = static_cast<std::int32_t>(CatalogLimits::MaxSweepReflections);
+    const std::int32_t applied = std::clamp(requested, 0, largest);
     if (applied != requested)
-        fmt::print("Reflection limit {} is outside 0..{}: using {}...\n", requested, largestReflectionLimit, applied);
+        fmt::print("Reflection limit {} is outside 0..{}: using {}...\n", requested, largest, applied);
     ManagerGLView::getGLViewT<GLViewVuTovk>()->setSweepRaysReflectionLimit(applied);
     printTextForm(*this);
 }

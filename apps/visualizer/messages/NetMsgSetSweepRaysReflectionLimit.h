@@ -1,7 +1,9 @@
 #pragma once
 
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogNetMsg.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Kelm
@@ -17,6 +19,13 @@ public:
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.limit); }
+    // A negative limit means none.
+    static bool withinLimits(const NetMsgSetSweepRaysReflectionLimit& self)
+    {
+        const std::int32_t reflections = std::max(0, static_cast<std::int32_t>(self.limit));
+        return withinCatalogLimit(ClassName, static_cast<std::uint64_t>(reflections), "reflections",
+                                  CatalogLimits::MaxSweepReflections);
+    }
 
     std::uint32_t limit = 0; // meant as a signed value
 };

@@ -1,6 +1,7 @@
 #include "messages/NetMsgUpdateEditableWO.h"
 
 #include "core/ManagerGLView.h"
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogText.h"
 #include "messages/PlateScatterer.h"
 #include "model/Model.h"
@@ -38,10 +39,14 @@ bool NetMsgUpdateEditableWO::toStream(NetMessengerStreamBuffer& buf) const
 
 bool NetMsgUpdateEditableWO::fromStream(NetMessengerStreamBuffer& buf)
 {
-    return buf.readCountedList(corners) && readNamedPlateList(buf, "numAddPlates ", addPlates) &&
-           readNamedPlateList(buf, "numSubPlates ", subPlates) &&
-           readNamedPlateList(buf, "numSkipPlates ", skipPlates) &&
-           readNamedPlateList(buf, "numSelectedPlates ", selectedPlates);
+    if (!buf.readCountedList(corners) ||
+        !withinCatalogLimit(ClassName, corners.size() / 3, "corners", CatalogLimits::MaxPoints) ||
+        !readNamedPlateList(buf, "numAddPlates ", addPlates) || !readNamedPlateList(buf, "numSubPlates ", subPlates) ||
+        !readNamedPlateList(buf, "numSkipPlates ", skipPlates) ||
+        !readNamedPlateList(buf, "numSelectedPlates ", selectedPlates))
+        return false;
+    const std::size_t marks = addPlates.size() + subPlates.size() + skipPlates.size() + selectedPlates.size();
+    return withinCatalogLimit(ClassName, marks, "plate marks", CatalogLimits::MaxPoints);
 }
 
 void NetMsgUpdateEditableWO::onMessageArrived()

@@ -1,6 +1,7 @@
 #include "messages/NetMsgUpdateInWorldScatterers.h"
 
 #include "core/ManagerGLView.h"
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogText.h"
 #include "messages/PlateScatterer.h"
 #include "view/GLViewVuTovk.h"
@@ -17,7 +18,9 @@ bool NetMsgUpdateInWorldScatterers::toStream(NetMessengerStreamBuffer& buf) cons
 
 bool NetMsgUpdateInWorldScatterers::fromStream(NetMessengerStreamBuffer& buf)
 {
-    if (!readPlateScatterers(buf, PlateGroundHeights::absent, scatterers) || !buf.readCountedList(selectedScatterers))
+    if (!readPlateScatterers(buf, PlateGroundHeights::absent, scatterers, ClassName) ||
+        !buf.readCountedList(selectedScatterers) ||
+        !withinCatalogLimit(ClassName, selectedScatterers.size(), "selected scatterers", CatalogLimits::MaxObjects))
         return false;
     printTextForm(*this);
     return true;

@@ -1,6 +1,7 @@
 #include "messages/NetMsgUpdateInWorldScatterersAndVORGroundPlanes.h"
 
 #include "core/ManagerGLView.h"
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogText.h"
 #include "messages/PlateScatterer.h"
 #include "view/GLViewVuTovk.h"
@@ -17,7 +18,9 @@ bool NetMsgUpdateInWorldScatterersAndVORGroundPlanes::toStream(NetMessengerStrea
 
 bool NetMsgUpdateInWorldScatterersAndVORGroundPlanes::fromStream(NetMessengerStreamBuffer& buf)
 {
-    if (!readPlateScatterers(buf, PlateGroundHeights::present, scatterers) || !buf.readCountedList(selectedScatterers))
+    if (!readPlateScatterers(buf, PlateGroundHeights::present, scatterers, ClassName) ||
+        !buf.readCountedList(selectedScatterers) ||
+        !withinCatalogLimit(ClassName, selectedScatterers.size(), "selected scatterers", CatalogLimits::MaxObjects))
         return false;
     printTextForm(*this);
     return true;

@@ -1,6 +1,7 @@
 #include "messages/NetMsgUpdateInWorldScatterersPolyline.h"
 
 #include "core/ManagerGLView.h"
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogText.h"
 #include "messages/PlateScatterer.h"
 #include "model/BoundingBox.h"
@@ -37,12 +38,19 @@ bool NetMsgUpdateInWorldScatterersPolyline::fromStream(NetMessengerStreamBuffer&
 {
     wires.clear();
     const std::uint32_t count = readCount(buf);
-    if (!buf.canHold(count, sizeof(std::uint32_t)))
+    if (!withinCatalogLimit(ClassName, count, "wire scatterers", CatalogLimits::MaxObjects) ||
+        !buf.canHold(count, sizeof(std::uint32_t)))
         return false;
     wires.resize(count);
+    std::uint64_t ends = 0;
     for (std::vector<float>& wire : wires)
-        if (!readItems(buf, std::uint64_t{readCount(buf)} * FloatsPerSegment, wire))
+    {
+        const std::uint64_t segments = readCount(buf);
+        ends += 2 * segments;
+        if (!withinCatalogLimit(ClassName, ends, "wire ends", CatalogLimits::MaxPoints) ||
+            !readItems(buf, segments * FloatsPerSegment, wire))
             return false;
+    }
     printTextForm(*this);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "messages/NetMsgVuGSTerrain3D.h"
 
 #include "core/ManagerGLView.h"
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogText.h"
 #include "view/GLViewVuTovk.h"
 
@@ -33,6 +34,8 @@ bool NetMsgVuGSTerrain3D::fromStream(NetMessengerStreamBuffer& buf)
                     " bytes left of the payload; the terrain is refused\n");
         return false;
     }
+    if (!withinCatalogLimit(ClassName, points, "terrain points", CatalogLimits::MaxPoints))
+        return false;
     // A grid of no point stays empty: rows of nothing would let a huge row count allocate.
     if (points == 0)
         return true;

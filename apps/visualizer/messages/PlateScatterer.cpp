@@ -1,5 +1,6 @@
 #include "messages/PlateScatterer.h"
 
+#include "messages/CatalogLimits.h"
 #include "messages/CatalogText.h"
 #include "messages/CatalogWire.h"
 #include "gl/kelmColor4f.h"
@@ -30,10 +31,14 @@ std::size_t floatsPerPlateOnWire(PlateGroundHeights heights)
     return PlateScatterer::FloatsPerPlate + (heights == PlateGroundHeights::present ? 1 : 0);
 }
 
-bool readPlates(NetMessengerStreamBuffer& buf, PlateGroundHeights heights, PlateScatterer& scatterer)
+// Adds the scatterer's plates to platesSoFar, refusing them past the limit.
+bool readPlates(NetMessengerStreamBuffer& buf, PlateGroundHeights heights, PlateScatterer& scatterer,
+                std::uint64_t& platesSoFar, std::string_view messageName)
 {
     const std::uint32_t plates = readCount(buf);
-    if (!buf.canHold(plates, floatsPerPlateOnWire(heights) * sizeof(float)))
+    platesSoFar += plates;
+    if (!withinCatalogLimit(messageName, platesSoFar, "plates", CatalogLimits::MaxScattererPlates) ||
+        !buf.canHold(plates, floatsPerPlateOnWire(heights) * sizeof(float)))
         return false;
     scatterer.corners.resize(std::size_t{plates} * PlateScatterer::FloatsPerPlate);
     for (std::size_t plate = 0; plate < plates; ++plate)
@@ -62,17 +67,25 @@ std::string scattererText(std::size_t index, std::size_t count, const std::vecto
 } // namespace
 
 bool readPlateScatterers(NetMessengerStreamBuffer& buf, PlateGroundHeights heights,
-                         std::vector<PlateScatterer>& scatterers)
+                         std::vector<PlateScatterer>& scatterers, std::string_view messageName)
 {
     scatterers.clear();
     const std::uint32_t count = readCount(buf);
-    if (!buf.canHold(count, SmallestScattererBytes))
+    // Each scatterer with ground planes also gets its disc.
+    const std::uint64_t objects = std::uint64_t{count} * (heights == PlateGroundHeights::present ? 2 : 1);
+    if (!withinCatalogLimit(messageName, objects, "scatterers and ground planes", CatalogLimits::MaxObjects) ||
+        !buf.canHold(count, SmallestScattererBytes))
         return false;
     scatterers.resize(count);
+    std::uint64_t plates = 0;
+    std::uint64_t marks = 0;
     for (PlateScatterer& scatterer : scatterers)
     {
-        if (!readPlates(buf, heights, scatterer) || !buf.readCountedList(scatterer.addPlates) ||
+        if (!readPlates(buf, heights, scatterer, plates, messageName) || !buf.readCountedList(scatterer.addPlates) ||
             !buf.readCountedList(scatterer.subPlates) || !buf.readCountedList(scatterer.skipPlates))
+            return false;
+        marks += scatterer.addPlates.size() + scatterer.subPlates.size() + scatterer.skipPlates.size();
+        if (!withinCatalogLimit(messageName, marks, "plate marks", CatalogLimits::MaxPoints))
             return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kelm
@@ -36,9 +37,10 @@ enum class PlateGroundHeights
 };
 
 // A u32 count of scatterers, then each: its plate count, the plates, and its add, sub and skip
-// plate lists. False when a count cannot fit in the rest of the payload.
+// plate lists. False when a count cannot fit in the rest of the payload, or passes a limit of one
+// message (a line naming the message says which).
 bool readPlateScatterers(NetMessengerStreamBuffer& buf, PlateGroundHeights heights,
-                         std::vector<PlateScatterer>& scatterers);
+                         std::vector<PlateScatterer>& scatterers, std::string_view messageName);
 // Where ground heights are present each plate carries its scatterer's smallest one.
 void writePlateScatterers(NetMessengerStreamBuffer& buf, PlateGroundHeights heights,
                           const std::vector<PlateScatterer>& scatterers);

@@ -15,6 +15,7 @@
 #include "lab/LabScenario.h"
 #include "lab/MarchingCubes.h"
 #include "lab/Mesh.h"
+#include "tools/StdoutToFile.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -130,30 +131,6 @@ fs::path cacheDirectory()
     const char* home = std::getenv("HOME");
     return fs::path(home != nullptr ? home : "/tmp") / ".cache" / "varlo";
 }
-
-// Standard output goes to a file while the lab and the library talk on it.
-class StdoutToFile
-{
-public:
-    explicit StdoutToFile(const fs::path& path) : saved(dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(file, STDOUT_FILENO);
-        close(file);
-    }
-    ~StdoutToFile()
-    {
-        std::fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-    }
-    StdoutToFile(const StdoutToFile&) = delete;
-    StdoutToFile& operator=(const StdoutToFile&) = delete;
-
-private:
-    int saved;
-};
 
 // Runs the levels first to first + count - 1 through the lab's deck in the working directory and
 // takes the first magnitude of each point.

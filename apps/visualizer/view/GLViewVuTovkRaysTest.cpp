@@ -254,7 +254,7 @@ TEST_F(SweepRays, MessagesSweepClearAndSetLimits)
         std::uint32_t sent;
         int budget;
         bool clampLine;
-    } limits[] = {{4294967295u, 1, true}, {3, 4, false}, {1000, 101, true}, {2147483648u, 1, true}};
+    } limits[] = {{4294967295u, 1, true}, {3, 4, false}, {1000, 17, true}, {2147483648u, 1, true}};
     for (const auto& l : limits)
     {
         SCOPED_TRACE(l.sent);

@@ -120,33 +120,36 @@ inline bool allModelsHaveArrived(const GLViewVuTovk& view)
 // The editor's way in: each frame on a connection of its own, followed there by a request for a cube
 // (engine message NetMsgCreateWO at the origin) whose 12-byte reply shows that the frame has been
 // handled and the view still serves; the view runs frames meanwhile. False when a reply does not
-// come within ten seconds. What the frames printed is appended to `printed` when given.
+// come within ten seconds. What both threads printed is appended to `printed` when given.
 inline bool servesAfter(GLViewVuTovk& view, const std::vector<Bytes>& frames, std::string* printed = nullptr)
 {
     const auto port = static_cast<std::uint16_t>(
         std::stoul(ManagerEnvironmentConfiguration::getVariableValue("NetServerListenPort")));
     const Bytes cubeAtOrigin = frame(0xA9CC57BF, Bytes(12, 0));
-    for (const Bytes& f : frames)
-    {
-        EditorClient editor(EditorClient::Transport::TCP, port);
-        Bytes both = f;
-        both.insert(both.end(), cubeAtOrigin.begin(), cubeAtOrigin.end());
-        if (!editor.send(both))
-            return false;
-        Bytes reply;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (reply.size() < 12 && std::chrono::steady_clock::now() < deadline)
+    bool served = true;
+    const std::string out = captured([&] {
+        for (const Bytes& f : frames)
         {
-            const std::string out = captured([&view] { view.updateWorld(); });
-            if (printed != nullptr)
-                *printed += out;
-            const Bytes got = editor.receive(12 - reply.size(), std::chrono::milliseconds(5));
-            reply.insert(reply.end(), got.begin(), got.end());
+            EditorClient editor(EditorClient::Transport::TCP, port);
+            Bytes both = f;
+            both.insert(both.end(), cubeAtOrigin.begin(), cubeAtOrigin.end());
+            Bytes reply;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            served = editor.send(both);
+            while (served && reply.size() < 12 && std::chrono::steady_clock::now() < deadline)
+            {
+                view.updateWorld();
+                const Bytes got = editor.receive(12 - reply.size(), std::chrono::milliseconds(5));
+                reply.insert(reply.end(), got.begin(), got.end());
+            }
+            served = served && reply.size() == 12;
+            if (!served)
+                return;
         }
-        if (reply.size() < 12)
-            return false;
-    }
-    return true;
+    });
+    if (printed != nullptr)
+        *printed += out;
+    return served;
 }
 
 inline WO* labelled(const std::string& label)

@@ -181,6 +181,19 @@ NetMessengerStreamBuffer& NetMessengerStreamBuffer::operator>>(unsigned char& c)
     return *this;
 }
 
+bool NetMessengerStreamBuffer::readBytes(unsigned char* out, std::uint64_t count)
+{
+    if (!fits(count))
+    {
+        failRead(ReadByteLine);
+        return false;
+    }
+    if (count > 0)
+        std::memcpy(out, cursor, count);
+    advance(static_cast<std::uint32_t>(count));
+    return true;
+}
+
 NetMessengerStreamBuffer& NetMessengerStreamBuffer::operator>>(std::uint32_t& val) { return readValue(val); }
 NetMessengerStreamBuffer& NetMessengerStreamBuffer::operator>>(float& val) { return readValue(val); }
 NetMessengerStreamBuffer& NetMessengerStreamBuffer::operator>>(double& val) { return readValue(val); }

@@ -40,6 +40,9 @@ public:
     NetMessengerStreamBuffer& operator<<(double val);
     NetMessengerStreamBuffer& operator<<(const std::string& s);
 
+    // count bytes as they stand, at once; none, and a failed read, when fewer are left.
+    bool readBytes(unsigned char* out, std::uint64_t count);
+
     // Reads a u32 count, then that many items. A count the rest of the buffer cannot hold fails
     // the read before anything is allocated: the list stays empty and the result is false.
     // A payload that ends before the count gives an empty list.

@@ -89,6 +89,18 @@ TEST(StreamBufferRoundTrip, ReadsBackEveryKindInOrder)
     EXPECT_FALSE(in.hasReadFailed());
 }
 
+TEST(StreamBufferBytes, ReadAsTheyStandAndMoveThePositionPastThem)
+{
+    Bytes bytes = {0x10, 0x20, 0x30, 0x40, 0x50};
+    NetMessengerStreamBuffer buf(bytes.data(), bytes.size(), false);
+    unsigned char got[4] = {};
+    EXPECT_TRUE(buf.readBytes(got, 0));
+    EXPECT_TRUE(buf.readBytes(got, 4));
+    EXPECT_EQ(Bytes(got, got + 4), (Bytes{0x10, 0x20, 0x30, 0x40}));
+    EXPECT_EQ(buf.getBytesProcessed(), 4u);
+    EXPECT_FALSE(buf.hasReadFailed());
+}
+
 TEST(StreamBufferStringRead, StopsAfterTheFirstNul)
 {
     Bytes bytes{0x61, 0x62, 0x00, 0x63};
@@ -172,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                                         double v = 2.5;
                                         b >> v;
                                         return v == 2.5;
+                                    }},
+                      ShortReadCase{"FourBytesWithThreeLeft", 3,
+                                    [](auto& b) {
+                                        unsigned char v[4] = {1, 2, 3, 4};
+                                        return !b.readBytes(v, 4) && v[0] == 1 && v[3] == 4;
                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
