@@ -1,12 +1,20 @@
 #include "gl/KelmFrameBufferObject.h"
 
+#include "camera/Camera.h"
+#include "core/GLView.h"
+#include "core/ManagerGLView.h"
 #include "core/ManagerWindowing.h"
+#include "gl/KelmGLRenderer.h"
+#include "gl/ManagerLight.h"
 #include "gl/KelmFBOState.h"
 #include "gl/KelmOpenGLErrors.h"
 #include "gl/ManagerOpenGLState.h"
 #include "gl/Tex.h"
 #include "gl/TexDataShared.h"
+#include "scene/WO.h"
+#include "scene/WorldList.h"
 
+#include <SDL.h>
 #include <fmt/core.h>
 
 #include <cstdio>
@@ -297,23 +305,32 @@ bool KelmFrameBufferObject::createMultisampleBuffers()
     GLint used = 0;
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &used);
     std::cout << "Attaching AntiAliasing Buffers... Samples being used is " << used << "...\n";
-    if (used < samples)
-    {
-        samples = used;
-        printSampleReduction("color", samples);
-    }
-    if (samples <= 1)
-    {
-        std::cout << "MSAA maximal sampling rate is " << samples << " at least 2x is required for MSAA\n"
-                  << "   to function... Disabling MultiSampling Antialiasing on this FBO...\n";
-        releaseMultisampleBuffers();
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        validateBoundFramebuffer();
+    if (!keepSamplesWithin(used, "color"))
         return false;
-    }
     std::cout << "Validating FBO now at " << glErrorLocation() << "...\n";
     validateBoundFramebuffer();
-    return true;
+    GLint depthBits = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_DEPTH_SIZE, &depthBits);
+    std::cout << "Attaching AntiAliasing Buffers... Depth size (in bits) " << depthBits << "...\n";
+    return keepSamplesWithin(depthBits, "depth");
+}
+
+// Lowers the sample count to what the render buffer reports, and gives the twin up below two.
+bool KelmFrameBufferObject::keepSamplesWithin(int reported, const char* bufferKind)
+{
+    if (reported < samples)
+    {
+        samples = reported;
+        printSampleReduction(bufferKind, samples);
+    }
+    if (samples > 1)
+        return true;
+    std::cout << "MSAA maximal sampling rate is " << samples << " at least 2x is required for MSAA\n"
+              << "   to function... Disabling MultiSampling Antialiasing on this FBO...\n";
+    releaseMultisampleBuffers();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    validateBoundFramebuffer();
+    return false;
 }
 
 void KelmFrameBufferObject::releaseMultisampleBuffers()
@@ -395,6 +412,82 @@ Tex KelmFrameBufferObject::getTex() const
         borrowed->setGLTex(0);
         delete borrowed;
     }));
+}
+
+void KelmFrameBufferObject::clearToClearColor(bool clear) const
+{
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    if (clear)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void KelmFrameBufferObject::presentAndWait() const
+{
+    glFlush();
+    SDL_GL_SwapWindow(ManagerWindowing::getWindow());
+    std::cout << "Kelm::KelmFrameBufferObject::renderToCurrentTarget() Rendered To Screen, Press ENTER to "
+                 "continue...\n";
+    waitForOneCharacter();
+}
+
+void KelmFrameBufferObject::renderToCurrentTarget(WorldList* list, Camera* cam, bool swapAndWait, bool clear,
+                                                  bool keepProjectionType, bool updateCamera)
+{
+    clearToClearColor(clear);
+    const Camera::PROJ_MATRIX_PROJ_TYPE projection = cam->getCameraProjectionType();
+    if (!keepProjectionType)
+        cam->setCameraProjectionType(Camera::pmptORTHOGRAPHIC);
+    KelmGLRenderer* renderer = ManagerGLView::getGLView()->getRenderer();
+    renderer->setupCamera(cam, updateCamera);
+    renderer->renderScene(cam, list, clear);
+    drainErrors(5006);
+    if (swapAndWait)
+        presentAndWait();
+    cam->setCameraProjectionType(projection);
+}
+
+void KelmFrameBufferObject::renderToCurrentTarget(WO* wo, Camera* cam, bool swapAndWait, bool clear)
+{
+    cam->update();
+    cam->updateFrustum();
+    cam->updateViewMatrix();
+    if ((wo->getIFaceFlags() & IFace::wantsOrthographicProjection) != 0)
+    {
+        std::cout << "Using Ortho Projection...;\n";
+        cam->updateProjectionMatrixUsingOrthographicProjection();
+    }
+    else
+    {
+        std::cout << "Using Perspective Projection...\n";
+        cam->updateProjectionMatrixUsingPerspectiveProjection();
+    }
+    // A core profile has no matrix stacks: its programs take the camera's matrices at the draw.
+    const bool stacks = ManagerOpenGLState::isCompatibilityProfile();
+    if (stacks)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadMatrixf(cam->getCameraProjectionMatrix().data());
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixf(cam->getCameraViewMatrix().data());
+    }
+    clearToClearColor(clear);
+    ManagerLight::applyFixedFunctionLights();
+    ManagerLight::prepareLights(*cam);
+    if (stacks)
+        glMatrixMode(GL_MODELVIEW);
+    wo->render(*cam);
+    drainErrors(5006);
+    if (swapAndWait)
+        presentAndWait();
+    if (stacks)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
 }
 
 std::vector<GLint> KelmFrameBufferObject::getColorTextureFormats() const { return colorTextureFormats; }

@@ -12,7 +12,7 @@ namespace Kelm
 class Camera;
 class Tex;
 class WO;
-class WorldContainer;
+class WorldList;
 
 // An off-screen render target: RGBA colour textures, an optional depth attachment (render buffer or
 // texture), an optional stencil attachment and an optional multisample twin that is resolved into the
@@ -30,6 +30,13 @@ public:
     KelmFrameBufferObject(const KelmFrameBufferObject&) = delete;
     KelmFrameBufferObject& operator=(const KelmFrameBufferObject&) = delete;
 
+    // Draws the list through the view's renderer, cleared to clearColor first when clear is set, in an
+    // orthographic projection unless keepProjectionType is set; the camera's type is restored after.
+    // With swapAndWait the frame is shown and a key awaited.
+    virtual void renderToCurrentTarget(WorldList* list, Camera* cam, bool swapAndWait, bool clear,
+                                       bool keepProjectionType, bool updateCamera);
+    // Draws one object alone through the camera, in the projection the object asks for.
+    virtual void renderToCurrentTarget(WO* wo, Camera* cam, bool swapAndWait, bool clear);
     virtual std::vector<GLint> getColorTextureFormats() const;
     virtual void onCreate();
 
@@ -70,6 +77,9 @@ private:
     void givePackedDepthStencilStorage();
     void createColorTextures(unsigned count);
     bool createMultisampleBuffers();
+    bool keepSamplesWithin(int reported, const char* bufferKind);
+    void clearToClearColor(bool clear) const;
+    void presentAndWait() const;
     void releaseMultisampleBuffers();
     void lowerSamplesToHardwareLimit();
     void checkAntialiasSupport();

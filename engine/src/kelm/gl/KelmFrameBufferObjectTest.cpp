@@ -3,8 +3,11 @@
 #include "core/KelmTestSupport.h"
 #include "core/ManagerWindowing.h"
 #include "core/StdoutToStderr.h"
+#include "core/LitTexturedCubeTestSupport.h"
 #include "gl/KelmFrameBufferObject.h"
+#include "gl/ManagerTex.h"
 #include "gl/Tex.h"
+#include "scene/WorldList.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -207,7 +210,10 @@ TEST_P(FrameBuffersOnGL, SixteenSamplesBecomeTheHardwareLimitAndTheTwinResolvesO
     auto msaa = makeTarget(16, 16, 1, true, false, true, false, 16, &out);
     EXPECT_TRUE(msaa->isUsingMSAA()) << out;
     EXPECT_EQ(msaa->getSamples(), 4);
-    EXPECT_NE(out.find("Attaching AntiAliasing Buffers... Samples being used is 4...\n"), std::string::npos) << out;
+    // The twin's depth (32 bits) is no fewer bits than samples: the four stay.
+    test::expectInOrder(out, {"Attaching AntiAliasing Buffers... Samples being used is 4...\n", "Validating FBO now at ",
+                              "Attaching AntiAliasing Buffers... Depth size (in bits) 32...\n"});
+    EXPECT_EQ(out.find("reducing MSAA sample"), std::string::npos) << out;
     EXPECT_EQ(out.find("GL_FRAMEBUFFER_INCOMPLETE"), std::string::npos) << out;
     for (GLuint fb : {msaa->getFramebuffer(), msaa->getMSAAFramebuffer()})
     {
@@ -359,6 +365,95 @@ TEST_P(FrameBuffersOnGL, TexHandleSharesColourTextureZeroWithoutOwningIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FrameBuffersOnGL, ::testing::ValuesIn(test::glPaths));
+
+// A cube of edge 2 at the origin, seen from 6 along -x, drawn into a 64 x 64 target cleared to its
+// clear colour, transparent black. A perspective projection shows the cube some 22 pixels wide on
+// the middle row, the camera's orthographic one (20 units across) some 6.
+class RenderToTarget : public test::ScreenshotView
+{
+protected:
+    RenderToTarget() : ScreenshotView(64) {}
+
+    // Pixels of the middle row the cube covers, and whether the rest kept the clear colour.
+    static std::pair<int, bool> drawnAcrossTheMiddle(const KelmFrameBufferObject& target)
+    {
+        int drawn = 0;
+        bool restClear = true;
+        const std::vector<Rgba> all = texels(target.getColorTexture(0), 64, 64);
+        for (int x = 0; x < 64; ++x)
+        {
+            const Rgba& p = all[static_cast<std::size_t>(32 * 64 + x)];
+            if (p[3] == 255)
+                ++drawn;
+            else
+                restClear = restClear && p == Rgba{0, 0, 0, 0};
+        }
+        return {drawn, restClear};
+    }
+};
+
+TEST_P(RenderToTarget, ListAndObjectFormsDrawIntoTheBoundTargetInTheirProjections)
+{
+    auto* cube = new test::LitTexturedCube(Vector(0, 0, 0), ManagerTex::getDefaultWhiteTexture());
+    view->getWorldContainer()->push_back(cube);
+    camera().setPosition(Vector(-6, 0, 0));
+    camera().setCameraLookAtPoint(Vector(0, 0, 0));
+    auto* list = dynamic_cast<WorldList*>(view->getWorldContainer());
+    ASSERT_NE(list, nullptr);
+    struct Seen
+    {
+        const char* form;
+        int drawn;
+        bool restClear;
+    };
+    std::vector<Seen> seen;
+    std::vector<Camera::PROJ_MATRIX_PROJ_TYPE> typesAfter;
+    view->onFrame = [&](test::EngineTestView& v) {
+        if (v.frames != 2)
+            return;
+        const std::unique_ptr<KelmFrameBufferObject> target(
+            KelmFrameBufferObject::New(64, 64, 1, true, false, false, false, 0));
+        const auto draw = [&](const char* form, const std::function<void()>& render) {
+            target->bind();
+            render();
+            target->unbind(false);
+            const auto [drawn, restClear] = drawnAcrossTheMiddle(*target);
+            seen.push_back({form, drawn, restClear});
+            typesAfter.push_back(camera().getCameraProjectionType());
+        };
+        Camera* cam = &camera();
+        draw("list, orthographic", [&] { target->renderToCurrentTarget(list, cam, false, true, false, true); });
+        draw("list, kept", [&] { target->renderToCurrentTarget(list, cam, false, true, true, true); });
+        draw("object", [&] { target->renderToCurrentTarget(cube, cam, false, true); });
+        // The object form draws through the camera's current projection; for an object that asks for the
+        // orthographic one it rebuilds that one first, here from bounds narrowed to 10 units after the
+        // last rebuild: the cube spans a fifth of the target.
+        cube->setIFaceFlags(IFace::wantsOrthographicProjection);
+        cam->setCameraProjectionType(Camera::pmptORTHOGRAPHIC);
+        cam->setCameraOrthographicWidthHeight(10, 10);
+        draw("object asking for orthographic", [&] { target->renderToCurrentTarget(cube, cam, false, true); });
+        cam->setCameraProjectionType(Camera::pmptPERSPECTIVE);
+        v.kelmShutdownEngine();
+    };
+    const std::string printed = runLoop();
+    ASSERT_EQ(seen.size(), 4u) << printed;
+    // 2 of 20 units across 64 pixels, 2 of 10, and the perspective view's 22.
+    const int expectedDrawn[] = {6, 22, 22, 13};
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        SCOPED_TRACE(seen[i].form);
+        EXPECT_NEAR(seen[i].drawn, expectedDrawn[i], 2);
+        EXPECT_TRUE(seen[i].restClear);
+    }
+    // The list form puts the camera's type back; the object form leaves it alone.
+    EXPECT_EQ(typesAfter, (std::vector<Camera::PROJ_MATRIX_PROJ_TYPE>{Camera::pmptPERSPECTIVE, Camera::pmptPERSPECTIVE,
+                                                                      Camera::pmptPERSPECTIVE,
+                                                                      Camera::pmptORTHOGRAPHIC}));
+    test::expectInOrder(printed, {"Using Perspective Projection...\n", "Using Ortho Projection...;\n"});
+    EXPECT_FALSE(test::hasGLErrorLines(printed)) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RenderToTarget, ::testing::ValuesIn(test::glPaths));
 
 TEST(FrameBuffer, WithoutAWindowNoTargetIsMade)
 {

@@ -3,6 +3,7 @@
 #include "core/KelmUtils.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ManagerWindowing.h"
+#include "gl/KelmFrameBufferObject.h"
 #include "gl/KelmOpenGLErrors.h"
 #include "gl/ManagerOpenGLState.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <source_location>
 #include <vector>
 
@@ -123,6 +125,9 @@ void ManagerTex::init()
     self.makeDefaultWhiteTexture();
     if (ManagerWindowing::windowExists())
         self.requestDefaultTexture();
+    // A small target made and dropped at once says early whether render targets work here.
+    if (ManagerOpenGLState::isFBOSupported())
+        (void)std::unique_ptr<KelmFrameBufferObject>(KelmFrameBufferObject::New(4, 4, 1, true, false, false, false, 0));
 }
 
 void ManagerTex::makeDefaultWhiteTexture()

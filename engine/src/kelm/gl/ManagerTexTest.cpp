@@ -2,6 +2,7 @@
 #include "core/KelmGLTestSupport.h"
 #include "core/ScratchDirectory.h"
 #include "core/StdoutToStderr.h"
+#include "gl/KelmFrameBufferObject.h"
 #include "gl/ManagerTex.h"
 
 #include <SDL.h>
@@ -287,6 +288,20 @@ TEST_P(TexturesOnGL, DefaultImageArrivesThroughThePumpAndWhiteTextureIsFourWhite
     // A default-constructed handle is a copy of the default texture.
     EXPECT_EQ(Tex().getTexDataShared(), data);
     EXPECT_EQ(cacheEntries(), 1u);
+}
+
+// The start makes a 4 x 4 render target and drops it at once: its lines say whether targets work
+// here, and it leaves the window's frame buffer bound and nothing on the targets' stack.
+TEST_P(TexturesOnGL, StartMakesAndDropsAFourByFourTarget)
+{
+    test::expectInOrder(initOutput, {"Generating Framebuffer handle...\n", "Checking Antialias Support...\n",
+                                     "Finished Validating Framebuffer object...\n"});
+    EXPECT_EQ(initOutput.find("GL_FRAMEBUFFER_INCOMPLETE"), std::string::npos) << initOutput;
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    EXPECT_EQ(KelmFrameBufferObject::getBindStackDepth(), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_P(TexturesOnGL, FirstUploadedRowIsTheImagesBottomRowAndMipmapsAreMade)

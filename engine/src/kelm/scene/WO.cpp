@@ -82,6 +82,7 @@ void WO::initInstanceData()
     childWOs.setParentWO(this);
     lockedWRTparent = false;
     ifaceWO = this;
+    ifaceFlags = 0;
     setLabel("");
     isVisible = true;
     renderOrderClass = 3;
