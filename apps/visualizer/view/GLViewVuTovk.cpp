@@ -1401,13 +1401,13 @@ void GLViewVuTovk::VuGSInit()
 {
     modelType = 5;
     for (std::size_t i = 0; i < worldLst->size(); ++i)
-        setAsideByGlideSlopeMode.push_back(worldLst->at(i));
+        setAsideByGlideSlopeMode.emplace_back(worldLst->at(i), worldLst->at(i)->getLifetimeSentinal());
     worldLst->clear();
     // A second start replaces the mode's own array and runway; the scene's earlier ones stay set aside.
     for (WO* own : {static_cast<WO*>(vugsGsArray), static_cast<WO*>(modeRunway)})
         if (own != nullptr)
         {
-            std::erase(setAsideByGlideSlopeMode, own);
+            std::erase_if(setAsideByGlideSlopeMode, [own](const auto& aside) { return aside.first == own; });
             retire(own);
         }
 
@@ -1435,36 +1435,22 @@ void GLViewVuTovk::onGsOffset(float x)
     vugsGsArray->setPosition(x, p.y, p.z);
 }
 
-// Objects that glide-slope mode took out of the world list and that the view still refers to are
-// its own to delete; those deleted or queued since are no longer referred to.
+// Objects that glide-slope mode took out of the world list are its own to delete, an editor's cubes
+// among them; those deleted since, queued for deletion, back in the world list or kept by the
+// iso-surface cache are left to whoever has them.
 void GLViewVuTovk::deleteObjectsSetAsideByGlideSlopeMode()
 {
-    std::set<const WO*> referred;
-    for (const WorldList* list : {locLst, gsLst, vorLst, dmePLst, dmeNLst, editorLst})
-        if (list != nullptr)
-            for (std::size_t i = 0; i < list->size(); ++i)
-                referred.insert(list->at(i));
-    for (const WO* wo : {light, ground, editorGround, imagePlane, worldGrid, editorGrid, editableScatterer,
-                         referenceMarker, extractionGrid, magVarIndicator})
-        referred.insert(wo);
-    for (const WO* wo : std::initializer_list<const WO*>{skyBox, thresholdAxes, runway, locCourseArray,
-                                                         locClearanceArray, gsArray, vorAntenna, dmeAntenna,
-                                                         editorAxes, motionOperator, vugsGsArray, terrain})
-        referred.insert(wo);
-    for (const auto* group : {&scatterers, &wireScatterers, &flightPathRibbons, &editableWirePolylines,
-                              &dxfPolylineWOs})
-        referred.insert(group->begin(), group->end());
-    for (WO* wo : std::set<WO*>(pendingDeletions.begin(), pendingDeletions.end()))
-        referred.erase(wo);
+    std::set<const WO*> heldElsewhere(pendingDeletions.begin(), pendingDeletions.end());
     for (WOIsoSurface* surface : isoSurfaceCache.surfaces())
-        referred.erase(surface);
-    referred.erase(currentIsoSurface);
-    referred.erase(alternateIsoSurface);
+        heldElsewhere.insert(surface);
+    heldElsewhere.insert(currentIsoSurface);
+    heldElsewhere.insert(alternateIsoSurface);
 
-    std::set<WO*> setAside(setAsideByGlideSlopeMode.begin(), setAsideByGlideSlopeMode.end());
+    auto setAside = std::move(setAsideByGlideSlopeMode);
     setAsideByGlideSlopeMode.clear();
-    for (WO* wo : setAside)
-        if (wo != nullptr && referred.contains(wo) && !worldLst->contains(wo))
+    // An object set aside twice is deleted once: its sentinel goes with it.
+    for (const auto& [wo, sentinel] : setAside)
+        if (wo != nullptr && !sentinel.expired() && !heldElsewhere.contains(wo) && !worldLst->contains(wo))
             delete wo;
 }
 

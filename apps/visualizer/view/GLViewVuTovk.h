@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@ class Model;
 class ModelMeshSkin;
 class Tex;
 class WO;
+class WO_Lifetime_Sentinal;
 class WOAntennaDME;
 class WOAntennaGS;
 class WOAntennaLoc;
@@ -422,7 +424,7 @@ private:
 
     // The runway glide-slope mode made last, and what the mode took out of the world list.
     WO* modeRunway = nullptr;
-    std::vector<WO*> setAsideByGlideSlopeMode;
+    std::vector<std::pair<WO*, std::weak_ptr<WO_Lifetime_Sentinal>>> setAsideByGlideSlopeMode;
 
     // Where a flight to the object ends its look: the centre of a scatterer's box, else the position;
     // none, after an "Error: " line, while a box it needs is still loading.
