@@ -7,8 +7,9 @@
 #include <vector>
 
 // A list that grows by whole blocks, which never move: appending copies nothing that is already
-// in, and each block is filled once, front to back. Blocks double in size up to a few megabytes,
-// so that a short list stays small.
+// in, and each block is filled once, front to back. Blocks double in size up to a few megabytes.
+// Even the first is one the allocator maps on its own: a heap block's fresh pages fault one by one,
+// which took most of an extraction's time on a 128^3 grid.
 template <typename T> class BlockList
 {
 public:
@@ -44,7 +45,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
+    static constexpr std::size_t kFirstBlockBytes = LargeArrayMemory::kLeastMapped;
     static constexpr std::size_t kLargestBlockBytes = std::size_t{8} << 20;
 
     LargeArray<T>& roomFor(std::size_t n)

@@ -7,11 +7,6 @@
 namespace
 {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// Below this the heap serves, and reuses what earlier arrays freed; above it a huge page wastes
-// at most half of what it holds.
-constexpr std::size_t kLeastMapped = kHugePage / 2;
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMapLargeArrays = false; // the heap's arrays are the ones AddressSanitizer guards
 #elif defined(__has_feature)
@@ -24,7 +19,7 @@ constexpr bool kMapLargeArrays = true;
 constexpr bool kMapLargeArrays = true;
 #endif
 
-bool isMapped(std::size_t bytes) { return kMapLargeArrays && bytes >= kLeastMapped; }
+bool isMapped(std::size_t bytes) { return kMapLargeArrays && bytes >= LargeArrayMemory::kLeastMapped; }
 
 std::size_t roundedUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 

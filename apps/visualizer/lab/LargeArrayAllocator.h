@@ -11,6 +11,11 @@
 // default-initialised, so an array of integers that is about to be overwritten is not zeroed first.
 namespace LargeArrayMemory
 {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Below this the heap serves, and reuses what earlier arrays freed; above it a huge page wastes
+// at most half of what it holds.
+constexpr std::size_t kLeastMapped = kHugePage / 2;
+
 void* allocate(std::size_t bytes);
 void release(void* memory, std::size_t bytes) noexcept;
 } // namespace LargeArrayMemory
