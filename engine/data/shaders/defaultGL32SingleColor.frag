@@ -38,25 +38,35 @@ struct MaterialInfo
 };
 uniform MaterialInfo Material;
 
-// Every light's highlight on this pixel.
+// The engine compiles this file for the number of lights in the block, and without the shadow lookup
+// while no shadow map is in use: a software rasteriser runs a loop of unknown length with a counter
+// per lane, and the lookup in full on every pixel.
+#ifndef LIGHT_COUNT
+#define LIGHT_COUNT min(NumLights, 8)
+#endif
+
+// Every light's highlight on this pixel. The reflection's cosine comes from dot products of the
+// vectors as interpolated, with one inverse square root for their lengths, where normalising each
+// costs a software rasteriser three square roots and three divisions per pixel:
+// reflect(-l, n) . e = 2 (n . l)(n . e) - l . e for unit n, l and e.
 vec3 highlights()
 {
-    vec3 n = normalize(eyeNormal);
-    vec3 toEye = normalize(-eyePosition);
+    vec3 toEye = -eyePosition;
+    float normalNormal = dot(eyeNormal, eyeNormal);
+    float normalEye = dot(eyeNormal, toEye);
+    float eyeEye = dot(toEye, toEye);
     vec3 specular = vec3(0.0);
-    for (int i = 0; i < NumLights && i < 8; ++i)
+    for (int i = 0; i < LIGHT_COUNT; ++i)
     {
         vec4 light = LightPositionEye[i];
         vec3 toLight = light.w == 0.0 ? light.xyz : light.xyz - eyePosition;
-        if (dot(toLight, toLight) == 0.0)
+        float lightLight = dot(toLight, toLight);
+        float normalLight = dot(eyeNormal, toLight);
+        if (lightLight == 0.0 || normalLight <= 0.0)
             continue;
-        toLight = normalize(toLight);
-        if (dot(n, toLight) > 0.0)
-        {
-            float highlight = max(dot(reflect(-toLight, n), toEye), 0.0);
-            float strength = pow(highlight, Material.SpecularCoeff);
-            specular += LightColor[i].rgb * Material.Ks.rgb * strength;
-        }
+        float cosine = (2.0 * normalLight * normalEye / normalNormal - dot(toLight, toEye)) *
+                       inversesqrt(lightLight * eyeEye);
+        specular += LightColor[i].rgb * Material.Ks.rgb * pow(max(cosine, 0.0), Material.SpecularCoeff);
     }
     return specular;
 }
@@ -64,10 +74,14 @@ vec3 highlights()
 // 1 where the shadow map sees this point, 0.5 behind an occluder; 1 while shadows are off.
 float shadowFactor()
 {
+#ifdef NO_SHADOW_MAP
+    return 1.0;
+#else
     if (ShadowMode == 0 || shadowCoord.w <= 0.0)
         return 1.0;
     vec3 p = shadowCoord.xyz / shadowCoord.w;
     return p.z - 0.005 <= texture(ShadowMap, p.xy).r ? 1.0 : 0.5;
+#endif
 }
 
 void main()

@@ -46,7 +46,12 @@ GLSLShader& GLSLShader::operator=(const GLSLShader& other)
 
 GLSLShader* GLSLShader::clone() const { return cloneOf(*this); }
 
-void GLSLShader::addUniform(GLSLUniform* uniform) { uniforms.emplace_back(uniform); }
+void GLSLShader::addUniform(GLSLUniform* uniform)
+{
+    if (shared != nullptr && uniform->getProgram() == shared->getProgramHandle())
+        uniform->shareProgramValues(shared->getUniformValues());
+    uniforms.emplace_back(uniform);
+}
 
 void GLSLShader::addAttribute(GLSLAttribute* attribute) { attributes.emplace_back(attribute); }
 

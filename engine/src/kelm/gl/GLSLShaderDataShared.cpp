@@ -20,7 +20,7 @@ namespace
 
 void glCheck(int tag, const std::source_location& caller = std::source_location::current())
 {
-    printOpenGLErrors(tag, nullptr, glErrorLocation(caller));
+    printOpenGLErrors(tag, nullptr, caller);
 }
 
 // The diagnostics wait for a key; a closed input returns at once.
@@ -73,10 +73,10 @@ void deleteShader(GLuint& shader)
 
 GLSLShaderDataShared::GLSLShaderDataShared(std::string vertexPath, std::string fragmentPath, std::string geometryPath,
                                            GLenum inputType, GLenum outputType, int maxOutputVertices,
-                                           std::string computePath, std::string preamble)
+                                           std::string computePath, std::string stagePreamble)
     : vertexShaderPath(std::move(vertexPath)), fragmentShaderPath(std::move(fragmentPath)),
       geometryShaderPath(std::move(geometryPath)), computeShaderPath(std::move(computePath)),
-      vertexPreamble(std::move(preamble)),
+      preamble(std::move(stagePreamble)),
       geometryInputType(inputType), geometryOutputType(outputType), geometryMaxOutputVertices(maxOutputVertices)
 {
 }
@@ -147,7 +147,8 @@ bool GLSLShaderDataShared::compileShader(GLenum stage, const std::string& path, 
     // Lines joined with "\n" give back the file's bytes, carriage returns included.
     std::ostringstream text;
     text << file.rdbuf();
-    const std::string source = withPreamble(text.str(), stage == GL_VERTEX_SHADER ? vertexPreamble : "");
+    const bool takesPreamble = stage == GL_VERTEX_SHADER || stage == GL_FRAGMENT_SHADER;
+    const std::string source = withPreamble(text.str(), takesPreamble ? preamble : "");
 
     shader = glCreateShader(stage);
     fmt::print("Compiling Shader: '{:s}'\n", path);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "gl/GLSLProgramUniformValues.h"
+
 #include <GL/glew.h>
 
+#include <memory>
 #include <string>
 
 namespace Kelm
@@ -14,7 +17,7 @@ class GLSLShaderDataShared
 public:
     GLSLShaderDataShared(std::string vertexShaderPath, std::string fragmentShaderPath, std::string geometryShaderPath,
                          GLenum geometryInputType, GLenum geometryOutputType, int geometryMaxOutputVertices,
-                         std::string computeShaderPath, std::string vertexPreamble = {});
+                         std::string computeShaderPath, std::string preamble = {});
     virtual ~GLSLShaderDataShared();
 
     GLSLShaderDataShared(const GLSLShaderDataShared&) = delete;
@@ -31,11 +34,13 @@ public:
     const std::string& getFragmentShaderPath() const { return fragmentShaderPath; }
     const std::string& getGeometryShaderPath() const { return geometryShaderPath; }
     const std::string& getComputeShaderPath() const { return computeShaderPath; }
-    // Lines put after the vertex file's first (version) line when it is compiled.
-    const std::string& getVertexPreamble() const { return vertexPreamble; }
+    // Lines put after the first (version) line of the vertex and fragment files when they are compiled.
+    const std::string& getPreamble() const { return preamble; }
     GLenum getGeometryInputType() const { return geometryInputType; }
     GLenum getGeometryOutputType() const { return geometryOutputType; }
     int getGeometryMaxOutputVertices() const { return geometryMaxOutputVertices; }
+    // The values this program's uniforms hold, for every uniform object made on it.
+    const std::shared_ptr<GLSLProgramUniformValues>& getUniformValues() const { return uniformValues; }
 
 private:
     bool compileShader(GLenum stage, const std::string& path, GLuint& shader);
@@ -46,7 +51,7 @@ private:
     std::string fragmentShaderPath;
     std::string geometryShaderPath;
     std::string computeShaderPath;
-    std::string vertexPreamble;
+    std::string preamble;
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;
     GLuint geometryShader = 0;
@@ -55,6 +60,7 @@ private:
     int geometryMaxOutputVertices;
     GLuint computeShader = 0;
     GLuint program = 0;
+    std::shared_ptr<GLSLProgramUniformValues> uniformValues = std::make_shared<GLSLProgramUniformValues>();
 };
 
 } // namespace Kelm

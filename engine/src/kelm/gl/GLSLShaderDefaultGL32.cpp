@@ -23,7 +23,8 @@ namespace
 
 std::array<float, 4> rgba(const kelmColor4f& c) { return {c.r, c.g, c.b, c.a}; }
 
-// The default fragment files and their matte twins, in the same folder.
+// The default fragment files, whose twins are compiled from them, and their matte twins' files in
+// the same folder.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 3> matteFragmentFiles{{
     {"shaders/defaultGL32.frag", "shaders/defaultGL32Matte.frag"},
     {"shaders/defaultGL32PerVertexColor.frag", "shaders/defaultGL32PerVertexColorMatte.frag"},
@@ -66,19 +67,23 @@ GLSLShaderDefaultGL32::~GLSLShaderDefaultGL32() = default;
 
 GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::clone() const { return cloneOf(*this); }
 
-bool GLSLShaderDefaultGL32::drawsMatte(const ModelMeshSkin& skin)
+GLSLShaderDefaultGL32::TwinKind GLSLShaderDefaultGL32::twinKindFor(const ModelMeshSkin& skin)
 {
     const kelmColor4f& ks = skin.getSpecular();
-    return ks.r == 0.0f && ks.g == 0.0f && ks.b == 0.0f && !ManagerShader::isShadowMapInUse();
+    const bool shadowMap = ManagerShader::isShadowMapInUse();
+    const bool matte = ks.r == 0.0f && ks.g == 0.0f && ks.b == 0.0f && !shadowMap;
+    return {matte, ManagerLight::getNumLightsInBlock(), shadowMap};
 }
 
-std::string GLSLShaderDefaultGL32::matteFragmentPath() const
+std::string GLSLShaderDefaultGL32::twinFragmentPath(bool matte) const
 {
     const std::string& fragmentPath = getSharedData()->getFragmentShaderPath();
     for (const auto& [file, matteFile] : matteFragmentFiles)
     {
         if (!fragmentPath.ends_with(file))
             continue;
+        if (!matte)
+            return fragmentPath;
         std::string mattePath = fragmentPath.substr(0, fragmentPath.size() - file.size()) + std::string(matteFile);
         // The twin only saves time: without its file the default draws on its own, silently.
         std::error_code ignored;
@@ -87,24 +92,25 @@ std::string GLSLShaderDefaultGL32::matteFragmentPath() const
     return {};
 }
 
-GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::matteTwin(std::size_t lights)
+GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::twin(const TwinKind& kind)
 {
-    if (const auto found = matteTwins.find(lights); found != matteTwins.end())
+    if (const auto found = twins.find(kind); found != twins.end())
         return found->second.get();
-    auto& twin = matteTwins[lights];
-    const std::string fragmentPath = matteFragmentPath();
+    auto& made = twins[kind];
+    const std::string fragmentPath = twinFragmentPath(kind.matte);
     if (fragmentPath.empty())
         return nullptr;
-    if (GLSLShaderDataShared* program =
-            ManagerShader::loadShader(getSharedData()->getVertexShaderPath(), fragmentPath, "", GL_TRIANGLES,
-                                      GL_TRIANGLE_STRIP, 3, fmt::format("#define LIGHT_COUNT {:d}\n", lights)))
-        twin = std::make_unique<GLSLShaderDefaultGL32>(program);
-    return twin.get();
+    const std::string preamble =
+        fmt::format("#define LIGHT_COUNT {:d}\n{:s}", kind.lights, kind.shadowMap ? "" : "#define NO_SHADOW_MAP\n");
+    if (GLSLShaderDataShared* program = ManagerShader::loadShader(getSharedData()->getVertexShaderPath(), fragmentPath,
+                                                                  "", GL_TRIANGLES, GL_TRIANGLE_STRIP, 3, preamble))
+        made = std::make_unique<GLSLShaderDefaultGL32>(program);
+    return made.get();
 }
 
 void GLSLShaderDefaultGL32::bind()
 {
-    matteBound = nullptr;
+    twinBound = nullptr;
     GLSLShader::bind();
 }
 
@@ -112,12 +118,12 @@ void GLSLShaderDefaultGL32::bind()
 void GLSLShaderDefaultGL32::bind(const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam,
                                  const ModelMeshSkin& skin)
 {
-    GLSLShaderDefaultGL32* twin = drawsMatte(skin) ? matteTwin(ManagerLight::getNumLightsInBlock()) : nullptr;
-    if (twin != nullptr)
-        twin->bind();
+    GLSLShaderDefaultGL32* drawing = twin(twinKindFor(skin));
+    if (drawing != nullptr)
+        drawing->bind();
     else
         bind();
-    matteBound = twin;
+    twinBound = drawing;
     setModelMatrix(modelMatrix);
     setNormalMatrix(normalMatrix);
     setTexMatrix(skin.getTextures().empty() ? Mat4() : skin.getTextures().front().getTexMatrix());

@@ -12,11 +12,12 @@ namespace Kelm
 {
 
 // The lit, textured default: model, normal, texture and MVP matrices, the material, a texture unit and
-// the shadow map. Every mesh skin binds its own copy with its model, camera and material. A material
-// without specular colour, drawn while no shadow map is in use, is drawn by the default's matte twin:
-// a program on the same vertex file whose fragment file leaves out the highlights and the shadow
-// lookup, which cost a software rasteriser most of its time per pixel, and whose vertex stage is
-// compiled for the number of lights in the light block; the setters then set the twin.
+// the shadow map. Every mesh skin binds its own copy with its model, camera and material. A default
+// program draws through a twin compiled for the number of lights in the light block, and without the
+// shadow lookup while no shadow map is in use: a loop of known length and no lookup cost a software
+// rasteriser far less per pixel. A material without specular colour, drawn while no shadow map is in
+// use, takes the matte twin, whose fragment file also leaves out the highlights. The setters then set
+// the twin.
 class GLSLShaderDefaultGL32 : public GLSLShader
 {
 public:
@@ -42,7 +43,7 @@ public:
     GLSLShaderDefaultGL32* clone() const override;
     void bind() override;
     void bind(const Mat4& modelMatrix, const Mat4& normalMatrix, const Camera& cam, const ModelMeshSkin& skin) override;
-    // The program that the last bind made current: this shader's own or its matte twin's.
+    // The program that the last bind made current: this shader's own or a twin's.
     GLuint getBoundProgram() const { return boundShader().getShaderHandle(); }
 
     // Each sets its uniform without making the program current: the uniform switches for its call.
@@ -60,17 +61,25 @@ protected:
     static GLSLShaderDataShared* loadProgram(const char* fragmentFile);
 
 private:
-    static bool drawsMatte(const ModelMeshSkin& skin);
-    // The twin's fragment file beside this program's; empty for programs without a twin or when its
-    // file is missing.
-    std::string matteFragmentPath() const;
-    // The twin for this many lights, made at its first draw; null when there is none.
-    GLSLShaderDefaultGL32* matteTwin(std::size_t lights);
-    const GLSLShaderDefaultGL32& boundShader() const { return matteBound == nullptr ? *this : *matteBound; }
-    GLSLShaderDefaultGL32& boundShader() { return matteBound == nullptr ? *this : *matteBound; }
+    // Which twin draws: matte or lit, for how many lights, with or without the shadow lookup.
+    struct TwinKind
+    {
+        bool matte = false;
+        std::size_t lights = 0;
+        bool shadowMap = false;
+        auto operator<=>(const TwinKind&) const = default;
+    };
+    static TwinKind twinKindFor(const ModelMeshSkin& skin);
+    // The fragment file of the twin beside this program's; empty for programs without twins or when
+    // the matte file is missing.
+    std::string twinFragmentPath(bool matte) const;
+    // The twin of this kind, made at its first draw; null when there is none.
+    GLSLShaderDefaultGL32* twin(const TwinKind& kind);
+    const GLSLShaderDefaultGL32& boundShader() const { return twinBound == nullptr ? *this : *twinBound; }
+    GLSLShaderDefaultGL32& boundShader() { return twinBound == nullptr ? *this : *twinBound; }
 
-    std::map<std::size_t, std::unique_ptr<GLSLShaderDefaultGL32>> matteTwins;
-    GLSLShaderDefaultGL32* matteBound = nullptr;
+    std::map<TwinKind, std::unique_ptr<GLSLShaderDefaultGL32>> twins;
+    GLSLShaderDefaultGL32* twinBound = nullptr;
 };
 
 } // namespace Kelm

@@ -2,14 +2,19 @@
 
 #include <GL/glew.h>
 
+#include <cstddef>
+#include <memory>
 #include <source_location>
 #include <string>
 
 namespace Kelm
 {
 
+class GLSLProgramUniformValues;
+
 // One named uniform of one program with typed setters. A setter makes the uniform's program current
-// for its call and then restores the program that was current before.
+// for its call and then restores the program that was current before; given the program's recorded
+// values, it leaves out a value that the program already holds.
 class GLSLUniform
 {
 public:
@@ -32,13 +37,15 @@ public:
 
     const std::string& getName() const { return name; }
     GLuint getProgram() const { return program; }
+    // The record of the values its program holds, shared by every uniform of that program.
+    void shareProgramValues(std::shared_ptr<GLSLProgramUniformValues> values);
 
 protected:
     GLSLUniform(const GLSLUniform&) = default;
     GLSLUniform& operator=(const GLSLUniform&) = delete;
 
 private:
-    template <typename Call> void withProgramCurrent(Call&& call);
+    template <typename Call> void withProgramCurrent(const void* value, std::size_t bytes, Call&& call);
     [[noreturn]] static void abortUnsupported(const char* argumentKind,
                                               const std::source_location& caller = std::source_location::current());
 
@@ -47,6 +54,7 @@ private:
     GLuint program = 0;
     int type = 0;
     int savedProgram = -1;
+    std::shared_ptr<GLSLProgramUniformValues> programValues;
 };
 
 } // namespace Kelm

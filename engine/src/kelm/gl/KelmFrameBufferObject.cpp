@@ -40,7 +40,7 @@ std::deque<KelmFBOState>& bindStack()
 
 void drainErrors(int tag, const std::source_location& caller = std::source_location::current())
 {
-    printOpenGLErrors(tag, nullptr, glErrorLocation(caller));
+    printOpenGLErrors(tag, nullptr, caller);
 }
 
 void waitForOneCharacter()

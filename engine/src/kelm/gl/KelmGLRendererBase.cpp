@@ -29,7 +29,7 @@ namespace
 
 void drainErrors(int tag, const std::source_location& caller = std::source_location::current())
 {
-    printOpenGLErrors(tag, nullptr, glErrorLocation(caller));
+    printOpenGLErrors(tag, nullptr, caller);
 }
 
 void loadMatrix(GLenum stack, const Mat4& m)

@@ -32,23 +32,33 @@ const char* errorKindText(GLenum error)
     }
 }
 
-void printOneError(std::size_t index, GLenum error, int tag, const WO* wo, const std::string& location)
+const std::string& locationText(const std::string& location) { return location; }
+std::string locationText(const std::source_location& caller) { return glErrorLocation(caller); }
+
+template <typename Location>
+void printOneError(std::size_t index, GLenum error, int tag, const WO* wo, const Location& location)
 {
     std::cout << " KELM GL ERROR[" << index;
     if (const std::string kind = errorKindText(error); !kind.empty())
         std::cout << kind << tag;
     else
         std::cout << "] - glGetError returned undefined error 0x" << std::hex << error << std::dec;
-    std::cout << " - " << location << "\n";
+    std::cout << " - " << locationText(location) << "\n";
     if (wo != nullptr)
         std::cout << wo->getLabel() << " " << wo->getID() << "\n";
 }
 
-} // namespace
-
-std::size_t printOpenGLErrors(int tag, const WO* wo, const std::string& location)
+bool printingDisabled()
 {
-    if (toBool(ManagerEnvironmentConfiguration::getVariableValue("glDebug_DisablePrintOpenGLErrors")))
+    // Asked after every draw: a key long enough to need the heap is made once.
+    static const std::string key = "glDebug_DisablePrintOpenGLErrors";
+    return toBool(ManagerEnvironmentConfiguration::getVariableValue(key));
+}
+
+// The location's text is made only for an error that is printed: most calls find the queue empty.
+template <typename Location> std::size_t drainAndPrintErrors(int tag, const WO* wo, const Location& location)
+{
+    if (printingDisabled())
         return 0;
     // Without a current context there is no queue to read.
     if (!ManagerWindowing::windowExists())
@@ -66,6 +76,18 @@ std::size_t printOpenGLErrors(int tag, const WO* wo, const std::string& location
         ++printed;
     }
     return printed;
+}
+
+} // namespace
+
+std::size_t printOpenGLErrors(int tag, const WO* wo, const std::string& location)
+{
+    return drainAndPrintErrors(tag, wo, location);
+}
+
+std::size_t printOpenGLErrors(int tag, const WO* wo, const std::source_location& caller)
+{
+    return drainAndPrintErrors(tag, wo, caller);
 }
 
 std::size_t printOpenGLErrors(const std::string& location) { return printOpenGLErrors(0, nullptr, location); }

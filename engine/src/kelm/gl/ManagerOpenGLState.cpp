@@ -26,7 +26,7 @@ constexpr int stateTag = -859603558;
 
 void drainErrors(const std::source_location& caller = std::source_location::current())
 {
-    printOpenGLErrors(stateTag, nullptr, glErrorLocation(caller));
+    printOpenGLErrors(stateTag, nullptr, caller);
 }
 
 void waitForOneCharacter()

@@ -141,7 +141,7 @@ GLSLShaderDataShared* ManagerShader::loadShader(const std::string& vertexShaderP
                                                 const std::string& fragmentShaderPath,
                                                 const std::string& geometryShaderPath, GLenum geometryInputType,
                                                 GLenum geometryOutputType, int geometryMaxOutputVertices,
-                                                const std::string& vertexPreamble)
+                                                const std::string& preamble)
 {
     auto& self = get();
     // Below 3.2 the fixed-function path draws everything: a driver that offers programs anyway (Mesa
@@ -156,12 +156,12 @@ GLSLShaderDataShared* ManagerShader::loadShader(const std::string& vertexShaderP
                              "   'GL_POINTS', 'GL_LINES', 'GL_LINES_ADJACENCY_EXT',\n"
                              "   'GL_TRIANGLES', or 'GL_TRIANGLES_ADJACENCY_EXT'...\n",
                              geometryInputType);
-    const ProgramPaths key = {vertexShaderPath, fragmentShaderPath, geometryShaderPath, "", vertexPreamble};
+    const ProgramPaths key = {vertexShaderPath, fragmentShaderPath, geometryShaderPath, "", preamble};
     if (const auto found = self.programs.find(key); found != self.programs.end())
         return found->second.get();
     auto program = std::make_unique<GLSLShaderDataShared>(vertexShaderPath, fragmentShaderPath, geometryShaderPath,
                                                           geometryInputType, geometryOutputType,
-                                                          geometryMaxOutputVertices, "", vertexPreamble);
+                                                          geometryMaxOutputVertices, "", preamble);
     if (!program->createProgram())
         return nullptr;
     return self.programs.emplace(key, std::move(program)).first->second.get();

@@ -40,12 +40,13 @@ public:
     static void shutdown();
 
     // The shared program for these files, created on first request; null when it cannot be built.
-    // Output and input primitive types outside the geometry stage's kinds abort. Lines in the vertex
-    // preamble follow the vertex file's version line, and each preamble makes a program of its own.
+    // Output and input primitive types outside the geometry stage's kinds abort. Lines of the preamble
+    // follow the version line of the vertex and fragment files, and each preamble makes a program of
+    // its own.
     static GLSLShaderDataShared* loadShader(const std::string& vertexShaderPath, const std::string& fragmentShaderPath,
                                             const std::string& geometryShaderPath, GLenum geometryInputType,
                                             GLenum geometryOutputType, int geometryMaxOutputVertices,
-                                            const std::string& vertexPreamble = {});
+                                            const std::string& preamble = {});
     static void useProgram(GLuint program);
     // The program last asked for: 0 after an unbind, even while the context still holds the last one.
     static GLuint getCurrentProgram();
@@ -70,7 +71,7 @@ public:
     static GLSLShader* loadCrazyBumpShader();
 
 private:
-    // The four stages' paths and the vertex preamble.
+    // The four stages' paths and the preamble.
     using ProgramPaths = std::array<std::string, 5>;
 
     ManagerShader();

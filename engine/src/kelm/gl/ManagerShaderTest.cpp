@@ -359,6 +359,44 @@ TEST_P(ShadersOnGL, UniformSettersSetTheirProgramsValueAndRestoreTheCurrentProgr
     ManagerShader::useProgram(0);
 }
 
+// Copies of one program share what it holds: a value it already has costs no call, whichever copy set
+// it, and a value another copy changed since is set again.
+TEST_P(ShadersOnGL, CopiesOfOneProgramSetOnlyValuesItDoesNotHold)
+{
+    if (!onShaderPath())
+        GTEST_SKIP() << "programs exist on the shader path";
+    const std::unique_ptr<GLSLShaderDefaultGL32> first(ManagerShader::getDefaultShaderCopy());
+    const std::unique_ptr<GLSLShaderDefaultGL32> second(ManagerShader::getDefaultShaderCopy());
+    ASSERT_NE(first, nullptr);
+    const Mat4 a({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1});
+    const Mat4 b({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1});
+    const auto held = [&] {
+        std::array<float, 16> m{};
+        glGetUniformfv(first->getShaderHandle(), first->getUniform(GLSLShaderDefaultGL32::ModelMat).getLocation(),
+                       m.data());
+        return Mat4(m);
+    };
+    const auto callsToSet = [](GLSLShaderDefaultGL32& shader, const Mat4& m) {
+        test::GLCallCounter<__glewUniformMatrix4fv> setMatrix;
+        shader.setModelMatrix(m);
+        return setMatrix.calls();
+    };
+    EXPECT_EQ(callsToSet(*first, a), 1);
+    EXPECT_EQ(callsToSet(*second, a), 0);
+    EXPECT_EQ(callsToSet(*first, a), 0);
+    EXPECT_EQ(held(), a);
+    EXPECT_EQ(callsToSet(*second, b), 1);
+    EXPECT_EQ(held(), b);
+    EXPECT_EQ(callsToSet(*first, a), 1);
+    EXPECT_EQ(held(), a);
+    // A uniform object that no shader holds knows nothing of the program and always sets.
+    GLSLUniform loose("ModelMat", atMAT4, first->getShaderHandle());
+    test::GLCallCounter<__glewUniformMatrix4fv> setMatrix;
+    loose.setValue(a.data());
+    EXPECT_EQ(setMatrix.calls(), 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_P(ShadersOnGL, SelectionShaderTurnsPickingBytesIntoItsColour)
 {
     auto* selection = ManagerShader::getDefaultSelectionShader();

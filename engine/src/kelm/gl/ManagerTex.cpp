@@ -36,7 +36,7 @@ std::string here(const std::source_location& caller = std::source_location::curr
 
 void glCheck(int tag, const std::source_location& caller = std::source_location::current())
 {
-    printOpenGLErrors(tag, nullptr, glErrorLocation(caller));
+    printOpenGLErrors(tag, nullptr, caller);
 }
 
 bool isExistingPath(const std::string& path)

@@ -16,7 +16,7 @@ namespace
 
 std::size_t glCheck(int tag, const std::source_location& caller = std::source_location::current())
 {
-    return printOpenGLErrors(tag, nullptr, glErrorLocation(caller));
+    return printOpenGLErrors(tag, nullptr, caller);
 }
 
 bool isAcceptedWrapMode(GLint mode)

@@ -24,7 +24,7 @@ namespace
 
 void glCheck(int tag, const std::source_location& caller = std::source_location::current())
 {
-    printOpenGLErrors(tag, nullptr, glErrorLocation(caller));
+    printOpenGLErrors(tag, nullptr, caller);
 }
 
 std::string text(MESH_SHADING_TYPE shading)

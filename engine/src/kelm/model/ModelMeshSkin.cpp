@@ -31,7 +31,7 @@ std::array<float, 4> rgba(const kelmColor4f& c) { return {c.r, c.g, c.b, c.a}; }
 
 void glCheck(int tag, const std::source_location& caller = std::source_location::current())
 {
-    printOpenGLErrors(tag, nullptr, glErrorLocation(caller));
+    printOpenGLErrors(tag, nullptr, caller);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -224,15 +225,23 @@ TEST_P(SkinsOnGL, ShaderBindLoadsModelCameraAndMaterialAndLeavesTheSamplersAtZer
     const auto camera =
         test::orthographicCamera(Mat4({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1}), -1, 1, -1, 1, 1, -1);
     const Camera& cam = *camera;
+    // One light, so that the twin drawing for it reads the model matrix and the shininess.
+    const std::unique_ptr<WOLight> light(
+        WOLight::New({1.0f, 1, 1, 1}, {1.0f, 1, 1, 1}, {0.0f, 0, 0, 1}, {0.0f, 0, 0, 1}));
+    ManagerLight::prepareLights(cam);
     const Mat4 model({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1});
     const ModelMeshSkin::RenderParams params{model, Mat4(), cam};
     skin.bind(&params);
     auto* shader = dynamic_cast<GLSLShaderDefaultGL32*>(skin.getShader());
     ASSERT_NE(shader, nullptr);
-    const GLuint program = shader->getShaderHandle();
+    // The default's twin for the light block's lights draws and holds the values.
+    const GLuint program = shader->getBoundProgram();
+    const auto location = [&](std::size_t uniform) {
+        return glGetUniformLocation(program, shader->getUniform(uniform).getName().c_str());
+    };
     const auto matrix = [&](std::size_t uniform) {
         std::array<float, 16> m{};
-        glGetUniformfv(program, shader->getUniform(uniform).getLocation(), m.data());
+        glGetUniformfv(program, location(uniform), m.data());
         return Mat4(m);
     };
     EXPECT_EQ(matrix(GLSLShaderDefaultGL32::ModelMat), model);
@@ -240,13 +249,13 @@ TEST_P(SkinsOnGL, ShaderBindLoadsModelCameraAndMaterialAndLeavesTheSamplersAtZer
     EXPECT_EQ(matrix(GLSLShaderDefaultGL32::MVPMat), Mat4({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, -2, 1}));
     EXPECT_EQ(matrix(GLSLShaderDefaultGL32::TexMat0).at(3, 0), 0.5f);
     Vec4 ka{};
-    glGetUniformfv(program, shader->getUniform(GLSLShaderDefaultGL32::MaterialKa).getLocation(), ka.data());
+    glGetUniformfv(program, location(GLSLShaderDefaultGL32::MaterialKa), ka.data());
     EXPECT_EQ(ka, (Vec4{0.1f, 0.2f, 0.3f, 0.4f}));
     float shininess = 0;
-    glGetUniformfv(program, shader->getUniform(GLSLShaderDefaultGL32::MaterialSpecularCoeff).getLocation(), &shininess);
+    glGetUniformfv(program, location(GLSLShaderDefaultGL32::MaterialSpecularCoeff), &shininess);
     EXPECT_EQ(shininess, 1000.0f);
     GLint unit = -1;
-    glGetUniformiv(program, shader->getUniform(GLSLShaderDefaultGL32::TexUnit0).getLocation(), &unit);
+    glGetUniformiv(program, location(GLSLShaderDefaultGL32::TexUnit0), &unit);
     EXPECT_EQ(unit, 0);
     skin.unbind();
     EXPECT_EQ(ManagerShader::getCurrentProgram(), 0u);
@@ -573,19 +582,70 @@ TEST_P(SkinsOnGL, SkinsWithoutSpecularColourDrawWithTheMatteTwinAsTheFullProgram
         // Too dark to show: at most a quarter of a level of highlight.
         const auto [fullProgram, full] = drawLitQuads(skin, params, {0.001f, 0.001f, 0.001f, 1});
         EXPECT_NE(matteProgram, shader->getShaderHandle());
-        EXPECT_EQ(fullProgram, shader->getShaderHandle());
+        // The lit twin for one light, without the shadow lookup.
+        EXPECT_NE(fullProgram, shader->getShaderHandle());
         EXPECT_LE(largestChannelDifference(matte, full), 1);
         // Pixel (16, 32) of the 128 x 64 window lies on the lit quad, (80, 32) on the other.
         EXPECT_NEAR(matte[32 * 128 + 16][0], lit * c.red * 255, 2);
         EXPECT_NEAR(matte[32 * 128 + 80][0], dark * c.red * 255, 2);
 
-        // With a shadow map to look up, the full program draws the black specular colour too.
+        // With a shadow map to look up, a twin with the lookup draws the black specular colour too.
         ManagerShader::setShadowMapInUse(true);
         skin.setSpecular({0.0f, 0, 0, 1});
         skin.bind(&params);
-        EXPECT_EQ(ManagerShader::getCurrentProgram(), shader->getShaderHandle());
+        EXPECT_NE(ManagerShader::getCurrentProgram(), matteProgram);
+        EXPECT_NE(ManagerShader::getCurrentProgram(), fullProgram);
+        EXPECT_EQ(ManagerShader::getCurrentProgram(), shader->getBoundProgram());
         skin.unbind();
         ManagerShader::setShadowMapInUse(false);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Highlights are worked out per pixel: on the quad facing a light towards +z, half a unit below the
+// camera, the green channel (none in the red texel) carries the light's level times the Phong term
+// pow(r . e, 4), where r = (0, 0, 1) and e points from the pixel to the eye at the origin.
+TEST_P(SkinsOnGL, HighlightsFollowThePhongTermPixelByPixel)
+{
+    if (!isShaderPath(GetParam()))
+        GTEST_SKIP() << "programs exist on the shader path";
+    const LitQuadsScene scene("kelm_highlights");
+    ASSERT_TRUE(scene.texture.getTexDataShared()->isLoaded);
+    const Camera& cam = *scene.camera;
+    const float level = 0.4f;
+    const std::unique_ptr<WOLight> light = lightTowardsPlusZ(level);
+    ManagerLight::prepareLights(cam);
+    glVertexAttrib4f(3, 0.2f, 0.6f, 1.0f, 1.0f);
+    // Green before the highlight: none in the red texel, the vertex colour's 0.6 or all of the
+    // ambient 0.3 x 0.4 plus Kd 0.75 times the light.
+    const double litGreen = 0.3 * 0.4 + 0.75 * level;
+    struct Case
+    {
+        const char* name;
+        std::function<GLSLShaderDefaultGL32*()> make;
+        double green;
+    };
+    const Case cases[] = {
+        {"lit textured", [] { return ManagerShader::getDefaultShaderCopy(); }, 0.0},
+        {"per-vertex colour", [] { return GLSLShaderDefaultGL32PerVertexColor::New(); }, 0.6 * litGreen},
+        {"single colour", [] { return GLSLShaderDefaultGL32SingleColor::New(); }, litGreen},
+    };
+    const Mat4 halfBelow({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -0.5f, 1});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ModelMeshSkin skin(scene.texture, c.make());
+        skin.setShininess(4);
+        const ModelMeshSkin::RenderParams params{halfBelow, Mat4(), cam};
+        const std::vector<Rgba> shot = drawLitQuads(skin, params, {1.0f, 1, 1, 1}).second;
+        const int row = 32;
+        const double y = -1 + 2 * (row + 0.5) / 64;
+        for (const int column : {8, 20, 32, 44, 54})
+        {
+            const double x = -2 + 4 * (column + 0.5) / 128;
+            const double phong = std::pow(0.5 / std::sqrt(x * x + y * y + 0.25), 4);
+            EXPECT_NEAR(shot[row * 128 + column][1], (c.green + level * phong) * 255, 2) << "column " << column;
+        }
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

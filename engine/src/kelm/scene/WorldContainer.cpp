@@ -186,7 +186,7 @@ void WorldContainer::renderWOsForSelection(const Camera& cam)
         ManagerOpenGLState::applyGLState();
         if (!ManagerOpenGLState::isFrustumCullingEnabled() || wo->isVisibleInFrustum(cam.getCameraFrustum()))
             wo->renderSelection(cam);
-        printOpenGLErrors(static_cast<int>(i), wo, glErrorLocation());
+        printOpenGLErrors(static_cast<int>(i), wo);
     }
 }
 

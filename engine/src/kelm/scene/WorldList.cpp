@@ -141,7 +141,7 @@ void WorldList::renderWOs(const Camera& cam)
             if (!ManagerOpenGLState::isFrustumCullingEnabled() || wo->isVisibleInFrustum(cam.getCameraFrustum()))
                 wo->render(cam);
         }
-        printOpenGLErrors(999, wo, glErrorLocation());
+        printOpenGLErrors(999, wo);
     }
 }
 
