@@ -4,9 +4,11 @@
 // POSIX sockets, so that what the server decodes is checked against an independent encoder.
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -199,6 +201,31 @@ public:
     {
         sawEndOfFile = false;
         return receive(1, limit).empty() && sawEndOfFile;
+    }
+
+    // Nothing more is read here; the system still takes what the server writes until its buffers
+    // are full, so the server's writes do not fail.
+    void shutdownReading() { ::shutdown(fd, SHUT_RD); }
+
+    // TCP: as many of the bytes as the system takes without waiting; how many it took.
+    std::size_t sendWhatFits(const Bytes& bytes)
+    {
+        std::size_t sent = 0;
+        while (sent < bytes.size())
+        {
+            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        return sent;
+    }
+
+    // TCP: bytes sent that the server's system has not acknowledged yet (-1 when that is unknown).
+    int unacknowledged() const
+    {
+        int bytes = 0;
+        return ::ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : -1;
     }
 
     // Ends the connection with a reset instead of an orderly close.

@@ -64,6 +64,7 @@ NetMessengerServer::~NetMessengerServer()
     std::queue<std::unique_ptr<NetMsg>> undelivered;
     if (inboundQueue)
     {
+        inboundQueue->forgetWaitingReceivers();
         const std::lock_guard lock(inboundQueue->mutex);
         undelivered.swap(inboundQueue->container);
     }
@@ -124,17 +125,7 @@ void NetMessengerServer::onCreate()
 void NetMessengerServer::processReceivedNetMsgs()
 {
     const std::shared_ptr<NetMsgInboundQueue> queue = inboundQueue;
-    std::vector<std::unique_ptr<NetMsg>> arrived;
-    arrived.reserve(UsualMessagesPerFrame);
-    {
-        // Held only while pointers move, never while a handler runs.
-        const std::lock_guard lock(queue->mutex);
-        while (!queue->container.empty())
-        {
-            arrived.push_back(std::move(queue->container.front()));
-            queue->container.pop();
-        }
-    }
+    std::vector<std::unique_ptr<NetMsg>> arrived = queue->takeAll(UsualMessagesPerFrame);
     for (std::unique_ptr<NetMsg>& msg : arrived)
     {
         if (!ManagerSerializableNetMsgMap::dispatchNetMsg(msg))

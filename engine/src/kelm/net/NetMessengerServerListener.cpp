@@ -66,7 +66,7 @@ void NetMessengerServerListener::handle_accept()
         {
             try
             {
-                std::make_shared<NetMessengerServerSession>(std::move(socket), io, inboundQueue)->start();
+                std::make_shared<NetMessengerServerSession>(std::move(socket), io, inboundQueue, budget)->start();
             }
             catch (const std::exception& e)
             {

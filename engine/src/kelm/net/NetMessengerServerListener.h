@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/NetLinkBudget.h"
 #include "net/NetMsgInboundQueue.h"
 
 #include <boost/asio/io_context.hpp>
@@ -36,6 +37,8 @@ private:
     boost::asio::ip::tcp::acceptor acceptor;
     std::shared_ptr<NetMessengerServerUDPConn> udpConn;
     std::shared_ptr<NetMsgInboundQueue> inboundQueue;
+    // Shared by every session, which outlive the listener while operations are pending.
+    std::shared_ptr<NetLinkBudget> budget = std::make_shared<NetLinkBudget>();
 };
 
 } // namespace Kelm

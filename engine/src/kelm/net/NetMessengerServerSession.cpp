@@ -21,21 +21,27 @@ namespace
 
 // Replies are small; this start means they rarely grow.
 constexpr std::uint32_t SendBufferStartBytes = 16384;
-// Many small frames arrive with one read.
-constexpr std::size_t MinReadBufferBytes = 65536;
+// A read buffer no more than this above what the next frame needs is kept for it.
+constexpr std::size_t KeptReadBufferSlackBytes = 1u << 20;
 
 } // namespace
 
 NetMessengerServerSession::NetMessengerServerSession(boost::asio::ip::tcp::socket socket,
                                                      boost::asio::io_context& io,
-                                                     std::shared_ptr<NetMsgInboundQueue> inboundQueue)
-    : socket(std::move(socket)), inboundQueue(std::move(inboundQueue)), strand(boost::asio::make_strand(io))
+                                                     std::shared_ptr<NetMsgInboundQueue> inboundQueue,
+                                                     std::shared_ptr<NetLinkBudget> budget)
+    : socket(std::move(socket)), inboundQueue(std::move(inboundQueue)), budget(std::move(budget)),
+      strand(boost::asio::make_strand(io))
 {
 }
 
 NetMessengerServerSession::~NetMessengerServerSession()
 {
     std::cout << fmt::format("~NetMessengerServerSession: {:s}\n", toString());
+    if (readCapacity > MinReadBufferBytes)
+        budget->give(readCapacity - MinReadBufferBytes);
+    for (const OutgoingFrame& frame : outgoingQueue)
+        budget->give(frame.counted);
 }
 
 template <typename Step>
@@ -62,26 +68,55 @@ void NetMessengerServerSession::start()
 
 void NetMessengerServerSession::readMore()
 {
-    // The frame being read must fit from readBegin on; what precedes it is done with.
     const std::size_t frameRest = awaitingPayload ? headerPayloadLen : HeaderBytes;
-    if (readEnd == readCapacity || readCapacity - readBegin < frameRest)
-        moveUnreadToFront(std::max(frameRest, MinReadBufferBytes));
+    if (!fitReadBuffer(frameRest))
+        return;
     socket.async_read_some(boost::asio::buffer(readBuffer.get() + readEnd, readCapacity - readEnd),
                            [self = shared_from_this()](const boost::system::error_code& ec, std::size_t bytes) {
                                self->guarded("decoding NetMsg frames", [&] { self->onReceived(ec, bytes); });
                            });
 }
 
+bool NetMessengerServerSession::fitReadBuffer(std::size_t frameRest)
+{
+    const std::size_t wanted = std::max(frameRest, MinReadBufferBytes);
+    if (wanted > readCapacity)
+    {
+        const std::size_t more = wanted - std::max(readCapacity, MinReadBufferBytes);
+        if (!budget->take(more))
+        {
+            std::cout << fmt::format(
+                "ERROR: {:s}: Received NetMsg Header code of {:d} with Payload len of {:d} bytes, more than the "
+                "{:d} bytes left of the {:d} the editor link's connections may buffer together\nClosing socket, "
+                "nothing more is read from it...\n",
+                netLinkWhere(), headerNetMsgID, headerPayloadLen, budget->limit() - budget->held(), budget->limit());
+            closeSocket();
+            return false;
+        }
+        moveUnreadToFront(wanted);
+    }
+    else if (wanted + KeptReadBufferSlackBytes < readCapacity)
+    {
+        // A large frame is done with: its storage goes back. Frames of about one size reuse theirs.
+        budget->give(readCapacity - wanted);
+        moveUnreadToFront(wanted);
+    }
+    // The frame being read must fit from readBegin on; what precedes it is done with.
+    else if (readEnd == readCapacity || readCapacity - readBegin < frameRest)
+        moveUnreadToFront(readCapacity);
+    return true;
+}
+
 void NetMessengerServerSession::moveUnreadToFront(std::size_t capacity)
 {
     const std::size_t unread = readEnd - readBegin;
-    if (readCapacity < capacity)
+    if (readCapacity != capacity)
     {
         // Left uninitialised: a large payload costs memory only as its bytes arrive.
-        auto larger = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+        auto other = std::make_unique_for_overwrite<unsigned char[]>(capacity);
         if (unread > 0)
-            std::memcpy(larger.get(), readBuffer.get() + readBegin, unread);
-        readBuffer = std::move(larger);
+            std::memcpy(other.get(), readBuffer.get() + readBegin, unread);
+        readBuffer = std::move(other);
         readCapacity = capacity;
     }
     else if (readBegin > 0 && unread > 0)
@@ -112,6 +147,7 @@ void NetMessengerServerSession::onReceived(const boost::system::error_code& ec, 
 bool NetMessengerServerSession::decodeReceived()
 {
     std::vector<std::unique_ptr<NetMsg>> decoded;
+    std::uint64_t payloadBytes = 0;
     bool inStep = true;
     try
     {
@@ -124,20 +160,23 @@ bool NetMessengerServerSession::decodeReceived()
                 inStep = onRecvHeader();
             }
             else if (readEnd - readBegin >= headerPayloadLen)
+            {
+                payloadBytes += headerPayloadLen;
                 onRecvBody(decoded);
+            }
             else
                 break;
         }
     }
     catch (...)
     {
-        queueReceived(decoded);
+        (void)queueReceived(decoded, payloadBytes);
         throw;
     }
-    queueReceived(decoded);
+    const bool room = queueReceived(decoded, payloadBytes);
     if (readBegin == readEnd)
         readBegin = readEnd = 0;
-    return inStep;
+    return inStep && room;
 }
 
 bool NetMessengerServerSession::onRecvHeader()
@@ -185,30 +224,68 @@ void NetMessengerServerSession::onRecvBody(std::vector<std::unique_ptr<NetMsg>>&
     decoded.push_back(std::move(msg));
 }
 
-void NetMessengerServerSession::queueReceived(std::vector<std::unique_ptr<NetMsg>>& decoded)
+bool NetMessengerServerSession::queueReceived(std::vector<std::unique_ptr<NetMsg>>& decoded,
+                                              std::uint64_t payloadBytes)
 {
     if (decoded.empty())
-        return;
-    const std::lock_guard lock(inboundQueue->mutex);
-    for (std::unique_ptr<NetMsg>& msg : decoded)
-        inboundQueue->container.push(std::move(msg));
-    decoded.clear();
+        return true;
+    // Called on the main thread once it has taken the messages out.
+    auto resume = [self = shared_from_this()] {
+        boost::asio::post(self->socket.get_executor(), [self] { self->resumeReading(); });
+    };
+    return inboundQueue->pushReceived(decoded, payloadBytes, std::move(resume));
+}
+
+void NetMessengerServerSession::resumeReading()
+{
+    guarded("decoding NetMsg frames", [this] {
+        if (socket.is_open() && decodeReceived())
+            readMore();
+    });
 }
 
 bool NetMessengerServerSession::sendMsg(std::shared_ptr<NetMsg> msg)
 {
-    boost::asio::post(strand, [self = shared_from_this(), msg = std::move(msg)]() mutable {
-        self->guarded("queueing a NetMsg to send", [&] { self->pushOutgoingNetMsg(std::move(msg)); });
+    boost::asio::post(strand, [self = shared_from_this(), msg = std::move(msg)] {
+        self->guarded("queueing a NetMsg to send", [&] { self->pushOutgoingNetMsg(msg); });
     });
     return true;
 }
 
-void NetMessengerServerSession::pushOutgoingNetMsg(std::shared_ptr<NetMsg> msg)
+void NetMessengerServerSession::pushOutgoingNetMsg(const std::shared_ptr<NetMsg>& msg)
 {
     if (writingStopped)
         return;
-    outgoingQueue.push_back(std::move(msg));
-    if (outgoingQueue.size() == 1)
+    if (!msg)
+    {
+        std::cout << fmt::format(
+            "WARNING: Someone submitted a NetMsg that was nullptr for async_writing, ignored ({:s})...\n",
+            netLinkWhere());
+        return;
+    }
+    NetMessengerStreamBuffer frame(true, SendBufferStartBytes);
+    msg->toStreamWithHeader(frame);
+    OutgoingFrame out{std::vector<unsigned char>(frame.getData(), frame.getData() + frame.getBytesProcessed()),
+                      frame.getBytesProcessed() + BytesPerReply};
+    if (unreadReplyBytes + out.counted > MaxUnreadReplyBytes || !budget->take(out.counted))
+    {
+        const bool ownLimit = unreadReplyBytes + out.counted > MaxUnreadReplyBytes;
+        boost::system::error_code ignored;
+        std::cout << fmt::format(
+            "ERROR: {:s}: the editor at {:s} leaves {:d} bytes of replies unread, and a reply of {:d} bytes "
+            "would pass {:s}\nNothing more is written to this connection; its frames are still read and "
+            "handled...\n",
+            netLinkWhere(), endpointText(socket.remote_endpoint(ignored)), unreadReplyBytes,
+            frame.getBytesProcessed(),
+            ownLimit ? fmt::format("the limit of {:d} bytes for one connection", MaxUnreadReplyBytes)
+                     : fmt::format("the {:d} bytes the editor link's connections may buffer together",
+                                   budget->limit()));
+        stopWriting();
+        return;
+    }
+    unreadReplyBytes += out.counted;
+    outgoingQueue.push_back(std::move(out));
+    if (!writing)
         sendMsgHandler();
 }
 
@@ -221,43 +298,45 @@ void NetMessengerServerSession::sendMsgHandler()
                                  netLinkWhere());
         return;
     }
-    while (!outgoingQueue.empty() && !outgoingQueue.front())
-    {
-        std::cout << fmt::format(
-            "WARNING: Someone submitted a NetMsg that was nullptr for async_writing, ignored ({:s})...\n",
-            netLinkWhere());
-        outgoingQueue.pop_front();
-    }
-    if (outgoingQueue.empty())
-        return;
-    auto frame = std::make_shared<NetMessengerStreamBuffer>(true, SendBufferStartBytes);
-    outgoingQueue.front()->toStreamWithHeader(*frame);
-    boost::asio::async_write(
-        socket, boost::asio::buffer(frame->getData(), frame->getBytesProcessed()),
-        boost::asio::bind_executor(strand, [self = shared_from_this(), frame](const boost::system::error_code& ec,
-                                                                              std::size_t bytes) {
-            self->guarded("writing a NetMsg", [&] { self->onSendMsg(ec, bytes); });
-        }));
+    writing = true;
+    const std::vector<unsigned char>& bytes = outgoingQueue.front().bytes;
+    // The deque keeps the front's storage in place while it is written.
+    boost::asio::async_write(socket, boost::asio::buffer(bytes.data(), bytes.size()),
+                             boost::asio::bind_executor(strand, [self = shared_from_this()](
+                                                                    const boost::system::error_code& ec,
+                                                                    std::size_t written) {
+                                 self->guarded("writing a NetMsg", [&] { self->onSendMsg(ec, written); });
+                             }));
 }
 
 void NetMessengerServerSession::onSendMsg(const boost::system::error_code& ec, std::size_t)
 {
+    writing = false;
+    const std::uint64_t counted = outgoingQueue.front().counted;
+    budget->give(counted);
+    unreadReplyBytes -= counted;
+    outgoingQueue.pop_front();
     if (ec)
     {
+        // Reading goes on: the frames the peer sent before it went are still handled.
         std::cout << fmt::format("SOCK onSentMsg Error: {:s}...\n", ec.message()) << "Queue may be garbage?\n";
         stopWriting();
-        closeSocket();
         return;
     }
-    outgoingQueue.pop_front();
-    if (!outgoingQueue.empty())
+    if (!outgoingQueue.empty() && !writingStopped)
         sendMsgHandler();
 }
 
 void NetMessengerServerSession::stopWriting()
 {
     writingStopped = true;
-    outgoingQueue.clear();
+    // The frame being written stays until its write completes.
+    while (outgoingQueue.size() > (writing ? 1u : 0u))
+    {
+        budget->give(outgoingQueue.back().counted);
+        unreadReplyBytes -= outgoingQueue.back().counted;
+        outgoingQueue.pop_back();
+    }
 }
 
 void NetMessengerServerSession::closeSocket()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/NetLinkBudget.h"
 #include "net/NetMsgInboundQueue.h"
 
 #include <boost/asio/io_context.hpp>
@@ -18,7 +19,8 @@ namespace Kelm
 // One editor connection: reads frames one after the other into the inbound queue and writes
 // the replies that handlers send back, in the order they were sent. Everything runs on the
 // network thread; sendMsg may be called from any thread. Kept alive by its pending operations
-// and by every received message not yet handled.
+// and by every received message not yet handled. Reading and writing end apart: a failed write,
+// or a peer that leaves too many replies unread, stops the writing only.
 class NetMessengerServerSession : public std::enable_shared_from_this<NetMessengerServerSession>
 {
 public:
@@ -26,9 +28,16 @@ public:
     // anything is allocated for it.
     static constexpr std::uint32_t MaxPayloadLenBytes = 64u * 1024u * 1024u;
     static constexpr std::size_t HeaderBytes = 8;
+    // Many small frames arrive with one read; a larger buffer is held only for a larger frame.
+    static constexpr std::size_t MinReadBufferBytes = 65536;
+    // Replies written but not yet taken by the peer's side beyond this stop the writing.
+    static constexpr std::uint64_t MaxUnreadReplyBytes = 16u << 20;
+    // A queued reply counts its frame and this much for the entry that holds it.
+    static constexpr std::uint64_t BytesPerReply = 64;
 
     NetMessengerServerSession(boost::asio::ip::tcp::socket socket, boost::asio::io_context& io,
-                              std::shared_ptr<NetMsgInboundQueue> inboundQueue);
+                              std::shared_ptr<NetMsgInboundQueue> inboundQueue,
+                              std::shared_ptr<NetLinkBudget> budget);
     virtual ~NetMessengerServerSession();
 
     NetMessengerServerSession(const NetMessengerServerSession&) = delete;
@@ -42,26 +51,33 @@ public:
 
 private:
     void readMore();
-    // Puts the unread bytes at the start of a buffer of at least capacity bytes.
+    // Gives the read buffer room for the rest of the current frame: more for a large payload, the
+    // first 64 KiB again after one. False, after a line, when the link's budget cannot hold it.
+    bool fitReadBuffer(std::size_t frameRest);
+    // Puts the unread bytes at the start of a buffer of capacity bytes.
     void moveUnreadToFront(std::size_t capacity);
     void onReceived(const boost::system::error_code& ec, std::size_t bytes);
-    // Decodes every complete frame received so far; false once the connection is being closed.
+    // Decodes every complete frame received so far; false once the connection is being closed or
+    // the inbound queue has no room left (reading then waits for resumeReading).
     bool decodeReceived();
     // The header at readBegin; false when it closes the connection.
     bool onRecvHeader();
     void onRecvBody(std::vector<std::unique_ptr<NetMsg>>& decoded);
-    void queueReceived(std::vector<std::unique_ptr<NetMsg>>& decoded);
-    void pushOutgoingNetMsg(std::shared_ptr<NetMsg> msg);
+    // False once the inbound queue is full.
+    bool queueReceived(std::vector<std::unique_ptr<NetMsg>>& decoded, std::uint64_t payloadBytes);
+    void resumeReading();
+    void pushOutgoingNetMsg(const std::shared_ptr<NetMsg>& msg);
     void sendMsgHandler();
     void onSendMsg(const boost::system::error_code& ec, std::size_t bytes);
+    // Drops the replies not yet being written; none is queued from then on.
     void stopWriting();
     // Runs one step of a completion; an exception ends this session only.
     template <typename Step>
     void guarded(const char* doing, Step&& step);
 
     boost::asio::ip::tcp::socket socket;
-    // Received bytes not yet decoded lie in [readBegin, readEnd). Grows to the largest frame
-    // seen and keeps that storage.
+    // Received bytes not yet decoded lie in [readBegin, readEnd). Holds 64 KiB, or the largest
+    // frame being read; what lies above 64 KiB is taken from the link's budget.
     std::unique_ptr<unsigned char[]> readBuffer;
     std::size_t readCapacity = 0;
     std::size_t readBegin = 0;
@@ -71,10 +87,19 @@ private:
     std::uint32_t headerNetMsgID = 0;
     std::uint32_t headerPayloadLen = 0;
     bool connected = false;
-    // Set by a failed write: later replies are dropped instead of piling up.
+    // Set by a failed write or too many unread replies: later replies are dropped.
     bool writingStopped = false;
     std::shared_ptr<NetMsgInboundQueue> inboundQueue;
-    std::deque<std::shared_ptr<NetMsg>> outgoingQueue;
+    std::shared_ptr<NetLinkBudget> budget;
+    // Frames to write, each with what it counts against the limits; the front is being written.
+    struct OutgoingFrame
+    {
+        std::vector<unsigned char> bytes;
+        std::uint64_t counted = 0;
+    };
+    std::deque<OutgoingFrame> outgoingQueue;
+    std::uint64_t unreadReplyBytes = 0;
+    bool writing = false;
     boost::asio::strand<boost::asio::io_context::executor_type> strand;
 };
 

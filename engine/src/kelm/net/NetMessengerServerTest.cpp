@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -276,6 +277,58 @@ public:
     }
 };
 
+// A reply of a given size, all zero bytes.
+class NetMsgLinkBlob : public NetMsg
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgLinkBlob";
+    explicit NetMsgLinkBlob(std::uint32_t size = 0) : size(size) {}
+    std::string getClassName() const override { return std::string(ClassName); }
+    bool toStream(NetMessengerStreamBuffer& buf) const override
+    {
+        for (std::uint32_t i = 0; i < size; ++i)
+            buf << static_cast<unsigned char>(0);
+        return true;
+    }
+
+private:
+    std::uint32_t size;
+};
+
+// Answers with a reply of 1 MiB.
+class NetMsgLinkLargeReply : public NetMsg
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgLinkLargeReply";
+    static std::unique_ptr<NetMsg> New(NetMessengerStreamBuffer& buf)
+    {
+        return newNetMsgFromStream<NetMsgLinkLargeReply>(buf);
+    }
+    std::string getClassName() const override { return std::string(ClassName); }
+    void onMessageArrived() override { replyResults.push_back(reply(std::make_shared<NetMsgLinkBlob>(1u << 20))); }
+};
+
+// Its payload reader holds the network thread until the test lets it go.
+std::atomic<bool> gateEntered = false;
+std::atomic<bool> gateOpen = false;
+class NetMsgLinkGate : public NetMsg
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgLinkGate";
+    static std::unique_ptr<NetMsg> New(NetMessengerStreamBuffer& buf)
+    {
+        return newNetMsgFromStream<NetMsgLinkGate>(buf);
+    }
+    std::string getClassName() const override { return std::string(ClassName); }
+    bool fromStream(NetMessengerStreamBuffer&) override
+    {
+        gateEntered = true;
+        while (!gateOpen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+};
+
 class NetMsgLinkThrowingReader : public NetMsg
 {
 public:
@@ -291,6 +344,8 @@ public:
 constexpr NetMsgID ProbeID = computeNetMsgID(NetMsgLinkProbe::ClassName);
 constexpr NetMsgID TripleReplyID = computeNetMsgID(NetMsgLinkTripleReply::ClassName);
 constexpr NetMsgID ThrowingID = computeNetMsgID(NetMsgLinkThrowingReader::ClassName);
+constexpr NetMsgID LargeReplyID = computeNetMsgID(NetMsgLinkLargeReply::ClassName);
+constexpr NetMsgID GateID = computeNetMsgID(NetMsgLinkGate::ClassName);
 constexpr NetMsgID UnknownID = 0xDEADBEEF;
 
 Bytes probeFrame(std::uint32_t seq)
@@ -313,6 +368,10 @@ protected:
                                                          &NetMsgLinkTripleReply::New);
         ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkThrowingReader::ClassName),
                                                          &NetMsgLinkThrowingReader::New);
+        ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkLargeReply::ClassName),
+                                                         &NetMsgLinkLargeReply::New);
+        ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkGate::ClassName),
+                                                         &NetMsgLinkGate::New);
         (void)::testing::internal::GetCapturedStdout();
     }
 
@@ -320,11 +379,17 @@ protected:
     {
         arrivals.clear();
         replyResults.clear();
+        gateEntered = false;
+        gateOpen = false;
         server = NetMessengerServer::New();
         ASSERT_TRUE(server->isListening()) << stdoutLog.text();
     }
 
-    void TearDown() override { server.reset(); }
+    void TearDown() override
+    {
+        gateOpen = true;
+        server.reset();
+    }
 
     // Runs the main thread's pump until the condition holds or time runs out.
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
@@ -659,10 +724,173 @@ TEST_F(EditorLink, FailedWriteStopsThatSessionsReplies)
 
     server->processReceivedNetMsgs();
     EXPECT_THAT(replyResults, ElementsAre(true, true, true));
-    EXPECT_TRUE(stdoutLog.waitFor("~NetMessengerServerSession: TCP Socket:  Not connected...\n")) << stdoutLog.text();
+    EXPECT_TRUE(stdoutLog.waitFor("~NetMessengerServerSession: TCP Socket: ")) << stdoutLog.text();
     EXPECT_EQ(stdoutLog.count("SOCK onSentMsg Error: "), 1u) << stdoutLog.text();
     EXPECT_EQ(stdoutLog.count("Queue may be garbage?\n"), 1u);
     expectServerStillServes(7);
+}
+
+// A peer sends a request and many frames behind it, and resets without reading. The replies are
+// written after the reset and fail; the frames that had reached the server are still read and handled.
+TEST_F(EditorLink, FailedWriteLeavesReadingOnSoEveryFrameThatArrivedIsHandled)
+{
+    // Frames of 64 KiB: many reads' worth fits in what the system buffers for the server.
+    const auto largeProbes = [](std::uint32_t first, std::uint32_t count) {
+        Bytes stream;
+        for (std::uint32_t seq = first; seq < first + count; ++seq)
+        {
+            Bytes payload;
+            test::appendU32(payload, seq);
+            payload.resize(65536, 0xCD);
+            const Bytes one = test::frame(ProbeID, payload);
+            stream.insert(stream.end(), one.begin(), one.end());
+        }
+        return stream;
+    };
+    constexpr std::size_t frameBytes = 8 + 65536;
+    EditorClient editor(Transport::TCP, port);
+    // Read at full speed first, so that the system gives the connection a large receive window.
+    constexpr std::uint32_t warmUp = 128;
+    ASSERT_TRUE(editor.send(largeProbes(1, warmUp)));
+    ASSERT_TRUE(pumpUntilArrivals(warmUp));
+    ASSERT_TRUE(editor.send(test::frame(TripleReplyID)));
+    ASSERT_TRUE(waitUntilQueued());
+    // The network thread is held in a payload reader, so what follows waits in the system.
+    ASSERT_TRUE(editor.send(test::frame(GateID)));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!gateEntered && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(gateEntered);
+    const std::size_t sent = editor.sendWhatFits(largeProbes(warmUp + 1, 64));
+    std::this_thread::sleep_for(50ms);
+    const int waiting = editor.unacknowledged();
+    ASSERT_GE(waiting, 0);
+    const auto reached = static_cast<std::uint32_t>((sent - static_cast<std::size_t>(waiting)) / frameBytes);
+    ASSERT_GT(reached, 4u) << "more than a few reads' worth waits in the server's system";
+    editor.reset();
+    server->processReceivedNetMsgs();
+    EXPECT_THAT(replyResults, ElementsAre(true, true, true));
+    gateOpen = true;
+
+    // The session ends once reading has ended and its messages are handled.
+    ASSERT_TRUE(pumpUntil([&] { return stdoutLog.count("~NetMessengerServerSession: ") == 1; }, 20s))
+        << stdoutLog.text();
+    server->processReceivedNetMsgs();
+    // The system may have taken a little more before the reset; nothing of what it took is lost.
+    const std::vector<std::uint32_t> seqs = arrivedSeqs();
+    EXPECT_GE(seqs.size(), warmUp + reached);
+    for (std::uint32_t i = 0; i < seqs.size(); ++i)
+        ASSERT_EQ(seqs[i], i + 1);
+    EXPECT_EQ(stdoutLog.count("SOCK onSentMsg Error: "), 1u) << stdoutLog.text();
+    expectServerStillServes(1000);
+}
+
+// A peer that shuts only its reading side takes what is written until its system's buffers are full,
+// so no write fails; past the limit of unread replies nothing more is written to it, while its frames
+// and other peers are served on.
+TEST_F(EditorLink, PeerLeavingRepliesUnreadIsNoLongerWrittenToPastTheLimitAndIsStillServed)
+{
+    EditorClient silent(Transport::TCP, port);
+    silent.shutdownReading();
+    // 1 MiB each: more than the limit and what the two systems buffer together.
+    constexpr std::size_t requests = 40;
+    for (std::size_t i = 0; i < requests; ++i)
+        ASSERT_TRUE(silent.send(test::frame(LargeReplyID)));
+    ASSERT_TRUE(silent.send(probeFrame(1)));
+    ASSERT_TRUE(pumpUntilArrivals(1)) << stdoutLog.text();
+    EXPECT_EQ(replyResults.size(), requests);
+    // 40 MiB of replies are encoded on the network thread first: slow on a loaded machine.
+    ASSERT_TRUE(stdoutLog.waitFor("Nothing more is written to this connection; its frames are still read and "
+                                  "handled...\n",
+                                  30s))
+        << stdoutLog.text();
+    const std::string out = stdoutLog.text();
+    EXPECT_THAT(out, HasSubstr(", and a reply of 1048584 bytes would pass the limit of 16777216 bytes for one "
+                               "connection\n"));
+    EXPECT_EQ(stdoutLog.count("leaves "), 1u) << "said once";
+    EXPECT_THAT(out, Not(HasSubstr("SOCK onSentMsg Error")));
+
+    ASSERT_TRUE(silent.send(test::concat({test::frame(LargeReplyID), probeFrame(2)})));
+    ASSERT_TRUE(pumpUntilArrivals(2));
+    EXPECT_EQ(stdoutLog.count("leaves "), 1u);
+    expectServerStillServes(3);
+}
+
+// The payload buffers of frames being received come out of one budget for all connections: a frame
+// beyond what is left closes its own connection, the others are served on, and a connection that
+// ends gives its share back.
+TEST_F(EditorLink, FramesBeingReceivedShareOneBudgetAndOneBeyondItClosesOnlyItsConnection)
+{
+    const auto largeFrameStart = [](std::uint32_t seq) {
+        Bytes header;
+        test::appendU32(header, ProbeID);
+        test::appendU32(header, NetMessengerServerSession::MaxPayloadLenBytes);
+        return test::concat({probeFrame(seq), header});
+    };
+    // Each holds the largest frame less the 64 KiB every connection has: four fit in 256 MiB.
+    std::vector<std::unique_ptr<EditorClient>> holders;
+    for (std::uint32_t seq = 1; seq <= 4; ++seq)
+    {
+        holders.push_back(std::make_unique<EditorClient>(Transport::TCP, port));
+        ASSERT_TRUE(holders.back()->send(largeFrameStart(seq)));
+        ASSERT_TRUE(pumpUntilArrivals(seq));
+    }
+    EditorClient fifth(Transport::TCP, port);
+    ASSERT_TRUE(fifth.send(largeFrameStart(5)));
+    EXPECT_TRUE(fifth.readsEndOfFile());
+    EXPECT_THAT(stdoutLog.text(),
+                HasSubstr("with Payload len of 67108864 bytes, more than the 262144 bytes left of the 268435456 the "
+                          "editor link's connections may buffer together\nClosing socket, nothing more is read from "
+                          "it...\n"));
+    for (const auto& holder : holders)
+        EXPECT_FALSE(holder->readsEndOfFile(10ms));
+    expectServerStillServes(6);
+
+    holders.front()->close();
+    ASSERT_TRUE(stdoutLog.waitFor("asio.misc:2. End of file\n", 30s));
+    EditorClient sixth(Transport::TCP, port);
+    ASSERT_TRUE(sixth.send(largeFrameStart(7)));
+    ASSERT_TRUE(pumpUntil([] { return arrivals.back().seq == 7; }));
+    EXPECT_FALSE(sixth.readsEndOfFile(200ms));
+    EXPECT_EQ(stdoutLog.count("the editor link's connections may buffer together"), 1u);
+}
+
+// While the messages waiting for the main loop pass their limit, the connections stop reading (the
+// peer's writes wait); once the loop takes them, reading goes on and nothing is lost.
+TEST_F(EditorLink, ReadingWaitsWhileTheMainLoopHasTooMuchWaitingAndNothingIsLost)
+{
+    // 64 KiB payloads: 2300 of them hold more than the 128 MiB limit.
+    constexpr std::uint32_t count = 2300;
+    EditorClient editor(Transport::TCP, port);
+    std::thread writer([&] {
+        for (std::uint32_t seq = 1; seq <= count; ++seq)
+        {
+            Bytes payload;
+            test::appendU32(payload, seq);
+            payload.resize(65536, 0xAB);
+            if (!editor.send(test::frame(ProbeID, payload)))
+                return;
+        }
+    });
+    const auto queued = [this] {
+        const auto queue = server->getInboundQueue();
+        const std::lock_guard lock(queue->mutex);
+        return queue->container.size();
+    };
+    // Each counts its payload and 256 bytes, 65,792: 2040 fit in 128 MiB, the 2041st passes it and
+    // reading stops there.
+    constexpr std::size_t limitPassedAt = 2041;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (queued() < limitPassedAt && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(queued(), limitPassedAt);
+    EXPECT_TRUE(pumpUntilArrivals(count, 30s)) << arrivals.size();
+    writer.join();
+    const std::vector<std::uint32_t> seqs = arrivedSeqs();
+    ASSERT_EQ(seqs.size(), count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        ASSERT_EQ(seqs[i], i + 1);
 }
 
 } // namespace

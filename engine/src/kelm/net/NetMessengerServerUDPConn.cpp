@@ -6,6 +6,7 @@
 #include "net/NetMessengerStreamBuffer.h"
 
 #include <boost/asio/error.hpp>
+#include <boost/asio/post.hpp>
 #include <fmt/format.h>
 
 #include <iostream>
@@ -50,7 +51,8 @@ void NetMessengerServerUDPConn::onRecvDatagram(const boost::system::error_code& 
     {
         try
         {
-            decodeDatagram(bytes);
+            if (!decodeDatagram(bytes))
+                return;
         }
         catch (const std::exception& e)
         {
@@ -72,7 +74,7 @@ void NetMessengerServerUDPConn::onRecvDatagram(const boost::system::error_code& 
         receiveNext();
 }
 
-void NetMessengerServerUDPConn::decodeDatagram(std::size_t bytes)
+bool NetMessengerServerUDPConn::decodeDatagram(std::size_t bytes)
 {
     // Read afresh from each datagram: nothing of an earlier one is reused.
     NetMessengerStreamBuffer datagram(recvBuffer.data(), bytes, false);
@@ -85,11 +87,20 @@ void NetMessengerServerUDPConn::decodeDatagram(std::size_t bytes)
         std::cout << fmt::format("NetMessengerServerUDPConn::onRecvBody()... Received bad header info... Server "
                                  "state may be corrupt...\nreceived byte data is: {:s}...\n",
                                  datagram.toString());
-        return;
+        return true;
     }
     msg->setSession(nullptr);
-    const std::lock_guard lock(inboundQueue->mutex);
-    inboundQueue->container.push(std::move(msg));
+    std::vector<std::unique_ptr<NetMsg>> received;
+    received.push_back(std::move(msg));
+    // Called on the main thread once it has taken the messages out; datagrams sent meanwhile wait
+    // in the socket, or are dropped by the system when it is full.
+    auto resume = [self = shared_from_this()] {
+        boost::asio::post(self->socket.get_executor(), [self] {
+            if (self->socket.is_open())
+                self->receiveNext();
+        });
+    };
+    return inboundQueue->pushReceived(received, bytes - NetMessengerServerSession::HeaderBytes, std::move(resume));
 }
 
 } // namespace Kelm

@@ -35,7 +35,8 @@ public:
 private:
     void receiveNext();
     void onRecvDatagram(const boost::system::error_code& ec, std::size_t bytes);
-    void decodeDatagram(std::size_t bytes);
+    // False when the inbound queue has no room left: receiving then waits until it has.
+    bool decodeDatagram(std::size_t bytes);
 
     boost::asio::ip::udp::socket socket;
     boost::asio::ip::udp::endpoint senderEndpoint;
