@@ -1,0 +1,48 @@
+# Writes the ctest file of one GoogleTest executable's suites (see varlo_add_test_suites): cmake -P with
+# EXECUTABLE, PREFIX, OUTPUT, WORKING_DIRECTORY, and optionally CASE_TIMEOUT and ENVIRONMENT.
+execute_process(COMMAND ${EXECUTABLE} --gtest_list_tests
+  WORKING_DIRECTORY ${WORKING_DIRECTORY}
+  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
+if(NOT status EQUAL 0)
+  file(REMOVE ${OUTPUT})
+  message(FATAL_ERROR "${EXECUTABLE} --gtest_list_tests failed (${status}):\n${listing}${errors}")
+endif()
+
+# Suites are the unindented lines ("Suite." or "Prefix/Suite/0.  # TypeParam = ..."), their cases the indented
+# ones under them. A suite whose cases are all disabled runs none of them, as a case-by-case run would.
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+set(suite "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
+    set(suite "${CMAKE_MATCH_1}")
+    list(APPEND suites "${suite}")
+    set(cases_${suite} 0)
+    set(enabled_${suite} 0)
+  elseif(suite AND line MATCHES "^  ([^ ]+)")
+    math(EXPR cases_${suite} "${cases_${suite}} + 1")
+    if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_" AND NOT suite MATCHES "(^|/)DISABLED_")
+      math(EXPR enabled_${suite} "${enabled_${suite}} + 1")
+    endif()
+  endif()
+endforeach()
+
+set(script "")
+foreach(suite IN LISTS suites)
+  set(name "${PREFIX}${suite}")
+  string(APPEND script "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n")
+  set(properties "WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]")
+  if(ENVIRONMENT)
+    string(APPEND properties " ENVIRONMENT [==[${ENVIRONMENT}]==]")
+  endif()
+  if(CASE_TIMEOUT)
+    math(EXPR timeout "${CASE_TIMEOUT} * ${cases_${suite}}")
+    string(APPEND properties " TIMEOUT ${timeout}")
+  endif()
+  if(enabled_${suite} EQUAL 0)
+    string(APPEND properties " DISABLED TRUE")
+  endif()
+  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ${properties})\n")
+endforeach()
+file(WRITE ${OUTPUT} "${script}")
