@@ -8,6 +8,7 @@
 #include "model/ModelParserAssimp.h"
 #include "model/ModelParserOBJ.h"
 #include "model/ModelParserVRML.h"
+#include "model/SkinDefaults.h"
 
 #include <GL/glew.h>
 #include <fmt/core.h>
@@ -155,10 +156,12 @@ void ManagerModelMultiplicity::loadModelDataSharedAsync_impl(ModelDataShared** p
     load->key = key;
     load->path = path;
     load->request = {place, std::move(onLoaded)};
-    // The reader gets the path as the caller wrote it.
-    load->stop = ModelLoadWorkers::start([load, path, scale, shading](const std::atomic<bool>& stop) {
-        getModelDataSharedFromFileAsync_impl(load, path, scale, shading, stop);
-    });
+    // The reader gets the path as the caller wrote it, and the skin defaults of the engine asking now.
+    load->stop = ModelLoadWorkers::start(
+        [load, path, scale, shading, defaults = SkinDefaults::ofRunningEngine()](const std::atomic<bool>& stop) {
+            const SkinDefaults::Scope scope(*defaults);
+            getModelDataSharedFromFileAsync_impl(load, path, scale, shading, stop);
+        });
     const std::lock_guard lock(pendingLoadsMutex);
     pendingLoads.push_back(std::move(load));
 }

@@ -1,14 +1,20 @@
 #include "model/ManagerModelMultiplicity.h"
 
+#include "core/EngineViewTestSupport.h"
 #include "core/GridObjTestSupport.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/ScratchDirectory.h"
+#include "gl/ManagerLight.h"
+#include "gl/ManagerOpenGLState.h"
+#include "gl/ManagerShader.h"
+#include "gl/ManagerTex.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelLoadWorkers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -373,4 +379,103 @@ TEST_F(ModelManager, AFileKeptForAWaitingDuplicateGoesWhenThatRequestIsWithdrawn
     EXPECT_THAT(captured([&] { afresh.request(cubePath()); }), Not(HasSubstr("You are async loading")));
     EXPECT_THAT(pumpUntilCompleted(), HasSubstr("Async ID count of " + cubePath() + " is 1...\n"));
     EXPECT_EQ(waiting.arrivals, 0);
+}
+
+namespace
+{
+
+// How far this process's descriptors on a file have read it: the largest position, or -1 when
+// none is open. Read from /proc, which shares no lock or atomic with the reading thread, so that
+// waiting on it orders nothing between the two threads for ThreadSanitizer.
+long long furthestReadOf(const std::filesystem::path& file)
+{
+    long long furthest = -1;
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", error))
+    {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(fd.path(), linkError) != file)
+            continue;
+        std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+        std::string key;
+        long long position = 0;
+        if (info >> key >> position && key == "pos:")
+            furthest = std::max(furthest, position);
+    }
+    return furthest;
+}
+
+// Waits until the file has been read to its end, or read well past a format probe and closed: from
+// then on the reader asks no more whether to stop and goes on to build the model's skins. False
+// when that did not happen within a minute.
+bool waitUntilReadToItsEnd(const std::filesystem::path& file)
+{
+    const auto size = static_cast<long long>(std::filesystem::file_size(file));
+    constexpr long long pastAnyProbe = 256 * 1024;
+    long long seen = -1;
+    for (int wait = 0; wait < 60000; ++wait)
+    {
+        const long long now = furthestReadOf(file);
+        if (now >= size || (now < 0 && seen > pastAnyProbe))
+            return true;
+        seen = std::max(seen, now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// The managers a view's start makes afresh, in its order, and its shutdown ends.
+void startEngineManagers()
+{
+    ManagerOpenGLState::init();
+    ManagerShader::init();
+    ManagerShader::init_from_GLContext_Owning_Thread();
+    ManagerLight::init();
+    ManagerModelMultiplicity::init();
+    ManagerTex::init();
+}
+
+void shutDownEngineManagers()
+{
+    ManagerModelMultiplicity::shutdown();
+    ManagerLight::shutdown();
+    ManagerTex::shutdown();
+    ManagerShader::shutdown();
+}
+
+} // namespace
+
+// A reset while a model file is read: the reading thread, past its last look at the stop request,
+// goes on building the first engine's model, skins and all, while the next engine's managers start.
+// What a new skin starts from (the GL path, the default program, the white and default textures) is
+// taken from the engine that asked, when it asked; read from the managers themselves it races with
+// their new start, which ThreadSanitizer reports (the test runs there).
+TEST(ModelLoadingAcrossAReset, TheReadingThreadTouchesNothingOfTheManagersThatStartMeanwhile)
+{
+    Kelm::testing::ScratchDirectory dir("reset_while_loading");
+    const std::filesystem::path file = std::filesystem::absolute(dir.path("grid.obj"));
+    ASSERT_TRUE(test::writeGridObj(file.string(), 150));
+    const test::WindowlessEngine engine;
+    ModelDataShared* data = nullptr;
+    int arrivals = 0;
+    bool resetAfterTheRead = false;
+    const std::string output = test::captured([&] {
+        startEngineManagers();
+        ManagerModelMultiplicity::loadModelDataSharedAsync(&data, file.string(), Vector(1, 1, 1), mstSMOOTH,
+                                                           [&arrivals] { ++arrivals; });
+        resetAfterTheRead = waitUntilReadToItsEnd(file);
+        shutDownEngineManagers();
+        startEngineManagers();
+        for (int wait = 0; wait < 12000 && ModelLoadWorkers::countUnfinished() != 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        (void)ManagerModelMultiplicity::completeAsyncLoads();
+        shutDownEngineManagers();
+    });
+    EXPECT_TRUE(resetAfterTheRead);
+    EXPECT_EQ(ModelLoadWorkers::countUnfinished(), 0u);
+    // Abandoned while it was still building: the reset came in the window between the read and the end.
+    EXPECT_THAT(output, HasSubstr("ManagerModelMultiplicity dropped the load of '" + file.string() +
+                                  "' that its engine abandoned...\n"));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(arrivals, 0);
 }

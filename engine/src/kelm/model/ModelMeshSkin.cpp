@@ -5,9 +5,8 @@
 #include "gl/KelmOpenGLErrors.h"
 #include "gl/ManagerLight.h"
 #include "gl/ManagerOpenGLState.h"
-#include "gl/ManagerShader.h"
-#include "gl/ManagerTex.h"
 #include "model/ManagerModelMultiplicity.h"
+#include "model/SkinDefaults.h"
 
 #include <fmt/core.h>
 
@@ -39,7 +38,7 @@ void glCheck(int tag, const std::source_location& caller = std::source_location:
 void ModelMeshSkin::setDefaults()
 {
     delete shader;
-    shader = ManagerOpenGLState::isGL32OrGreater() ? ManagerShader::getDefaultShaderCopy() : nullptr;
+    shader = SkinDefaults::newLitShader();
     shadingType = MESH_SHADING_TYPE::mstNOTINITIALIZED;
     glPrimType = GL_TRIANGLES;
     lineWidth = 1.0f;
@@ -55,7 +54,7 @@ void ModelMeshSkin::setDefaults()
     diffuse = kelmColor4f(0.75f, 0.75f, 0.75f, 1.0f);
     specular = kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     color = kelmColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    shininess = ManagerOpenGLState::isGL32OrGreater() ? 1000.0f : 128.0f;
+    shininess = SkinDefaults::onShaderPath() ? 1000.0f : 128.0f;
     showNormals = false;
     normalLength = 1.0f;
     normalLineWidth = 1.0f;
@@ -63,7 +62,7 @@ void ModelMeshSkin::setDefaults()
     visible = true;
 }
 
-ModelMeshSkin::ModelMeshSkin() : ModelMeshSkin(ManagerTex::getDefaultWhiteTexture()) {}
+ModelMeshSkin::ModelMeshSkin() : ModelMeshSkin(SkinDefaults::whiteTexture()) {}
 
 ModelMeshSkin::ModelMeshSkin(const Tex& tex)
 {

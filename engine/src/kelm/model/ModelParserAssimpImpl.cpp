@@ -11,6 +11,7 @@
 #include "model/ModelMeshRenderData.h"
 #include "model/ModelMeshRenderDataGenerator.h"
 #include "model/ModelMeshSkin.h"
+#include "model/SkinDefaults.h"
 #include "model/ModelParser.h"
 
 #include <assimp/DefaultIOSystem.h>
@@ -323,7 +324,7 @@ void ModelParserAssimpImpl::loadMaterialSkin(ModelMeshSkin& skin, const aiMateri
             fmt::print("WARNING: {:s} Failed to load texture:\n   {:s}\n   from ASSIMP parser... Make sure file exists "
                        "and\n   path is correct.\n   Using DEFAULT TEX instead - it will look ugly!\n\n",
                        sourceLocationToString(), absolutePath(fileName));
-            texture = ManagerTex::getDefaultTexture();
+            texture = SkinDefaults::defaultTexture();
         }
         skin.getTextures().push_back(*texture);
     }

@@ -8,6 +8,7 @@
 #include "model/ModelMeshDataShared.h"
 #include "model/ModelMeshRenderDataGenerator.h"
 #include "model/ModelMeshSkin.h"
+#include "model/SkinDefaults.h"
 
 #include <fmt/core.h>
 
@@ -408,7 +409,7 @@ ModelDataShared* ModelParserOBJ::parse()
             diffuse = {1, 1, 1};
             const Tex texture = ManagerTex::loadTexAsync(directory + material.diffuseMap, 0, 0, true, GL_RGBA, GL_RGBA,
                                                          GL_UNSIGNED_BYTE)
-                                    .value_or(ManagerTex::getDefaultTexture());
+                                    .value_or(SkinDefaults::defaultTexture());
             std::vector<Tex>& textures = skin.getTextures();
             if (textures.empty())
                 textures.push_back(texture);

@@ -6,6 +6,7 @@
 #include "model/ModelMesh.h"
 #include "model/ModelMeshDataShared.h"
 #include "model/ModelMeshRenderDataGenerator.h"
+#include "model/SkinDefaults.h"
 
 #include <fmt/core.h>
 
@@ -61,7 +62,7 @@ ModelDataShared* ModelParserVRML::parse()
     for (const std::int32_t corner : shape.getCornerIndices())
         generator->indices.push_back(static_cast<std::uint32_t>(corner));
 
-    ModelMeshSkin skin(requestTexture(shape.getTextureNames().front()).value_or(ManagerTex::getDefaultTexture()));
+    ModelMeshSkin skin(requestTexture(shape.getTextureNames().front()).value_or(SkinDefaults::defaultTexture()));
     skin.setMeshShadingType(shadingType == mstSMOOTH || shadingType == mstAUTO ? mstSMOOTH : mstFLAT);
     skin.setColor(1, 1, 1, 1);
     const bool normalMap = addCompanionMaps(skin);
