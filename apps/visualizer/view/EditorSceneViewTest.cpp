@@ -16,7 +16,11 @@
 #include "messages/NetMsgUpdateInWorldScatterersPolyline.h"
 #include "core/ScratchDirectory.h"
 #include "gui/WOImGui.h"
+#include "model/Model.h"
+#include "model/ModelMeshSkin.h"
+#include "scene/WO.h"
 #include "scene/WOAntennaLoc.h"
+#include "scene/WorldContainer.h"
 #include "view/VuTovkTestSupport.h"
 
 #include <GL/glew.h>
@@ -91,6 +95,35 @@ void sendEditorScene(GLViewVuTovk& view)
     view.readDxfFile(test::repositoryPath("apps/visualizer/gui/testdata/site.dxf"));
 }
 
+// The pieces of the editor's scene that the view does not hold after sendEditorScene, by name: a
+// message the view refused would otherwise leave its piece out of the run unnoticed.
+std::vector<std::string> editorScenePiecesMissing(const GLViewVuTovk& v)
+{
+    std::vector<std::string> missing;
+    const auto need = [&](bool present, const char* piece) {
+        if (!present)
+            missing.emplace_back(piece);
+    };
+    need(v.runway != nullptr, "runway");
+    need(v.locCourseArray != nullptr, "localizer course array");
+    need(v.locClearanceArray != nullptr, "localizer clearance array");
+    need(v.gsArray != nullptr, "glide slope");
+    need(v.vorAntenna != nullptr, "VOR");
+    need(v.scatterers.size() == 2 && std::all_of(v.scatterers.begin(), v.scatterers.end(), [](const WO* plates) {
+             return plates->getModel()->getSkin(0).isShowingNormals();
+         }),
+         "two plate sets with their normals shown");
+    need(!v.wireScatterers.empty(), "wire");
+    bool sweepRays = false;
+    const WorldContainer& world = *v.getWorldContainer();
+    for (std::size_t i = 0; i < world.size(); ++i)
+        sweepRays = sweepRays || world.at(i)->getLabel().find("SweepRay") != std::string::npos;
+    need(sweepRays, "sweep rays");
+    need(!v.flightPathRibbons.empty(), "ribbon");
+    need(!v.dxfPolylineWOs.empty(), "DXF drawing");
+    return missing;
+}
+
 void showModelType(const char* type)
 {
     NetMsgSetModelType message;
@@ -106,6 +139,56 @@ int programsInContext()
         programs += glIsProgram(name) == GL_TRUE ? 1 : 0;
     return programs;
 }
+
+// While it lives, counts the programs and shaders the context is asked to make and the programs it is
+// asked to bind, through GLEW's entry points: a program made, bound and let go within one frame leaves
+// no trace in the context's state between frames.
+class ShaderProgramCallCounter
+{
+public:
+    ShaderProgramCallCounter()
+        : createProgram(__glewCreateProgram), createShader(__glewCreateShader), useProgram(__glewUseProgram)
+    {
+        counting = this;
+        __glewCreateProgram = &countedCreateProgram;
+        __glewCreateShader = &countedCreateShader;
+        __glewUseProgram = &countedUseProgram;
+    }
+    ~ShaderProgramCallCounter()
+    {
+        __glewCreateProgram = createProgram;
+        __glewCreateShader = createShader;
+        __glewUseProgram = useProgram;
+        counting = nullptr;
+    }
+    ShaderProgramCallCounter(const ShaderProgramCallCounter&) = delete;
+    ShaderProgramCallCounter& operator=(const ShaderProgramCallCounter&) = delete;
+
+    int made = 0;
+    int bound = 0;
+
+private:
+    static GLuint GLAPIENTRY countedCreateProgram()
+    {
+        ++counting->made;
+        return counting->createProgram();
+    }
+    static GLuint GLAPIENTRY countedCreateShader(GLenum stage)
+    {
+        ++counting->made;
+        return counting->createShader(stage);
+    }
+    static void GLAPIENTRY countedUseProgram(GLuint program)
+    {
+        counting->bound += program != 0 ? 1 : 0;
+        counting->useProgram(program);
+    }
+
+    static inline ShaderProgramCallCounter* counting = nullptr;
+    PFNGLCREATEPROGRAMPROC createProgram;
+    PFNGLCREATESHADERPROC createShader;
+    PFNGLUSEPROGRAMPROC useProgram;
+};
 
 std::size_t glErrorReports(const std::string& printed)
 {
@@ -135,9 +218,13 @@ TEST_P(WholeSceneOnEachPath, StockAndEditorBuiltScenesDrawWithoutAGLError)
     const std::string startUp = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(ManagerWindowing::windowExists()) << startUp;
 
+    std::vector<std::string> missingPieces{"the editor's scene, never sent"};
     const std::vector<std::function<void(FramedVuTovk&)>> stages = {
         [](FramedVuTovk&) {},
-        [](FramedVuTovk& v) { sendEditorScene(v); },
+        [&](FramedVuTovk& v) {
+            sendEditorScene(v);
+            missingPieces = editorScenePiecesMissing(v);
+        },
         [](FramedVuTovk&) { showModelType("glideslope"); },
         [](FramedVuTovk&) { showModelType("vor"); },
         [](FramedVuTovk& v) {
@@ -172,11 +259,15 @@ TEST_P(WholeSceneOnEachPath, StockAndEditorBuiltScenesDrawWithoutAGLError)
         if (v.frames > 900)
             v.kelmShutdownEngine();
     };
+    std::optional<ShaderProgramCallCounter> programCalls;
+    if (fixedFunction)
+        programCalls.emplace();
     ::testing::internal::CaptureStdout();
     (void)view->runMainLoop();
     const std::string printed = ::testing::internal::GetCapturedStdout();
     view->onFrame = nullptr;
     ASSERT_EQ(stage, stages.size()) << printed;
+    EXPECT_EQ(missingPieces, std::vector<std::string>{});
     const auto firstReport = printed.find("OpenGL Debug Callback Event Info");
     EXPECT_EQ(glErrorReports(printed), 0u)
         << (firstReport == std::string::npos ? std::string() : printed.substr(firstReport, 600));
@@ -185,6 +276,8 @@ TEST_P(WholeSceneOnEachPath, StockAndEditorBuiltScenesDrawWithoutAGLError)
     {
         EXPECT_EQ(framesWithAProgram, 0);
         EXPECT_EQ(programsLeft, 0);
+        EXPECT_EQ(programCalls->made, 0);
+        EXPECT_EQ(programCalls->bound, 0);
         EXPECT_EQ(startUp.find("Compiling Shader"), std::string::npos);
     }
     ::testing::internal::CaptureStdout();
