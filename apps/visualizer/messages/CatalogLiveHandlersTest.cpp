@@ -202,8 +202,11 @@ TEST_P(CatalogUnderHostilePayloads, EveryMessageIsHandledOrRefusedAndTheViewServ
         watchdog.watch("the frame after " + className);
         runHostileTestFrame(*view);
     }
+    // Over the link now, as an editor sends: one more message, then a cube asked for and answered.
     watchdog.watch("an editor's request after every message");
-    EXPECT_TRUE(test::servesAfter(*view, {}));
+    const NetMsgID firstCode =
+        ManagerSerializableNetMsgMap::getNetMsgIDFromClassName(std::string(registrations.front().className));
+    EXPECT_TRUE(test::servesAfter(*view, {test::frame(firstCode, Bytes(64, 0))}));
     watchdog.watch("deleting the view");
     view.reset();
     watchdog.watch("");
