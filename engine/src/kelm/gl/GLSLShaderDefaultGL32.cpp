@@ -65,7 +65,7 @@ GLSLShaderDefaultGL32::GLSLShaderDefaultGL32(GLSLShaderDataShared* shared) : GLS
 
 GLSLShaderDefaultGL32::~GLSLShaderDefaultGL32() = default;
 
-GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::clone() const { return cloneOf(*this); }
+GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::clone() const { return cloneSharingTwins(*this); }
 
 GLSLShaderDefaultGL32::TwinKind GLSLShaderDefaultGL32::twinKindFor(const ModelMeshSkin& skin)
 {
@@ -94,9 +94,9 @@ std::string GLSLShaderDefaultGL32::twinFragmentPath(bool matte) const
 
 GLSLShaderDefaultGL32* GLSLShaderDefaultGL32::twin(const TwinKind& kind)
 {
-    if (const auto found = twins.find(kind); found != twins.end())
+    if (const auto found = twins->find(kind); found != twins->end())
         return found->second.get();
-    auto& made = twins[kind];
+    auto& made = (*twins)[kind];
     const std::string fragmentPath = twinFragmentPath(kind.matte);
     if (fragmentPath.empty())
         return nullptr;

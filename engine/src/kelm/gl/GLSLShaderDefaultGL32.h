@@ -59,6 +59,14 @@ public:
 protected:
     // The lit uniforms and attributes on a program whose fragment file differs.
     static GLSLShaderDataShared* loadProgram(const char* fragmentFile);
+    // A copy that draws through the source's twins: a scene of many copies of one default then binds
+    // the same few twin objects draw after draw, not a twin of each copy's own scattered in memory.
+    template <typename T> static T* cloneSharingTwins(const T& source)
+    {
+        T* copy = cloneOf(source);
+        static_cast<GLSLShaderDefaultGL32&>(*copy).twins = static_cast<const GLSLShaderDefaultGL32&>(source).twins;
+        return copy;
+    }
 
 private:
     // Which twin draws: matte or lit, for how many lights, with or without the shadow lookup.
@@ -78,7 +86,8 @@ private:
     const GLSLShaderDefaultGL32& boundShader() const { return twinBound == nullptr ? *this : *twinBound; }
     GLSLShaderDefaultGL32& boundShader() { return twinBound == nullptr ? *this : *twinBound; }
 
-    std::map<TwinKind, std::unique_ptr<GLSLShaderDefaultGL32>> twins;
+    using Twins = std::map<TwinKind, std::unique_ptr<GLSLShaderDefaultGL32>>;
+    std::shared_ptr<Twins> twins = std::make_shared<Twins>();
     GLSLShaderDefaultGL32* twinBound = nullptr;
 };
 

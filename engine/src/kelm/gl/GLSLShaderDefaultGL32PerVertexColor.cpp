@@ -11,6 +11,9 @@ GLSLShaderDefaultGL32PerVertexColor* GLSLShaderDefaultGL32PerVertexColor::New()
 
 GLSLShaderDefaultGL32PerVertexColor::~GLSLShaderDefaultGL32PerVertexColor() = default;
 
-GLSLShaderDefaultGL32PerVertexColor* GLSLShaderDefaultGL32PerVertexColor::clone() const { return cloneOf(*this); }
+GLSLShaderDefaultGL32PerVertexColor* GLSLShaderDefaultGL32PerVertexColor::clone() const
+{
+    return cloneSharingTwins(*this);
+}
 
 } // namespace Kelm

@@ -11,6 +11,6 @@ GLSLShaderDefaultGL32SingleColor* GLSLShaderDefaultGL32SingleColor::New()
 
 GLSLShaderDefaultGL32SingleColor::~GLSLShaderDefaultGL32SingleColor() = default;
 
-GLSLShaderDefaultGL32SingleColor* GLSLShaderDefaultGL32SingleColor::clone() const { return cloneOf(*this); }
+GLSLShaderDefaultGL32SingleColor* GLSLShaderDefaultGL32SingleColor::clone() const { return cloneSharingTwins(*this); }
 
 } // namespace Kelm
