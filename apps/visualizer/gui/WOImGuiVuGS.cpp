@@ -23,7 +23,7 @@ namespace
 
 constexpr double kRadiansPerDegree = 0.01745329238474369;
 
-GLViewVuTovk& view() { return *ManagerGLView::getGLViewT<GLViewVuTovk>(); }
+GLViewVuTovk& vuTovkView() { return *ManagerGLView::getGLViewT<GLViewVuTovk>(); }
 
 bool inputDouble(const char* label, double& value, double step, double fastStep)
 {
@@ -100,7 +100,7 @@ void WOImGuiVuGS::drawTerrainTab()
     }
     if (ImGui::CollapsingHeader("Terrain"))
     {
-        GLViewVuTovk& v = view();
+        GLViewVuTovk& v = vuTovkView();
         if (ImGui::SliderFloat("Exaggerate Z", &v.terrainHeightScale, 0.25f, 250, "%.3f"))
             v.reapplyTerrainHeightScale();
     }
@@ -110,7 +110,7 @@ void WOImGuiVuGS::drawTerrainTab()
 
 void WOImGuiVuGS::orbitCamera() const
 {
-    Camera* camera = view().getCamera();
+    Camera* camera = vuTovkView().getCamera();
     if (camera == nullptr)
         return;
     camera->setPosition(orbitPosition(azimuthDeg, elevationDeg, distance, offset, setback, height));
@@ -126,7 +126,7 @@ void WOImGuiVuGS::drawDxfPlotterTab()
         browser = std::make_unique<FileBrowser>();
         browser->SetTypeFilters({".dxf"});
     }
-    GLViewVuTovk& v = view();
+    GLViewVuTovk& v = vuTovkView();
     if (ImGui::CollapsingHeader("Plot") && ImGui::Button("Open File"))
         browser->Open();
     if (ImGui::CollapsingHeader("Reference"))

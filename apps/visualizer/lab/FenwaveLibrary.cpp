@@ -33,7 +33,7 @@ LoadedLibrary& library()
     return loaded;
 }
 
-void waitForOneCharacter()
+void waitForOneLibraryCharacter()
 {
     std::fflush(stdout);
     (void)std::getchar();
@@ -69,7 +69,7 @@ void loadOnce()
         const char* reason = ::dlerror();
         std::cout << "could not load the dynamic library" << std::endl;
         std::cout << (reason ? reason : "") << std::endl;
-        waitForOneCharacter();
+        waitForOneLibraryCharacter();
     }
 }
 
@@ -79,7 +79,7 @@ template <typename Function> Function lookUp(const char* name)
     if (symbol == nullptr)
     {
         std::cout << "could not locate the function" << std::endl;
-        waitForOneCharacter();
+        waitForOneLibraryCharacter();
     }
     return reinterpret_cast<Function>(symbol);
 }

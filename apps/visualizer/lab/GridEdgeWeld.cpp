@@ -171,7 +171,7 @@ private:
     std::int32_t latest = 0;
 };
 
-Kelm::Vector positionOf(const MeshVertex& v) { return {v.x, v.y, v.z}; }
+Kelm::Vector weldPositionOf(const MeshVertex& v) { return {v.x, v.y, v.z}; }
 
 } // namespace
 
@@ -218,7 +218,7 @@ bool GridEdgeWeld::weld(const MeshVertex* vertices, int count, const MeshSampleG
 
     for (int j = 0; j < count; ++j)
     {
-        const Kelm::Vector p = positionOf(vertices[j]);
+        const Kelm::Vector p = weldPositionOf(vertices[j]);
         const EdgePlace place = placeOnGrid(p, grid, axes, reach);
         std::int32_t index = 0;
         if (place.placement == Placement::Off)

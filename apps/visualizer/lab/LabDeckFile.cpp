@@ -14,7 +14,7 @@ namespace
 
 // Lines split at line feeds; a carriage return stays with its line, a final line feed makes no
 // empty line.
-std::vector<std::string> splitLines(const std::string& bytes)
+std::vector<std::string> deckLines(const std::string& bytes)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -56,7 +56,7 @@ bool LabDeckFile::pointFlightProfileAt(const std::string& deckPath, const std::s
         return false;
     }
     std::vector<std::string> lines =
-        splitLines(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        deckLines(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     in.close();
 
     for (std::size_t i = 0; i < lines.size(); ++i)

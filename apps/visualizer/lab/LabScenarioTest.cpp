@@ -29,7 +29,7 @@ std::string contentsOf(const std::string& path)
     return text.str();
 }
 
-void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeScenarioFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 class LabFiles : public Kelm::test::InScratchWorkDirectory
 {
@@ -99,16 +99,16 @@ TEST_F(LabFiles, ScenarioRowsAndTheSaveScenario)
 
 TEST_F(LabFiles, DeckEditPointsTheFirstFlightProfileAtTheGridFile)
 {
-    write("temp.dat", "comment\r\nFP\r\nA F K F\r\n0 0 0\r\n3000 0 -100\r\n140\r\nEN\r\n");
+    writeScenarioFile("temp.dat", "comment\r\nFP\r\nA F K F\r\n0 0 0\r\n3000 0 -100\r\n140\r\nEN\r\n");
     ASSERT_TRUE(Kelm::LabDeckFile::pointFlightProfileAt("temp.dat", "scenarioG.flt"));
     EXPECT_EQ(contentsOf("temp.dat"), "comment\r\nFP\r\nU\tf\tf\tfront\n0.0\t0.0   0.0\n./scenarioG.flt\nEN\r\n");
 
     const std::string untouched = "comment\nfp\nA\nB\nC\nD\nSECOND\nEN\n";
-    write("lower.dat", untouched);
+    writeScenarioFile("lower.dat", untouched);
     ASSERT_TRUE(Kelm::LabDeckFile::pointFlightProfileAt("lower.dat", "g.flt"));
     EXPECT_EQ(contentsOf("lower.dat"), untouched);
 
-    write("twice.dat", "FP\n1\n2\n3\n4\nFP\n5\n6\n7\n8");
+    writeScenarioFile("twice.dat", "FP\n1\n2\n3\n4\nFP\n5\n6\n7\n8");
     ASSERT_TRUE(Kelm::LabDeckFile::pointFlightProfileAt("twice.dat", "g.flt"));
     EXPECT_EQ(contentsOf("twice.dat"), "FP\nU\tf\tf\tfront\n0.0\t0.0   0.0\n./g.flt\nFP\n5\n6\n7\n8\n");
 }
@@ -116,7 +116,7 @@ TEST_F(LabFiles, DeckEditPointsTheFirstFlightProfileAtTheGridFile)
 TEST_F(LabFiles, DeckEditFailuresLeaveTheDeckAndSayWhy)
 {
     const std::string shortDeck = "FP\nA F K F\n0 0 0\nEN\n";
-    write("short.dat", shortDeck);
+    writeScenarioFile("short.dat", shortDeck);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(Kelm::LabDeckFile::pointFlightProfileAt("short.dat", "g.flt"));
     EXPECT_FALSE(Kelm::LabDeckFile::pointFlightProfileAt("missing.dat", "g.flt"));

@@ -18,7 +18,7 @@ namespace
 using namespace catalog_test;
 using CatalogReaders = RegisteredCatalog;
 
-std::string commonLines(std::string_view className)
+std::string wireCommonLines(std::string_view className)
 {
     return "NetMsg:\n   Specific Subclass is: '" + std::string(className) + "', NetMsgID is " +
            std::to_string(ManagerSerializableNetMsgMap::getNetMsgIDFromClassName(std::string(className))) + "\n";
@@ -56,7 +56,7 @@ TEST_F(CatalogReaders, ValuesThePayloadLacksReadAsZeroAndTrailingBytesChangeNoth
         SCOPED_TRACE(std::string(c.className) + ", " + std::to_string(c.payload.size()) + " payload bytes");
         const Decoded received = decode(c.className, c.payload);
         ASSERT_NE(received.msg, nullptr);
-        EXPECT_EQ(received.msg->toString(), commonLines(c.className) + c.text);
+        EXPECT_EQ(received.msg->toString(), wireCommonLines(c.className) + c.text);
     }
 }
 

@@ -24,7 +24,7 @@ using Vertex = MGLTrackingRibbon::Vertex;
 Vector positionOf(const Vertex& v) { return Vector(v.position[0], v.position[1], v.position[2]); }
 Vector normalOf(const Vertex& v) { return Vector(v.normal[0], v.normal[1], v.normal[2]); }
 
-::testing::AssertionResult near(const Vector& actual, const Vector& expected, float tolerance = 1e-5f)
+::testing::AssertionResult ribbonNear(const Vector& actual, const Vector& expected, float tolerance = 1e-5f)
 {
     if ((actual - expected).magnitude() <= tolerance)
         return ::testing::AssertionSuccess();
@@ -107,10 +107,10 @@ TEST_F(RibbonGeometry, StraightPathLiesFlatAndStandsOnEdgeWhenRolled90)
         {
             SCOPED_TRACE(i);
             const Vector p(50.0f * static_cast<float>(i), 0, 5);
-            EXPECT_TRUE(near(positionOf(v[2 * i]), p + c.side * 10));
-            EXPECT_TRUE(near(positionOf(v[2 * i + 1]), p - c.side * 10));
-            EXPECT_TRUE(near(normalOf(v[2 * i]), c.up));
-            EXPECT_TRUE(near(normalOf(v[2 * i + 1]), c.up));
+            EXPECT_TRUE(ribbonNear(positionOf(v[2 * i]), p + c.side * 10));
+            EXPECT_TRUE(ribbonNear(positionOf(v[2 * i + 1]), p - c.side * 10));
+            EXPECT_TRUE(ribbonNear(normalOf(v[2 * i]), c.up));
+            EXPECT_TRUE(ribbonNear(normalOf(v[2 * i + 1]), c.up));
         }
     }
 }
@@ -123,8 +123,8 @@ TEST_F(RibbonGeometry, PathAlongTheUpVectorTakesXAsReference)
     add(*ribbon, Vector(0, 0, 0));
     add(*ribbon, Vector(0, 0, 100));
     const std::vector<Vertex>& v = ribbon->getRibbon().getVertices();
-    EXPECT_TRUE(near(positionOf(v[0]), Vector(0, -10, 0)));
-    EXPECT_TRUE(near(positionOf(v[1]), Vector(0, 10, 0)));
+    EXPECT_TRUE(ribbonNear(positionOf(v[0]), Vector(0, -10, 0)));
+    EXPECT_TRUE(ribbonNear(positionOf(v[1]), Vector(0, 10, 0)));
 }
 
 TEST_F(RibbonGeometry, RepeatedPointWithin1e5IsDroppedAndALargerStepIsKept)
@@ -150,11 +150,11 @@ TEST_F(RibbonGeometry, EleventhPointExtendsInsteadOfRebuilding)
     const MGLTrackingRibbon& model = ribbon->getRibbon();
     const std::vector<Vertex>& v = model.getVertices();
     for (std::size_t i = 0; i < 20; ++i)
-        EXPECT_TRUE(near(positionOf(v[i]), positionOf(tenth[i]), 0)) << "vertex " << i;
-    EXPECT_TRUE(near(positionOf(v[18]), Vector(90, 10, 0))) << "the tenth point's frame is unchanged";
-    EXPECT_TRUE(near(positionOf(v[20]), Vector(80, 10, 0)));
-    EXPECT_TRUE(near(positionOf(v[21]), Vector(100, 10, 0)));
-    EXPECT_TRUE(near(normalOf(v[20]), Vector(0, 0, 1)));
+        EXPECT_TRUE(ribbonNear(positionOf(v[i]), positionOf(tenth[i]), 0)) << "vertex " << i;
+    EXPECT_TRUE(ribbonNear(positionOf(v[18]), Vector(90, 10, 0))) << "the tenth point's frame is unchanged";
+    EXPECT_TRUE(ribbonNear(positionOf(v[20]), Vector(80, 10, 0)));
+    EXPECT_TRUE(ribbonNear(positionOf(v[21]), Vector(100, 10, 0)));
+    EXPECT_TRUE(ribbonNear(normalOf(v[20]), Vector(0, 0, 1)));
     EXPECT_EQ(std::vector<std::uint8_t>(v[21].colour, v[21].colour + 4), (std::vector<std::uint8_t>{1, 2, 3, 4}))
         << "the sample colour, its alpha included";
     const std::vector<std::uint32_t> block(model.getIndices().begin() + 54, model.getIndices().begin() + 60);
@@ -170,7 +170,7 @@ TEST_F(RibbonGeometry, WithoutAutoRebuildPointsAreCollectedWithoutGeometry)
     add(*ribbon, Vector(10, 0, 0));
     const MGLTrackingRibbon& model = ribbon->getRibbon();
     EXPECT_EQ(model.getSamples().size(), 2u);
-    EXPECT_TRUE(near(positionOf(model.getVertices()[0]), Vector(0, 0, 0), 0)) << "never written";
+    EXPECT_TRUE(ribbonNear(positionOf(model.getVertices()[0]), Vector(0, 0, 0), 0)) << "never written";
 }
 
 // Playback on the frame clock, as the view's frames run it, until the ribbon's progress reaches its
@@ -217,8 +217,8 @@ TEST_F(RibbonGeometry, PlaybackRunsToTheEndAndAZeroDurationEndsAtOnce)
             }
             if (rider != nullptr)
             {
-                EXPECT_TRUE(near(follower->getPosition(), Vector(110, 0, 2))) << name << ": at the last point";
-                EXPECT_TRUE(near(follower->getLookDirection(), Vector(1, 0, 0))) << name << ": along the path";
+                EXPECT_TRUE(ribbonNear(follower->getPosition(), Vector(110, 0, 2))) << name << ": at the last point";
+                EXPECT_TRUE(ribbonNear(follower->getLookDirection(), Vector(1, 0, 0))) << name << ": along the path";
             }
         }
     }

@@ -24,7 +24,7 @@ using Kelm::WOAntennaLoc;
 namespace
 {
 
-const std::vector<float> threeElements{0, 0, 0, 0, 3, 0, 0, -5, 0};
+const std::vector<float> threeLocElements{0, 0, 0, 0, 3, 0, 0, -5, 0};
 
 class LocalizerArrayTest : public ::testing::Test
 {
@@ -68,7 +68,7 @@ protected:
     Kelm::test::VuTovkPtr view;
 };
 
-void expectColour(const Kelm::kelmColor4f& c, float r, float g, float b, float a)
+void expectLocColour(const Kelm::kelmColor4f& c, float r, float g, float b, float a)
 {
     EXPECT_EQ(c.r, r);
     EXPECT_EQ(c.g, g);
@@ -81,7 +81,7 @@ void expectColour(const Kelm::kelmColor4f& c, float r, float g, float b, float a
 TEST_F(LocalizerArrayTest, BuildsMastsSymbolsLineEndsPlateAndLineInOrder)
 {
     std::string printed;
-    auto array = newArray(threeElements, 3, &printed);
+    auto array = newArray(threeLocElements, 3, &printed);
     EXPECT_EQ(printed.rfind("Elements: 9\n", 0), 0u) << "the float count, not the element count: " << printed;
     EXPECT_EQ(array->elementCount, 3);
     EXPECT_EQ(layout(*array), "mmmsssoopl");
@@ -97,7 +97,7 @@ TEST_F(LocalizerArrayTest, BuildsMastsSymbolsLineEndsPlateAndLineInOrder)
     const Kelm::BoundingBox& box = array->getModel()->getBoundingBox();
     EXPECT_EQ(box.getMin().y, -5.0f);
     EXPECT_EQ(box.getMax().y, 3.0f);
-    expectColour(array->getChildren().at(9)->getModel()->getSkin(0).getAmbient(), 1, 0, 0, 0.5f);
+    expectLocColour(array->getChildren().at(9)->getModel()->getSkin(0).getAmbient(), 1, 0, 0, 0.5f);
 
     // A later move carries every child, the line's ends included.
     array->setPosition(Vector(50, 0, 0));
@@ -126,19 +126,19 @@ TEST_F(LocalizerArrayTest, DegenerateListsBuildNoPlateAndIgnoreAPartialTriple)
 // plate; the symbols and the line keep theirs, and a rebuild brings back the builder's red line.
 TEST_F(LocalizerArrayTest, RecoloursMastsAndPlateAndRebuildsAtANewHeight)
 {
-    auto array = newArray(threeElements, 3);
+    auto array = newArray(threeLocElements, 3);
     array->setPosition(Vector(50, 0, 0));
     array->setColor(Kelm::kelmColor4ub(std::uint8_t{255}, std::uint8_t{128}, std::uint8_t{0}, std::uint8_t{255}));
     for (int i = 0; i < 3; ++i)
     {
         const Kelm::ModelMeshSkin& mast = array->getChildren().at(static_cast<std::size_t>(i))->getModel()->getSkin(0);
-        expectColour(mast.getAmbient(), 0.99609375f, 0.5f, 0, 0.99609375f);
-        expectColour(mast.getDiffuse(), 0.99609375f, 0.5f, 0, 0.99609375f);
+        expectLocColour(mast.getAmbient(), 0.99609375f, 0.5f, 0, 0.99609375f);
+        expectLocColour(mast.getDiffuse(), 0.99609375f, 0.5f, 0, 0.99609375f);
     }
-    expectColour(plateSkin(*array).getAmbient(), 0.99609375f, 0.5f, 0, 0.99609375f);
-    expectColour(plateSkin(*array).getDiffuse(), 0.99609375f, 0.5f, 0, 0.99609375f);
+    expectLocColour(plateSkin(*array).getAmbient(), 0.99609375f, 0.5f, 0, 0.99609375f);
+    expectLocColour(plateSkin(*array).getDiffuse(), 0.99609375f, 0.5f, 0, 0.99609375f);
     array->setLineColor(Kelm::kelmColor4ub(std::uint8_t{0}, std::uint8_t{64}, std::uint8_t{128}, std::uint8_t{255}));
-    expectColour(array->getChildren().at(9)->getModel()->getSkin(0).getAmbient(), 0, 0.25f, 0.5f, 0.99609375f);
+    expectLocColour(array->getChildren().at(9)->getModel()->getSkin(0).getAmbient(), 0, 0.25f, 0.5f, 0.99609375f);
 
     for (int pass = 0; pass < 2; ++pass)
     {
@@ -150,6 +150,6 @@ TEST_F(LocalizerArrayTest, RecoloursMastsAndPlateAndRebuildsAtANewHeight)
         EXPECT_EQ(array->getChildren().at(5)->getPosition(), Vector(50, -5, 4.1f));
         EXPECT_EQ(array->getChildren().at(8)->getPosition(), Vector(50, 0, -4));
         EXPECT_EQ(array->getPosition(), Vector(50, 0, 0));
-        expectColour(array->getChildren().at(9)->getModel()->getSkin(0).getAmbient(), 1, 0, 0, 0.5f);
+        expectLocColour(array->getChildren().at(9)->getModel()->getSkin(0).getAmbient(), 1, 0, 0, 0.5f);
     }
 }

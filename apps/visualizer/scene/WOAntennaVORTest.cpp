@@ -14,7 +14,7 @@ using Kelm::WOAntennaVOR;
 namespace
 {
 
-void expectNear(const Vector& a, const Vector& b, float tolerance)
+void expectVectorNear(const Vector& a, const Vector& b, float tolerance)
 {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
@@ -38,9 +38,9 @@ TEST(VorAntennaTest, PrintsItsUnitBoxAndLoadsBaseAndAntennaAtTheCounterpoiseScal
     ASSERT_TRUE(Kelm::test::waitForModels(*view, *vor));
     ASSERT_NE(vor->getBase()->getModel()->getModelDataShared(), nullptr);
     ASSERT_NE(vor->getAntenna()->getModel()->getModelDataShared(), nullptr);
-    expectNear(vor->getBase()->getModel()->getModelDataSharedScale(), Vector(0.0075150f, 0.0077673f, 0.0564334f),
+    expectVectorNear(vor->getBase()->getModel()->getModelDataSharedScale(), Vector(0.0075150f, 0.0077673f, 0.0564334f),
                1e-7f);
-    expectNear(vor->getAntenna()->getModel()->getModelDataSharedScale(), Vector(0.0075150f, 0.0077673f, 0.1112966f),
+    expectVectorNear(vor->getAntenna()->getModel()->getModelDataSharedScale(), Vector(0.0075150f, 0.0077673f, 0.1112966f),
                1e-7f);
 }
 
@@ -54,11 +54,11 @@ TEST(VorAntennaTest, AntennaStandsOnTheBaseByTheirOwnScales)
     (void)testing::internal::GetCapturedStdout();
     vor->setPosition(Vector(10, 20, 3));
     vor->onUpdateWO();
-    expectNear(vor->getBase()->getPosition(), Vector(10, 20, 3), 1e-6f);
-    expectNear(vor->getAntenna()->getPosition(), Vector(10, 20, 4), 1e-6f);
+    expectVectorNear(vor->getBase()->getPosition(), Vector(10, 20, 3), 1e-6f);
+    expectVectorNear(vor->getAntenna()->getPosition(), Vector(10, 20, 4), 1e-6f);
     vor->setBaseScale(Vector(10, 10, 2));
     vor->setAntennaScale(Vector(10, 10, 6));
     vor->onUpdateWO();
-    expectNear(vor->getBase()->getPosition(), Vector(10, 20, 3), 1e-6f);
-    expectNear(vor->getAntenna()->getPosition(), Vector(10, 20, 7), 1e-6f);
+    expectVectorNear(vor->getBase()->getPosition(), Vector(10, 20, 3), 1e-6f);
+    expectVectorNear(vor->getAntenna()->getPosition(), Vector(10, 20, 7), 1e-6f);
 }

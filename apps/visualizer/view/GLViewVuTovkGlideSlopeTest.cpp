@@ -56,13 +56,13 @@ using test::buildStandInScene;
 using test::newWindowlessVuTovk;
 using Rows = GLViewVuTovk::TerrainRows;
 
-std::string commonLines(const std::string& name)
+std::string gsCommonLines(const std::string& name)
 {
     return "NetMsg:\n   Specific Subclass is: '" + name +
            "', NetMsgID is " + std::to_string(ManagerSerializableNetMsgMap::computeNetMsgID(name)) + "\n";
 }
 
-bool near(const Vector& a, const Vector& b, float tolerance = 1e-3f)
+bool nearVector(const Vector& a, const Vector& b, float tolerance = 1e-3f)
 {
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
 }
@@ -85,17 +85,17 @@ std::size_t occurrences(const std::string& text, const std::string& piece)
 
 bool inWorld(GLViewVuTovk& v, const WO* wo) { return v.getWorldContainer()->contains(wo); }
 
-template <typename M> std::string handled(M& msg)
+template <typename M> std::string handledByGs(M& msg)
 {
     return printedBy([&] { msg.onMessageArrived(); });
 }
 
 // Building models prints lines of the engine's own ahead of the handler's last words.
-testing::AssertionResult endsWith(const std::string& printed, const std::string& tail)
+::testing::AssertionResult endsWith(const std::string& printed, const std::string& tail)
 {
     if (printed.size() >= tail.size() && printed.compare(printed.size() - tail.size(), tail.size(), tail) == 0)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "printed:\n" << printed << "\ndoes not end with:\n" << tail;
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "printed:\n" << printed << "\ndoes not end with:\n" << tail;
 }
 
 // Rows of points x = -10, 0, 10 at the given y, each row at its own height.
@@ -132,8 +132,8 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
 
     NetMsgAppendEditableWOPolyline append;
     append.floats = {0, 0, 0, 10, 0, 0, 99}; // the seventh float is left over
-    EXPECT_TRUE(endsWith(handled(append),
-              commonLines("NetMsgAppendEditableWOPolyline") + "   Payload: 7...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(append),
+              gsCommonLines("NetMsgAppendEditableWOPolyline") + "   Payload: 7...\n\n"));
     ASSERT_EQ(v.editableWirePolylines.size(), 1u);
     WO* first = v.editableWirePolylines[0];
     EXPECT_TRUE(inWorld(v, first));
@@ -146,14 +146,14 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
     EXPECT_FLOAT_EQ(skin.getLineWidth(), 2.0f);
     EXPECT_EQ(first->getPosition(), Vector(0, 0, 0));
 
-    (void)handled(append);
+    (void)handledByGs(append);
     ASSERT_EQ(v.editableWirePolylines.size(), 2u);
     const std::size_t worldBefore = v.getWorldContainer()->size();
     NetMsgClearEditableWOPolyline clear;
-    EXPECT_TRUE(endsWith(handled(clear), commonLines("NetMsgClearEditableWOPolyline") + "\n"));
+    EXPECT_TRUE(endsWith(handledByGs(clear), gsCommonLines("NetMsgClearEditableWOPolyline") + "\n"));
     EXPECT_TRUE(v.editableWirePolylines.empty());
     EXPECT_EQ(v.getWorldContainer()->size(), worldBefore - 2);
-    (void)handled(append);
+    (void)handledByGs(append);
     EXPECT_EQ(v.editableWirePolylines.size(), 1u) << "a new list starts after the clear";
 
     // Raw plates and a raw polyline stand 100 above their coordinates; switching the camera mode
@@ -167,13 +167,13 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
         {
             NetMsgSwitchCameraMode msg;
             msg.floats = corners;
-            EXPECT_TRUE(endsWith(handled(msg), commonLines("NetMsgSwitchCameraMode") + "   Payload: 25...\n\n"));
+            EXPECT_TRUE(endsWith(handledByGs(msg), gsCommonLines("NetMsgSwitchCameraMode") + "   Payload: 25...\n\n"));
         }
         else
         {
             NetMsgCreateRawWO msg;
             msg.floats = corners;
-            EXPECT_TRUE(endsWith(handled(msg), commonLines("NetMsgCreateRawWO") + "   Payload: 25...\n\n"));
+            EXPECT_TRUE(endsWith(handledByGs(msg), gsCommonLines("NetMsgCreateRawWO") + "   Payload: 25...\n\n"));
         }
         ASSERT_EQ(v.getWorldContainer()->size(), before + 1);
         const WO* plates = v.getWorldContainer()->at(before);
@@ -183,7 +183,7 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
     EXPECT_EQ(v.getCamera()->getPosition(), cameraBefore);
     NetMsgCreateRawWOPolyLine raw;
     raw.floats = {0, 0, 0, 1, 1, 1, 2, 2, 2};
-    (void)handled(raw);
+    (void)handledByGs(raw);
     const WO* rawLine = v.getWorldContainer()->at(v.getWorldContainer()->size() - 1);
     EXPECT_EQ(rawLine->getPosition(), Vector(0, 0, 100));
     EXPECT_EQ(rawLine->getLabel(), "");
@@ -195,22 +195,22 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
     {
         v.modelType = type;
         NetMsgEditorWindowOpened opened;
-        EXPECT_TRUE(endsWith(handled(opened), commonLines("NetMsgEditorWindowOpened") + "   Payload: ...\n\n"));
+        EXPECT_TRUE(endsWith(handledByGs(opened), gsCommonLines("NetMsgEditorWindowOpened") + "   Payload: ...\n\n"));
         EXPECT_EQ(v.getCamera()->getPosition(), Vector(0, 0, 200));
-        EXPECT_TRUE(near(v.getCamera()->getModel()->getLookDirection(), Vector(0, 0, -1))) << type;
-        EXPECT_TRUE(near(v.getCamera()->getModel()->getNormalDirection(), normal)) << type;
+        EXPECT_TRUE(nearVector(v.getCamera()->getModel()->getLookDirection(), Vector(0, 0, -1))) << type;
+        EXPECT_TRUE(nearVector(v.getCamera()->getModel()->getNormalDirection(), normal)) << type;
     }
 
     WO* scatterer = test::labelled("editable");
     v.getWorldContainer()->push_back(scatterer);
     v.editableScatterer = scatterer;
     NetMsgEditorWindowClosed closed;
-    EXPECT_TRUE(endsWith(handled(closed), commonLines("NetMsgEditorWindowClosed") + "   Payload: ...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(closed), gsCommonLines("NetMsgEditorWindowClosed") + "   Payload: ...\n\n"));
     EXPECT_EQ(v.editableScatterer, nullptr);
     EXPECT_FALSE(inWorld(v, scatterer));
     EXPECT_TRUE(v.editableWirePolylines.empty());
     // Again with nothing to remove.
-    EXPECT_TRUE(endsWith(handled(closed), commonLines("NetMsgEditorWindowClosed") + "   Payload: ...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(closed), gsCommonLines("NetMsgEditorWindowClosed") + "   Payload: ...\n\n"));
 }
 
 TEST_F(EditorWindowMessages, FrameModeFocusAndImagePlacement)
@@ -229,17 +229,17 @@ TEST_F(EditorWindowMessages, FrameModeFocusAndImagePlacement)
     {
         NetMsgEditorScattererModeSwitched msg;
         msg.mode = c.mode;
-        EXPECT_TRUE(endsWith(handled(msg), std::string("Switching editor coordinate frame to: '") + c.mode + "'...\n" +
-                                    c.axisLine + commonLines("NetMsgEditorScattererModeSwitched") +
+        EXPECT_TRUE(endsWith(handledByGs(msg), std::string("Switching editor coordinate frame to: '") + c.mode + "'...\n" +
+                                    c.axisLine + gsCommonLines("NetMsgEditorScattererModeSwitched") +
                                     "   Payload: " + c.mode + "...\n\n"));
     }
 
     NetMsgEditorGainFocus editorFocus;
-    EXPECT_TRUE(endsWith(handled(editorFocus), commonLines("NetMsgEditorGainFocus") + "   Payload: ...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(editorFocus), gsCommonLines("NetMsgEditorGainFocus") + "   Payload: ...\n\n"));
     EXPECT_TRUE(v.editorFocus);
     EXPECT_FALSE(v.runway->isVisible) << "editor focus hides the runway";
     NetMsgMainGainFocus mainFocus;
-    EXPECT_TRUE(endsWith(handled(mainFocus), commonLines("NetMsgMainGainFocus") + "   Payload: ...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(mainFocus), gsCommonLines("NetMsgMainGainFocus") + "   Payload: ...\n\n"));
     EXPECT_FALSE(v.editorFocus);
     EXPECT_TRUE(v.runway->isVisible);
 
@@ -248,12 +248,12 @@ TEST_F(EditorWindowMessages, FrameModeFocusAndImagePlacement)
     NetMsgSetPlaneOrigin origin;
     origin.position = Vector(100, 0, 0);
     origin.angle = 1.5707964f;
-    EXPECT_TRUE(endsWith(handled(origin),
-              commonLines("NetMsgSetPlaneOrigin") + "   Payload: (100.000, 0.000, 0.000), 1.5708...\n\n"));
-    EXPECT_TRUE(near(v.imagePlane->getPosition(), Vector(0, 100, 0)));
+    EXPECT_TRUE(endsWith(handledByGs(origin),
+              gsCommonLines("NetMsgSetPlaneOrigin") + "   Payload: (100.000, 0.000, 0.000), 1.5708...\n\n"));
+    EXPECT_TRUE(nearVector(v.imagePlane->getPosition(), Vector(0, 100, 0)));
     NetMsgSetPlaneScale scale;
     scale.scale = Vector(200, 50, 1);
-    EXPECT_TRUE(endsWith(handled(scale), commonLines("NetMsgSetPlaneScale") + "   Payload: (200.000, 50.000, 1.000)...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(scale), gsCommonLines("NetMsgSetPlaneScale") + "   Payload: (200.000, 50.000, 1.000)...\n\n"));
     EXPECT_EQ(v.imagePlane->getModel()->getScale(), Vector(2, 0.5f, 1));
 }
 
@@ -263,7 +263,7 @@ TEST_F(GlideSlopeMode, InitLeavesTheArrayAndARunwayAndOneWindow)
     GLViewVuTovk& v = *view;
     const Vector sceneArrayAt = v.gsArray->getPosition();
     NetMsgVuGSInit init;
-    const std::string printed = handled(init);
+    const std::string printed = handledByGs(init);
     EXPECT_NE(printed.find("Course Elements: 9\nClearance Elements: 9\n"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("NetMsgVuGSInit"), std::string::npos) << "the handler prints nothing of its own";
     EXPECT_EQ(v.modelType, 5);
@@ -280,7 +280,7 @@ TEST_F(GlideSlopeMode, InitLeavesTheArrayAndARunwayAndOneWindow)
     EXPECT_EQ(printedBy([&] { v.getWorldContainer()->updateRenderOrder(*v.getCamera()); }), "Full sort!\n");
     v.modelType = 5;
 
-    (void)handled(init);
+    (void)handledByGs(init);
     EXPECT_EQ(v.vugsWindow, window) << "one window however often the mode starts";
     ASSERT_EQ(v.getWorldContainer()->size(), 2u);
 
@@ -301,7 +301,7 @@ TEST_F(GlideSlopeMode, InitLeavesTheArrayAndARunwayAndOneWindow)
     again->offset = 12.5f;
     msg = std::move(again);
     EXPECT_EQ(printedBy([&] { ManagerSerializableNetMsgMap::dispatchNetMsg(msg); }),
-              "Error: Glide slope array does not exist...\n" + commonLines("NetMsgAntGsOffset") +
+              "Error: Glide slope array does not exist...\n" + gsCommonLines("NetMsgAntGsOffset") +
                   "   Payload: Course Offset 12.5m...\n\n");
 }
 
@@ -356,7 +356,7 @@ TEST_F(GlideSlopeMode, FlatTerrainIsGreenAndTheRunwayRunsToTheThresholdRow)
 
     NetMsgVuGSTerrain3D flat;
     flat.terrain = rowsAt({-20, -10, 10}, {3, 3, 3});
-    EXPECT_EQ(handled(flat).find("NetMsg"), std::string::npos) << "the handler prints no text form";
+    EXPECT_EQ(handledByGs(flat).find("NetMsg"), std::string::npos) << "the handler prints no text form";
     ASSERT_NE(v.terrain, nullptr);
     EXPECT_TRUE(inWorld(v, v.terrain));
     for (const auto& colour : meshData(*v.terrain).colors)
@@ -376,13 +376,13 @@ TEST_F(GlideSlopeMode, FlatTerrainIsGreenAndTheRunwayRunsToTheThresholdRow)
               v.pendingDeletions.end());
     EXPECT_TRUE(inWorld(v, v.runway));
     EXPECT_FALSE(v.runway->depthAlways);
-    EXPECT_TRUE(near(v.runway->getPosition(), Vector(0, -300.99826f / 2, 5 - (5 - 1) / 2.0f)));
+    EXPECT_TRUE(nearVector(v.runway->getPosition(), Vector(0, -300.99826f / 2, 5 - (5 - 1) / 2.0f)));
     EXPECT_NEAR(v.runway->getModel()->getModelDataShared()->getBoundingBox().getLengths().x, 300.99826f, 1e-3f);
     EXPECT_EQ(v.vugsGsArray->getPosition().z, 1.0f) << "the array stands on row 0's ground";
     // The runway's axis runs along -y and rises by a towards the threshold.
     const Vector along = v.runway->getModel()->getLookDirection();
-    EXPECT_TRUE(near(along, Vector(0, -std::cos(0.0133325f), -std::sin(0.0133325f)), 1e-4f) ||
-                near(along, Vector(0, std::cos(0.0133325f), std::sin(0.0133325f)), 1e-4f))
+    EXPECT_TRUE(nearVector(along, Vector(0, -std::cos(0.0133325f), -std::sin(0.0133325f)), 1e-4f) ||
+                nearVector(along, Vector(0, std::cos(0.0133325f), std::sin(0.0133325f)), 1e-4f))
         << along.toStringWithPrecision(5);
     // Frames delete the replaced objects once their models are there.
     for (int frame = 0; frame < 3; ++frame)
@@ -430,7 +430,7 @@ TEST_F(HostileInput, EachGivesAnErrorLineAndNoCrash)
     (void)printedBy([&] { v.setTerrain3D(flat); });
     WO* terrainBefore = v.terrain;
 
-    const std::string truncatedDxf = testing::TempDir() + "truncated_" + std::to_string(::getpid()) + ".dxf";
+    const std::string truncatedDxf = ::testing::TempDir() + "truncated_" + std::to_string(::getpid()) + ".dxf";
     std::ofstream(truncatedDxf, std::ios::binary)
         << "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$EXTMIN\r\n 10\r\n0\r\n 20\r\n0\r\n 30\r\n0\r\n  9\r\n$EXTMAX\r\n"
            " 10\r\n100\r\n 20\r\n100\r\n 30\r\n10\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\n"
@@ -494,7 +494,7 @@ TEST_F(HostileInput, EachGivesAnErrorLineAndNoCrash)
     EXPECT_NE(v.terrain, terrainBefore);
     ASSERT_EQ(v.dxfDrawing.dxfPolylines.size(), 1u) << "what the cut drawing holds is read";
     NetMsgVuGSTerrain2D ignored;
-    EXPECT_EQ(handled(ignored), "");
+    EXPECT_EQ(handledByGs(ignored), "");
 }
 
 
@@ -522,7 +522,7 @@ TEST_F(HostileInput, PictureWithoutTheImagePlaneIsReportedAndTheViewServesOn)
 TEST_F(HostileInput, ImagePlaneFileWithoutAMeshLeavesThePlaneEmptyAndTheViewServesOn)
 {
     namespace fs = std::filesystem;
-    const fs::path local = fs::path(testing::TempDir()) / ("varlo_bad_plane_" + std::to_string(::getpid()));
+    const fs::path local = fs::path(::testing::TempDir()) / ("varlo_bad_plane_" + std::to_string(::getpid()));
     const struct
     {
         const char* name;

@@ -42,7 +42,7 @@ namespace Kelm
 namespace
 {
 
-std::string commonLines(std::string_view className)
+std::string handlerCommonLines(std::string_view className)
 {
     return "NetMsg:\n   Specific Subclass is: '" + std::string(className) + "', NetMsgID is " +
            std::to_string(computeNetMsgID(className)) + "\n";
@@ -70,7 +70,7 @@ std::string framesUntilArrived(GLViewVuTovk& view, const WO& wo)
     return printed;
 }
 
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-4f)
+void expectHandlerNear(const Vector& actual, const Vector& expected, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << actual.toStringWithPrecision(5);
     EXPECT_NEAR(actual.y, expected.y, tolerance) << actual.toStringWithPrecision(5);
@@ -116,12 +116,12 @@ TEST_F(VuTovkHandlers, GlideSlopeArrayTakesSetbackOffsetAnglesAndElements)
 
     NetMsgAntGsSetback setback;
     setback.setback = 30;
-    expectEndsWith(handled(setback), commonLines("NetMsgAntGsSetback") + "   Payload: Course Setback 30m...\n\n");
+    expectEndsWith(handled(setback), handlerCommonLines("NetMsgAntGsSetback") + "   Payload: Course Setback 30m...\n\n");
     EXPECT_EQ(gs.getPosition(), Vector(-30, 20, 0));
 
     NetMsgAntGsOffset offset;
     offset.offset = -7.5f;
-    expectEndsWith(handled(offset), commonLines("NetMsgAntGsOffset") + "   Payload: Course Offset -7.5m...\n\n");
+    expectEndsWith(handled(offset), handlerCommonLines("NetMsgAntGsOffset") + "   Payload: Course Offset -7.5m...\n\n");
     EXPECT_EQ(gs.getPosition(), Vector(-30, -7.5f, 0));
 
     NetMsgAntGsArrayRotationDeg rotation;
@@ -152,7 +152,7 @@ TEST_F(VuTovkHandlers, LocalizerMainHeightsStandEachArrayAtHalfItsMasts)
     NetMsgAntLocMainHeight heights;
     heights.course = 3;
     heights.clearance = 5;
-    expectEndsWith(handled(heights), commonLines("NetMsgAntLocMainHeight") + "   Payload: Course3 Clearance: 5...\n\n");
+    expectEndsWith(handled(heights), handlerCommonLines("NetMsgAntLocMainHeight") + "   Payload: Course3 Clearance: 5...\n\n");
     WOAntennaLoc& course = *view->locCourseArray;
     WOAntennaLoc& clearance = *view->locClearanceArray;
     EXPECT_EQ(course.getPosition(), Vector(50, 0, 1.5f)) << "x and y where the scene put it";
@@ -176,7 +176,7 @@ TEST_F(VuTovkHandlers, LocalizerOffsetsAndSetbacksFromTheRunwaysEnd)
     NetMsgAntLocOffset offset;
     offset.course = 4;
     offset.clearance = -6;
-    expectEndsWith(handled(offset), commonLines("NetMsgAntLocOffset") + "   Payload: Course4 Clearance: -6...\n\n");
+    expectEndsWith(handled(offset), handlerCommonLines("NetMsgAntLocOffset") + "   Payload: Course4 Clearance: -6...\n\n");
     EXPECT_EQ(view->locCourseArray->getPosition(), Vector(50, 4, 2));
     EXPECT_EQ(view->locClearanceArray->getPosition(), Vector(0, -6, 3));
 
@@ -184,7 +184,7 @@ TEST_F(VuTovkHandlers, LocalizerOffsetsAndSetbacksFromTheRunwaysEnd)
     setback.course = 300;
     setback.clearance = 320;
     expectEndsWith(handled(setback),
-                   commonLines("NetMsgAntLocSetback") + "   Payload: Course300 Clearence: 320...\n\n");
+                   handlerCommonLines("NetMsgAntLocSetback") + "   Payload: Course300 Clearence: 320...\n\n");
     EXPECT_EQ(view->locCourseArray->getPosition(), Vector(-(375 + 300), 4, 2));
     EXPECT_EQ(view->locClearanceArray->getPosition(), Vector(-(375 + 320), -6, 3));
 }
@@ -205,8 +205,8 @@ TEST_F(VuTovkHandlers, RebuiltArraysKeepPlaceAndTurnAndStepApartWhenTheyMeet)
     rotation.course = 0.5f;
     rotation.clearance = 1.0f;
     expectEndsWith(handled(rotation),
-                   commonLines("NetMsgAntLocArrayRot") + "   Payload: Course0.5 Clearance: 1...\n\n");
-    expectNear(lookOf(*view->locCourseArray), Vector(std::cos(0.5f), std::sin(0.5f), 0), 1e-6f);
+                   handlerCommonLines("NetMsgAntLocArrayRot") + "   Payload: Course0.5 Clearance: 1...\n\n");
+    expectHandlerNear(lookOf(*view->locCourseArray), Vector(std::cos(0.5f), std::sin(0.5f), 0), 1e-6f);
 
     struct Case
     {
@@ -230,7 +230,7 @@ TEST_F(VuTovkHandlers, RebuiltArraysKeepPlaceAndTurnAndStepApartWhenTheyMeet)
         NetMsgAntLocElementPositions elements;
         elements.clearanceElements = {0, 0, 0, 0, 2, 0};
         expectEndsWith(handled(elements),
-                  commonLines("NetMsgAntLocElementPositions") + "   Payload: 0...\n   Clearance: 2...\n\n");
+                  handlerCommonLines("NetMsgAntLocElementPositions") + "   Payload: 0...\n   Clearance: 2...\n\n");
 
         WOAntennaLoc& course = *view->locCourseArray;
         WOAntennaLoc& clearance = *view->locClearanceArray;
@@ -248,9 +248,9 @@ TEST_F(VuTovkHandlers, RebuiltArraysKeepPlaceAndTurnAndStepApartWhenTheyMeet)
         EXPECT_EQ(clearance.elementCount, 2);
         EXPECT_EQ(mastHeight(clearance, 0), 4) << "twice the old z";
         EXPECT_EQ(course.getPosition(), c.course);
-        expectNear(clearance.getPosition(), c.clearanceAfter, 1e-5f);
-        expectNear(lookOf(course), Vector(std::cos(0.5f), std::sin(0.5f), 0), 1e-6f);
-        expectNear(lookOf(clearance), Vector(std::cos(1.0f), std::sin(1.0f), 0), 1e-6f);
+        expectHandlerNear(clearance.getPosition(), c.clearanceAfter, 1e-5f);
+        expectHandlerNear(lookOf(course), Vector(std::cos(0.5f), std::sin(0.5f), 0), 1e-6f);
+        expectHandlerNear(lookOf(clearance), Vector(std::cos(1.0f), std::sin(1.0f), 0), 1e-6f);
         expectColour(mastColour(clearance), 0, byte128, byte255);
         EXPECT_EQ(course.getLabel(), "antenna course");
         EXPECT_EQ(clearance.getLabel(), "Ant Clearance");
@@ -281,8 +281,8 @@ TEST_F(VuTovkHandlers, GlideSlopeModeElementsAreRebasedOnTheSecondElement)
     const Vector worldElements[] = {Vector(0, 0, 2), Vector(10, 5, 4), Vector(20, 10, 8)};
     for (std::size_t i = 0; i < 3; ++i)
     {
-        expectNear(array->courseElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3));
-        expectNear(array->clearanceElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3));
+        expectHandlerNear(array->courseElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3));
+        expectHandlerNear(array->clearanceElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3));
     }
 
     // Glide-slope mode's own array, standing at the origin, moves the same way.
@@ -309,14 +309,14 @@ TEST_F(VuTovkHandlers, RunwayIsReplacedForANewLengthOrWidthAndKeepsItsVisibility
         return [value, text](GLViewVuTovk&) {
             NetMsgRunwayLength msg;
             msg.length = value;
-            expectEndsWith(handled(msg), commonLines("NetMsgRunwayLength") + "   Payload: " + text + "...\n\n");
+            expectEndsWith(handled(msg), handlerCommonLines("NetMsgRunwayLength") + "   Payload: " + text + "...\n\n");
         };
     };
     const auto width = [](float value, const char* text) {
         return [value, text](GLViewVuTovk&) {
             NetMsgRunwayWidth msg;
             msg.width = value;
-            expectEndsWith(handled(msg), commonLines("NetMsgRunwayWidth") + "   Payload: " + text + "...\n\n");
+            expectEndsWith(handled(msg), handlerCommonLines("NetMsgRunwayWidth") + "   Payload: " + text + "...\n\n");
         };
     };
     // In order, each on the runway the one before left.
@@ -335,8 +335,8 @@ TEST_F(VuTovkHandlers, RunwayIsReplacedForANewLengthOrWidthAndKeepsItsVisibility
         c.send(*view);
         WORunway* runway = view->runway;
         ASSERT_NE(runway, old);
-        expectNear(runway->getModel()->getBoundingBox().getLengths(), c.lengths);
-        expectNear(runway->getPosition(), c.position);
+        expectHandlerNear(runway->getModel()->getBoundingBox().getLengths(), c.lengths);
+        expectHandlerNear(runway->getPosition(), c.position);
         EXPECT_EQ(runway->isVisible, !c.hiddenBefore);
         EXPECT_EQ(runway->endLabel1->isVisible, !c.hiddenBefore) << "its children too";
         EXPECT_EQ(runway->endLabel1->getText(), "09") << "a new runway's numbers";
@@ -355,7 +355,7 @@ TEST_F(VuTovkHandlers, RunwayIsReplacedForANewLengthOrWidthAndKeepsItsVisibility
 
     NetMsgRunwayHeading heading;
     heading.headingDeg = 270;
-    expectEndsWith(handled(heading), commonLines("NetMsgRunwayHeading") + "   Payload: 270...\n\n");
+    expectEndsWith(handled(heading), handlerCommonLines("NetMsgRunwayHeading") + "   Payload: 270...\n\n");
     EXPECT_EQ(view->runway->endLabel1->getText(), "27");
     EXPECT_EQ(view->runway->endLabel2->getText(), "9");
 }
@@ -367,7 +367,7 @@ TEST_F(VuTovkHandlers, VORStateWaitsForTheRebuiltBaseAndTheLatestStateWins)
     NetMsgCounterpoise counterpoise;
     counterpoise.counterpoise = 100;
     const std::string rebuilt = handled(counterpoise);
-    const std::string text = commonLines("NetMsgCounterpoise") + "   Payload: ...\n\n";
+    const std::string text = handlerCommonLines("NetMsgCounterpoise") + "   Payload: ...\n\n";
     EXPECT_EQ(rebuilt.rfind(text + " VOR BBox size is", 0), 0u) << "the text first, without the value: " << rebuilt;
     WOAntennaVOR* vor = view->vorAntenna;
     ASSERT_FALSE(GLViewVuTovk::modelsHaveArrived(*vor)) << "the new base loads on later frames";
@@ -383,7 +383,7 @@ TEST_F(VuTovkHandlers, VORStateWaitsForTheRebuiltBaseAndTheLatestStateWins)
         return msg;
     };
     const auto stateText = [](const char* cpsHeight, const char* ground) {
-        return commonLines("NetMsgAntVORState") + "   Payload: \nNorth: 30\nEast: 40\nHeight: 6\nGround: " + ground +
+        return handlerCommonLines("NetMsgAntVORState") + "   Payload: \nNorth: 30\nEast: 40\nHeight: 6\nGround: " + ground +
                "\nCps Height: " + cpsHeight + "\nCps Radius: 10\n\n";
     };
     const auto superseded = state(9, 9);
@@ -397,12 +397,12 @@ TEST_F(VuTovkHandlers, VORStateWaitsForTheRebuiltBaseAndTheLatestStateWins)
         << arrived;
     EXPECT_EQ(arrived.find("Cps Height: 9"), std::string::npos) << "a later state replaced it: " << arrived;
     EXPECT_EQ(view->vorAntenna, vor);
-    expectNear(vor->getBase()->getModel()->getScale(), Vector(5, 5, 2));
-    expectNear(vor->getAntenna()->getModel()->getScale(), Vector(5, 5, 6));
+    expectHandlerNear(vor->getBase()->getModel()->getScale(), Vector(5, 5, 2));
+    expectHandlerNear(vor->getAntenna()->getModel()->getScale(), Vector(5, 5, 6));
 
     const auto raised = state(4, 3);
     expectEndsWith(handled(*raised), "VOR Position is: (40.000, 30.000, 7.000)\n" + stateText("4", "3"));
-    expectNear(vor->getPosition(), Vector(40, 30, 7));
+    expectHandlerNear(vor->getPosition(), Vector(40, 30, 7));
 }
 
 // The DME's box is its 5.92836 m mast: the given foot lifts by half of it.
@@ -411,8 +411,8 @@ TEST_F(VuTovkHandlers, DMEStandsOnTheGivenFoot)
     NetMsgDMEPosition dme;
     dme.position = Vector(10, -20, 3);
     expectEndsWith(handled(dme),
-                   commonLines("NetMsgDMEPosition") + "   Payload: DME Ant Pos (m)(10.000, -20.000, 3.000)...\n\n");
-    expectNear(view->dmeAntenna->getPosition(), Vector(10, -20, 3 + 5.92836f / 2));
+                   handlerCommonLines("NetMsgDMEPosition") + "   Payload: DME Ant Pos (m)(10.000, -20.000, 3.000)...\n\n");
+    expectHandlerNear(view->dmeAntenna->getPosition(), Vector(10, -20, 3 + 5.92836f / 2));
 }
 
 TEST_F(VuTovkHandlers, UnknownModelTypeAndUnits)
@@ -420,7 +420,7 @@ TEST_F(VuTovkHandlers, UnknownModelTypeAndUnits)
     NetMsgSetModelType type;
     type.modelType = "radar";
     const std::string printed = handled(type);
-    const std::string text = commonLines("NetMsgSetModelType") + "   Payload: radar...\n\n";
+    const std::string text = handlerCommonLines("NetMsgSetModelType") + "   Payload: radar...\n\n";
     const auto error = printed.find("Error: Invalid Model Type.\n");
     ASSERT_NE(error, std::string::npos) << printed;
     EXPECT_EQ(printed.find(text), printed.size() - text.size()) << printed;
@@ -443,7 +443,7 @@ TEST_F(VuTovkHandlers, UnknownModelTypeAndUnits)
                                 0),
                   0u)
             << printed;
-        expectEndsWith(printed, commonLines("NetMsgUpdateUnit") + "   Unit: " + std::to_string(c.unit) + "...\n\n");
+        expectEndsWith(printed, handlerCommonLines("NetMsgUpdateUnit") + "   Unit: " + std::to_string(c.unit) + "...\n\n");
         EXPECT_EQ(view->unit, c.unit);
         EXPECT_NEAR(view->worldGrid->getModel()->getBoundingBox().getLengths().x / 100, c.spacing, 1e-3f);
     }

@@ -35,7 +35,7 @@ std::vector<std::string> linesOf(const std::string& path)
     return lines;
 }
 
-std::size_t occurrences(const std::string& text, const std::string& piece)
+std::size_t occurrencesOf(const std::string& text, const std::string& piece)
 {
     std::size_t count = 0;
     for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
@@ -137,7 +137,7 @@ TEST_F(VuTovkLab, SaveWritesTheGridRunsTheLibraryAndShowsTheSurface)
     deck.insert(deck.begin() + at + 1, {"U\tf\tf\tfront", "0.0\t0.0   0.0", "./scenarioG.flt"});
     EXPECT_EQ(linesOf("temp.dat"), deck);
 
-    EXPECT_EQ(occurrences(out, "Generate complete.\n"), 1u) << out;
+    EXPECT_EQ(occurrencesOf(out, "Generate complete.\n"), 1u) << out;
     EXPECT_NE(out.find("Parse check: " + firstMagnitudeOf("scratch/temp.out") + "\n"), std::string::npos) << out;
     for (const char* line :
          {"WOIsoSurface Constructor\n", "Beginning IsoSurface Generation!!!!\n\n\n",

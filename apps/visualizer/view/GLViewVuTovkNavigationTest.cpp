@@ -32,14 +32,14 @@ namespace Kelm
 namespace
 {
 
-std::string printedBy(const std::function<void()>& action)
+std::string printedByNavigation(const std::function<void()>& action)
 {
     ::testing::internal::CaptureStdout();
     action();
     return ::testing::internal::GetCapturedStdout();
 }
 
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-3f)
+void expectNearVector(const Vector& actual, const Vector& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -146,7 +146,7 @@ TEST_F(VuTovkNavigation, ListingFollowsModelTypeFocusAndVisibility)
 TEST_F(VuTovkNavigation, ListingOfAViewWithoutTheSceneSaysWhatIsMissing)
 {
     std::vector<GLViewVuTovk::ViewableWO> list;
-    const std::string printed = printedBy([&] { view->getCurrentlyViewableWOs(list); });
+    const std::string printed = printedByNavigation([&] { view->getCurrentlyViewableWOs(list); });
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(printed.starts_with("Error: ")) << printed;
 }
@@ -157,14 +157,14 @@ TEST_F(VuTovkNavigation, FlightsByNameFindTheirObjectAndEndWhereExpected)
     test::buildStandInScene(*view);
     Camera* camera = view->getCamera();
     ASSERT_NE(camera, nullptr);
-    expectNear(camera->getPosition(), Vector(150, 125, 125));
+    expectNearVector(camera->getPosition(), Vector(150, 125, 125));
     WO* plate = inWorld(quadAt(plateAtX10));
     plate->setLabel("Plate");
     view->scatterers.push_back(plate);
 
     NetMsgMoveCameraToWOviaSLERP toThreshold;
     toThreshold.woName = "Threshold";
-    EXPECT_EQ(printedBy([&] { toThreshold.onMessageArrived(); }),
+    EXPECT_EQ(printedByNavigation([&] { toThreshold.onMessageArrived(); }),
               "Kelm::NetMsgMoveCameraToWOviaSLERP::onMessageArrived()...\nCamera SLERPing to woID " +
                   std::to_string(view->thresholdAxes->getID()) +
                   ", Threshold from (150.000, 125.000, 125.000) to (0.000, 0.000, 0.000)\n");
@@ -176,27 +176,27 @@ TEST_F(VuTovkNavigation, FlightsByNameFindTheirObjectAndEndWhereExpected)
     // the box's diagonal r = |(0, 4, 3)| / 2 = 2.5, so D = T + (-2.5 r, 0, 1.25 r) = (3.75, 2, 4.625).
     NetMsgMoveCameraToWOviaSLERP toPlate;
     toPlate.woName = "Scatterer 0";
-    EXPECT_NE(printedBy([&] { toPlate.onMessageArrived(); }).find("Camera SLERPing to woID " +
+    EXPECT_NE(printedByNavigation([&] { toPlate.onMessageArrived(); }).find("Camera SLERPing to woID " +
                                                                   std::to_string(plate->getID())),
               std::string::npos);
     view->motionOperator->advance(5000);
-    expectNear(camera->getPosition(), Vector(3.75f, 2, 4.625f));
+    expectNearVector(camera->getPosition(), Vector(3.75f, 2, 4.625f));
     // Looking from D at T: (6.25, 0, -3.125) / 6.98771.
-    expectNear(camera->getLookDirection(), Vector(6.25f, 0, -3.125f) / std::sqrt(6.25f * 6.25f + 3.125f * 3.125f));
+    expectNearVector(camera->getLookDirection(), Vector(6.25f, 0, -3.125f) / std::sqrt(6.25f * 6.25f + 3.125f * 3.125f));
 
     // The turn keeps the camera where it is and ends looking at the centre.
     camera->setPosition(Vector(150, 125, 125));
     NetMsgRotateCameraToLookAtWOviaSLERP turn;
     turn.woName = "Scatterer 0";
-    EXPECT_EQ(printedBy([&] { turn.onMessageArrived(); }),
+    EXPECT_EQ(printedByNavigation([&] { turn.onMessageArrived(); }),
               "Kelm::NetMsgRotateCameraToLookAtWOviaSLERP::onMessageArrived()...\nCamera SLERPing to Look At woID " +
                   std::to_string(plate->getID()) +
                   ", Plate. Looking from (150.000, 125.000, 125.000) towards (0.000, 0.000, 0.000)\n");
     EXPECT_EQ(view->motionOperator->getDurationMs(), 1000u);
     view->motionOperator->advance(1000);
-    expectNear(camera->getPosition(), Vector(150, 125, 125));
+    expectNearVector(camera->getPosition(), Vector(150, 125, 125));
     const Vector toCentre(10 - 150, 2 - 125, 1.5f - 125);
-    expectNear(camera->getLookDirection(), toCentre / toCentre.magnitude());
+    expectNearVector(camera->getLookDirection(), toCentre / toCentre.magnitude());
     EXPECT_NEAR(camera->getNormalDirection().z, std::sqrt(1 - std::pow(toCentre.z / toCentre.magnitude(), 2)), 1e-3);
 
     // Names match exactly: case and trailing blanks count; nothing starts.
@@ -206,7 +206,7 @@ TEST_F(VuTovkNavigation, FlightsByNameFindTheirObjectAndEndWhereExpected)
         SCOPED_TRACE(unknown);
         NetMsgRotateCameraToLookAtWOviaSLERP lost;
         lost.woName = unknown;
-        EXPECT_EQ(printedBy([&] { lost.onMessageArrived(); }),
+        EXPECT_EQ(printedByNavigation([&] { lost.onMessageArrived(); }),
                   std::string("Kelm::NetMsgRotateCameraToLookAtWOviaSLERP::onMessageArrived()...\n") +
                       "Could not find a Currently Viewable WO that is paired w/ the string '" + unknown +
                       "' returned from\nKelm::GLViewVuTovk::navigateCameraToDstWOViaSlERP(...)...\n");
@@ -222,34 +222,34 @@ TEST_F(VuTovkNavigation, SubFaceFlightsOnlyInTheEditorAndOnlyToAnExistingQuad)
     view->editableScatterer = inWorld(quadAt(plateAtX10));
     Camera* camera = view->getCamera();
 
-    EXPECT_EQ(printedBy([&] { view->moveCameraToEditableWOSubFace(0); }), "");
+    EXPECT_EQ(printedByNavigation([&] { view->moveCameraToEditableWOSubFace(0); }), "");
     EXPECT_FALSE(view->motionOperator->isMotionActive());
 
     view->editorFocus = true;
     for (const unsigned pastTheEnd : {1u, 4294967295u})
     {
-        EXPECT_TRUE(printedBy([&] { view->rotateCameraToEditableWOSubFace(pastTheEnd); }).starts_with("Error: "));
-        EXPECT_TRUE(printedBy([&] { view->moveCameraToEditableWOSubFace(pastTheEnd); }).starts_with("Error: "));
+        EXPECT_TRUE(printedByNavigation([&] { view->rotateCameraToEditableWOSubFace(pastTheEnd); }).starts_with("Error: "));
+        EXPECT_TRUE(printedByNavigation([&] { view->moveCameraToEditableWOSubFace(pastTheEnd); }).starts_with("Error: "));
         EXPECT_FALSE(view->motionOperator->isMotionActive());
     }
 
     view->rotateCameraToEditableWOSubFace(0);
     view->motionOperator->advance(1000);
-    expectNear(camera->getPosition(), Vector(150, 125, 125));
+    expectNearVector(camera->getPosition(), Vector(150, 125, 125));
     const Vector toCentre(10 - 150, 2 - 125, 1.5f - 125);
-    expectNear(camera->getLookDirection(), toCentre / toCentre.magnitude());
+    expectNearVector(camera->getLookDirection(), toCentre / toCentre.magnitude());
 
     view->moveCameraToEditableWOSubFace(0);
     EXPECT_EQ(view->motionOperator->getDurationMs(), 5000u);
     view->motionOperator->advance(5000);
-    expectNear(camera->getPosition(), Vector(4, 2, 1.5f));
-    expectNear(camera->getLookDirection(), Vector(1, 0, 0));
+    expectNearVector(camera->getPosition(), Vector(4, 2, 1.5f));
+    expectNearVector(camera->getLookDirection(), Vector(1, 0, 0));
 }
 
 TEST_F(VuTovkNavigation, FlightsWithoutTheSceneStartNothing)
 {
     WO* somewhere = inWorld(WO::New());
-    const std::string printed = printedBy([&] {
+    const std::string printed = printedByNavigation([&] {
         view->navigateCameraToDstWOViaSlERP(view->getCamera(), somewhere);
         view->rotateCameraToLookAtWOViaSlERP(view->getCamera(), somewhere);
     });
@@ -298,7 +298,7 @@ TEST_F(VuTovkOrthographic, SizesTheTopDownViewToTheObjectsAndTheWindowShape)
         ManagerWindowing::resize(c.windowWidth, c.windowHeight);
         NetMsgOrthographicProjection message;
         const std::string text = message.toString() + "\n";
-        const std::string printed = printedBy([&] { message.onMessageArrived(); });
+        const std::string printed = printedByNavigation([&] { message.onMessageArrived(); });
         ASSERT_TRUE(printed.starts_with(text)) << printed;
         const std::vector<std::string> expectedLines = {
             "Error: setOrthographicProjection: no runway in this scene; the view is sized without it",
@@ -319,11 +319,11 @@ TEST_F(VuTovkOrthographic, SizesTheTopDownViewToTheObjectsAndTheWindowShape)
         Camera* camera = view->getCamera();
         ASSERT_NE(dynamic_cast<CameraOrthoTopDown*>(camera), nullptr);
         EXPECT_EQ(camera->getCameraProjectionType(), Camera::pmptORTHOGRAPHIC);
-        expectNear(camera->getPosition(), Vector(35, 12.5f, 100));
+        expectNearVector(camera->getPosition(), Vector(35, 12.5f, 100));
         const Vector extents = camera->getCameraOrthographicFrustumExtents();
         EXPECT_NEAR(extents.y, c.width, 1e-3);
         EXPECT_NEAR(extents.z, c.height, 1e-3);
-        expectNear(camera->getLookDirection(), Vector(0, 0, -1));
+        expectNearVector(camera->getLookDirection(), Vector(0, 0, -1));
         EXPECT_TRUE(view->orthographicActive);
         EXPECT_TRUE(view->orthoWindowShown);
         EXPECT_TRUE(view->orthoWindow->isVisible);
@@ -336,8 +336,8 @@ TEST_F(VuTovkOrthographic, GlideSlopeModeShowsTheDrawingsExtentsAsTheyAre)
     view->modelType = 5;
     view->sceneBoundsMin = Vector(-100, -50, 0);
     view->sceneBoundsMax = Vector(300, 150, 20);
-    EXPECT_EQ(printedBy([&] { view->setOrthographicProjection(); }), "");
-    expectNear(view->getCamera()->getPosition(), Vector(0, 0, 100));
+    EXPECT_EQ(printedByNavigation([&] { view->setOrthographicProjection(); }), "");
+    expectNearVector(view->getCamera()->getPosition(), Vector(0, 0, 100));
     const Vector extents = view->getCamera()->getCameraOrthographicFrustumExtents();
     EXPECT_NEAR(extents.y, 400 * 1.1f, 1e-3);
     EXPECT_NEAR(extents.z, 200 * 1.1f, 1e-3);
@@ -351,7 +351,7 @@ TEST_F(VuTovkOrthographic, WheelZoomsAndTheSwitchesKeepEachOthersPose)
     view->locCourseArray = view->locClearanceArray = nullptr;
     Camera* perspective = view->getCamera();
     perspective->setPosition(Vector(1, 2, 3));
-    (void)printedBy([&] { view->setOrthographicProjection(); });
+    (void)printedByNavigation([&] { view->setOrthographicProjection(); });
     EXPECT_FALSE(view->skyBox->isVisible);
 
     // The camera's lines after the mouse state's own.
@@ -359,7 +359,7 @@ TEST_F(VuTovkOrthographic, WheelZoomsAndTheSwitchesKeepEachOthersPose)
         SDL_MouseWheelEvent e{};
         e.type = SDL_MOUSEWHEEL;
         e.y = notch;
-        const std::string printed = printedBy([&] { view->onMouseWheelScroll(e); });
+        const std::string printed = printedByNavigation([&] { view->onMouseWheelScroll(e); });
         return printed.substr(printed.find('\n') + 1);
     };
     EXPECT_EQ(wheel(1) + wheel(1) + wheel(1), "Zoom out.\nZoom out.\nZoom out.\n");
@@ -373,11 +373,11 @@ TEST_F(VuTovkOrthographic, WheelZoomsAndTheSwitchesKeepEachOthersPose)
     EXPECT_EQ(view->getCamera()->getCameraProjectionType(), Camera::pmptORTHOGRAPHIC);
 
     // Two orthographic switches in a row: the second keeps the top-down pose as the perspective one.
-    (void)printedBy([&] { view->setOrthographicProjection(); });
+    (void)printedByNavigation([&] { view->setOrthographicProjection(); });
     view->setPerspectiveProjection();
     Camera* back = view->getCamera();
     EXPECT_EQ(back->getCameraProjectionType(), Camera::pmptPERSPECTIVE);
-    expectNear(back->getPosition(), Vector(35, 12.5f, 100));
+    expectNearVector(back->getPosition(), Vector(35, 12.5f, 100));
     EXPECT_FALSE(view->orthographicActive);
     EXPECT_TRUE(view->orthoWindowShown);
     EXPECT_FALSE(view->orthoWindow->isVisible);
@@ -392,7 +392,7 @@ TEST_F(VuTovkOrthographic, KeysSwitchTheProjection)
         SDL_KeyboardEvent e{};
         e.type = SDL_KEYDOWN;
         e.keysym.sym = key;
-        (void)printedBy([&] { view->onKeyDown(e); });
+        (void)printedByNavigation([&] { view->onKeyDown(e); });
         return view->getCamera();
     };
     EXPECT_NE(dynamic_cast<CameraOrthoTopDown*>(press(SDLK_1)), nullptr);
@@ -405,7 +405,7 @@ TEST_F(VuTovkOrthographic, KeysSwitchTheProjection)
     Camera* above = press(SDLK_a);
     ASSERT_NE(dynamic_cast<CameraOrthoTopDown*>(above), nullptr);
     EXPECT_EQ(above->getCameraProjectionType(), Camera::pmptORTHOGRAPHIC);
-    expectNear(above->getPosition(), Vector(0, 0, 100));
+    expectNearVector(above->getPosition(), Vector(0, 0, 100));
     const Vector extents = above->getCameraOrthographicFrustumExtents();
     EXPECT_FLOAT_EQ(extents.y, 40);
     EXPECT_FLOAT_EQ(extents.z, 60);
@@ -419,14 +419,14 @@ TEST_F(VuTovkNavigation, AReplacedCameraLivesWhileAFlightMovesIt)
     view->rotateCameraToLookAtWOViaSlERP(flown, view->thresholdAxes);
     // Long enough that no frame of a loaded machine ends it.
     view->motionOperator->setDurationMs(3'600'000);
-    (void)printedBy([&] { view->setOrthographicProjection(); });
+    (void)printedByNavigation([&] { view->setOrthographicProjection(); });
     ASSERT_NE(view->getCamera(), flown);
-    (void)printedBy([&] { view->updateWorld(); });
+    (void)printedByNavigation([&] { view->updateWorld(); });
     view->motionOperator->advance(500);
     EXPECT_EQ(view->motionOperator->getMovedWO(), flown);
-    expectNear(flown->getPosition(), Vector(150, 125, 125));
+    expectNearVector(flown->getPosition(), Vector(150, 125, 125));
     view->motionOperator->stopMotion();
-    (void)printedBy([&] { view->updateWorld(); });
+    (void)printedByNavigation([&] { view->updateWorld(); });
     EXPECT_EQ(view->motionOperator->getMovedWO(), nullptr);
 }
 
@@ -556,7 +556,7 @@ TEST_F(VuTovkScreenshot, AnyPathIntoAnExistingFolderIsTakenAFolderOrAMissingFold
     KelmGLRenderer* renderer = view->getRenderer();
     ASSERT_NE(renderer, nullptr);
     bool accepted = true;
-    EXPECT_EQ(printedBy([&] { accepted = view->captureScreenshot("missing/a.bmp"); }),
+    EXPECT_EQ(printedByNavigation([&] { accepted = view->captureScreenshot("missing/a.bmp"); }),
               "Error: the screenshot 'missing/a.bmp' is not written: 'missing' is not an existing folder\n");
     EXPECT_FALSE(accepted);
     EXPECT_FALSE(renderer->isScreenshotRequested());

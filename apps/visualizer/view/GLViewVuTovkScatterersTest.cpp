@@ -87,9 +87,9 @@ std::size_t labelledInWorld(const GLViewVuTovk& v, const std::string& prefix)
 }
 
 const Rgba white{255, 255, 255, 255};
-const Rgba red{255, 0, 0, 255};
-const Rgba green{0, 255, 0, 255};
-const Rgba blue{0, 0, 255, 255};
+const Rgba scattererRed{255, 0, 0, 255};
+const Rgba scattererGreen{0, 255, 0, 255};
+const Rgba scattererBlue{0, 0, 255, 255};
 
 class ScattererMessages : public ::testing::Test
 {
@@ -124,7 +124,7 @@ TEST_F(ScattererMessages, CornerColoursByPlateListsAndSelection)
     ASSERT_EQ(view->scatterers.size(), 2u);
     EXPECT_EQ(creationColours(*view->scatterers[0]),
               fourEach({{175, 95, 165, 255}, {135, 135, 135, 255}, white, {195, 195, 195, 0}}));
-    EXPECT_EQ(creationColours(*view->scatterers[1]), fourEach({red, green, blue, white}));
+    EXPECT_EQ(creationColours(*view->scatterers[1]), fourEach({scattererRed, scattererGreen, scattererBlue, white}));
     EXPECT_EQ(view->selectedScatterers, (std::set<int>{1})) << "an index listed twice is held once";
     const std::string warning = "Warning: NetMsgUpdateInWorldScatterers: plate indices beyond";
     const auto at = printed.find(warning);
@@ -196,13 +196,13 @@ TEST_F(ScattererMessages, SelectionRecoloursTheDrawnVerticesFromTheirCreationCol
     select.scattererIndex = 0;
     const std::string printed = test::captured([&] { select.onMessageArrived(); });
     EXPECT_NE(printed.find("   Payload: Course0 of 0...\n"), std::string::npos) << printed;
-    EXPECT_EQ(drawnCornerColours(*view->scatterers[0], 4), fourEach({red, green, blue, red}));
+    EXPECT_EQ(drawnCornerColours(*view->scatterers[0], 4), fourEach({scattererRed, scattererGreen, scattererBlue, scattererRed}));
 
     select.scattererIndex = 1;
     (void)test::captured([&] { select.onMessageArrived(); });
     EXPECT_EQ(drawnCornerColours(*view->scatterers[0], 4), fourEach({white, white, white, white}));
     EXPECT_EQ(view->selectedScatterers, (std::set<int>{1}));
-    EXPECT_EQ(drawnCornerColours(*view->scatterers[1], 1), fourEach({red}));
+    EXPECT_EQ(drawnCornerColours(*view->scatterers[1], 1), fourEach({scattererRed}));
 
     // Built selected, then de-selected: sub (195, 195, 195) and skip (235, 155, 225).
     (void)sendPlates({platesAlongX(1), s});

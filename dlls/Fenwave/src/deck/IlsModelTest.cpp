@@ -180,7 +180,7 @@ TEST_F(IlsRunTest, UsersDeckRunsAsTheBareOne)
     for (int e = 0; e < 80; ++e) {
         const std::string values = std::to_string(e - 40) + " " + std::to_string((e % 5) - 2) + " 10 1 " +
                                    std::to_string(3 * e) + " 0.5 " + std::to_string(180 * (e % 2));
-        char label[8];
+        char label[16];
         std::snprintf(label, sizeof label, "E%-5d", e + 1);
         courseElements += label + values + "\n";
         annotatedElements += std::string(label) + "\t" + values + "\tdipole " + std::to_string(e + 1) + "\n";

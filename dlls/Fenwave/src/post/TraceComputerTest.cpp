@@ -17,8 +17,8 @@ using Complex = std::complex<double>;
 using fixture::arraySignals;
 using fixture::FieldPoint;
 
-constexpr double kLocalizerCdiScale = 387.0967741935484;
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kTraceCdiScale = 387.0967741935484;
+constexpr double kTraceDegree = std::numbers::pi / 180.0;
 
 TraceDefinition cdiTrace(double depth, double scale)
 {
@@ -31,7 +31,7 @@ TraceDefinition cdiTrace(double depth, double scale)
     return t;
 }
 
-TraceDefinition fieldTrace(int outputType, int arraySelect, int fieldType, int units)
+TraceDefinition computedFieldTrace(int outputType, int arraySelect, int fieldType, int units)
 {
     TraceDefinition t;
     t.outputType = outputType;
@@ -62,15 +62,15 @@ protected:
 
 TEST_F(TraceComputerTest, IncidentCorrectionLeavesTheScatterersShare)
 {
-    TraceDefinition corrected = cdiTrace(0.2, kLocalizerCdiScale);
+    TraceDefinition corrected = cdiTrace(0.2, kTraceCdiScale);
     corrected.correctionsCode = kSubtractIncident;
-    params.traces = {cdiTrace(0.2, kLocalizerCdiScale), corrected};
+    params.traces = {cdiTrace(0.2, kTraceCdiScale), corrected};
     FieldPoint point;
     point.incident = arraySignals(0, 1.0, 0.1);
     point.scattered = arraySignals(0, 0.0, 0.2875);
     ASSERT_EQ(compute({point}), 0) << log.text();
-    EXPECT_NEAR(trace(0)[0], (0.1 + 0.2875) * kLocalizerCdiScale, 1e-9);
-    EXPECT_NEAR(trace(1)[0], 0.2875 * kLocalizerCdiScale, 1e-9);
+    EXPECT_NEAR(trace(0)[0], (0.1 + 0.2875) * kTraceCdiScale, 1e-9);
+    EXPECT_NEAR(trace(1)[0], 0.2875 * kTraceCdiScale, 1e-9);
 }
 
 struct IdealCourseCase {
@@ -103,11 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
     TraceComputer, TraceComputerIdealCourse,
     ::testing::Values(
         IdealCourseCase{"LocalizerAzimuth", kLocalizer,
-                        {100.0 + 1000.0 * std::cos(1.0 * kDegree), 50.0 + 1000.0 * std::sin(1.0 * kDegree), 30.0},
+                        {100.0 + 1000.0 * std::cos(1.0 * kTraceDegree), 50.0 + 1000.0 * std::sin(1.0 * kTraceDegree), 30.0},
                         {100.0, 50.0, 0.0, 0.0, 2.0},
                         -(1.0 - 0.0) * 0.175 / 2.0},
         IdealCourseCase{"GlideSlopeElevation", kGlideSlope,
-                        {1000.0 * std::cos(3.5 * kDegree), 0.0, 10.0 + 1000.0 * std::sin(3.5 * kDegree)},
+                        {1000.0 * std::cos(3.5 * kTraceDegree), 0.0, 10.0 + 1000.0 * std::sin(3.5 * kTraceDegree)},
                         {0.0, 0.0, 10.0, 3.0, 0.7},
                         -(3.5 - 3.0) * 0.175 / 0.7},
         IdealCourseCase{"ZeroHalfSectorSubtractsNothing", kLocalizer, {500.0, 80.0, 0.0}, {0.0, 0.0, 0.0, 0.0, 0.0},
@@ -116,17 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TraceComputerTest, FieldTracesTakeTheirFieldsArrayAndPhase)
 {
-    TraceDefinition courseSboPhase = fieldTrace(kSboField, kCourseArray, kIncidentAndScattered, kPhaseDegrees);
-    courseSboPhase.course.sboFactor = std::polar(1.0, 30.0 * kDegree);
-    TraceDefinition clearanceSboPhase = fieldTrace(kSboField, kClearanceArray, kIncidentOnly, kPhaseDegrees);
+    TraceDefinition courseSboPhase = computedFieldTrace(kSboField, kCourseArray, kIncidentAndScattered, kPhaseDegrees);
+    courseSboPhase.course.sboFactor = std::polar(1.0, 30.0 * kTraceDegree);
+    TraceDefinition clearanceSboPhase = computedFieldTrace(kSboField, kClearanceArray, kIncidentOnly, kPhaseDegrees);
     clearanceSboPhase.clearance.sboFactor = 1.0;
     clearanceSboPhase.clearance.clearanceScale = -1.0;
-    params.traces = {fieldTrace(kCsbField, kCourseArray, kIncidentOnly, kRelativeAmplitude),
-                     fieldTrace(kCsbField, kCourseArray, kScatteredOnly, kRelativeAmplitude),
-                     fieldTrace(kCsbField, kCourseArray, kIncidentAndScattered, kRelativeAmplitude),
+    params.traces = {computedFieldTrace(kCsbField, kCourseArray, kIncidentOnly, kRelativeAmplitude),
+                     computedFieldTrace(kCsbField, kCourseArray, kScatteredOnly, kRelativeAmplitude),
+                     computedFieldTrace(kCsbField, kCourseArray, kIncidentAndScattered, kRelativeAmplitude),
                      courseSboPhase, clearanceSboPhase};
     FieldPoint point;
-    point.incident = arraySignals(0, 2.0, 0.1) + arraySignals(1, 0.3, std::polar(0.2, 10.0 * kDegree));
+    point.incident = arraySignals(0, 2.0, 0.1) + arraySignals(1, 0.3, std::polar(0.2, 10.0 * kTraceDegree));
     point.scattered = arraySignals(0, 0.5, 0.0);
     ASSERT_EQ(compute({point}), 0) << log.text();
     // One reference, the strongest course carrier: incident plus scattered.

@@ -25,7 +25,7 @@ namespace torvane {
 
 namespace {
 
-constexpr double kMetresPerFoot = 0.3048;
+constexpr double kDriverMetresPerFoot = 0.3048;
 
 // The values of one result row, apart from its abscissa.
 struct PointResult {
@@ -196,7 +196,7 @@ int Simulation::runSegment(int number, const FlightSegment& segment)
     std::rethrow_exception(stopped.error);
 }
 
-bool allFinite(std::initializer_list<double> values)
+bool driverAllFinite(std::initializer_list<double> values)
 {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
@@ -212,7 +212,7 @@ void Simulation::computeOutcome(int number, const FlightSegment& segment, int in
     }
     try {
         const PointResult r = computePoint(segment, index, antennas, outcome.console);
-        if (!allFinite({segment.pointAt(index).abscissa, r.bearingError, r.directField, r.scatteredField,
+        if (!driverAllFinite({segment.pointAt(index).abscissa, r.bearingError, r.directField, r.scatteredField,
                         r.totalField}))
             throw std::domain_error("Segment " + std::to_string(number) + ", point " + std::to_string(index + 1) +
                                     ": a result is not a finite number.");
@@ -292,7 +292,7 @@ double Simulation::referenceRadial(const FlightSegment& segment, const Observati
     if (segment.segmentType() == kSegmentOrbital)
         return point.abscissa;
     const VorParameters& vor = model_.vorParameters();
-    return compassRadial(point.position.x - vor.east * kMetresPerFoot, point.position.y - vor.north * kMetresPerFoot);
+    return compassRadial(point.position.x - vor.east * kDriverMetresPerFoot, point.position.y - vor.north * kDriverMetresPerFoot);
 }
 
 // Writes the block of the segment's first `count` points. A stop that comes

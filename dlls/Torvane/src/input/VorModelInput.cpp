@@ -31,8 +31,8 @@ const char* nameAt(const std::array<const char*, N>& names, int index)
 }
 
 bool isPlateType(int iType) { return iType == 1 || iType == 2; }
-bool isCylinderType(int iType) { return iType == 3 || iType == 4; }
-constexpr int kWireType = 6;
+bool isCylinderInput(int iType) { return iType == 3 || iType == 4; }
+constexpr int kWireInputType = 6;
 
 // A record must not ask for more points than an int counts. A count that is
 // not finite (a step of 0) leaves its segment without points instead.
@@ -60,14 +60,14 @@ ScattererRecord recordFrom(const ScattererInput& in)
     r.rotation = in.rotation;
     r.tilt = in.tilt;
     r.groundPlane = in.groundPlaneFlag == 1;
-    if (in.iType == kWireType) {
+    if (in.iType == kWireInputType) {
         r.kind = ScattererKind::Wire;
         r.material = 0;
         return r;
     }
     r.material = in.materialIndex;
     r.negative = in.iType == 2 || in.iType == 4;
-    if (isCylinderType(in.iType)) {
+    if (isCylinderInput(in.iType)) {
         r.kind = ScattererKind::Cylinder;
         r.sectorStart = in.sectorStart;
         r.sectorEnd = in.sectorEnd;
@@ -157,9 +157,9 @@ int VorModelInput::setScatterer(int index, const ScattererInput& in)
 {
     if (index < 0 || index >= scattererCount_)
         return kResultScattererIndex;
-    if ((isPlateType(in.iType) || isCylinderType(in.iType)) && (in.materialIndex < 0 || in.materialIndex > 10))
+    if ((isPlateType(in.iType) || isCylinderInput(in.iType)) && (in.materialIndex < 0 || in.materialIndex > 10))
         return kResultInvalidInput;
-    if (!isPlateType(in.iType) && !isCylinderType(in.iType) && in.iType != kWireType)
+    if (!isPlateType(in.iType) && !isCylinderInput(in.iType) && in.iType != kWireInputType)
         return kResultInvalidInput;
     if (!scattererSizesValid(in))
         return kResultInvalidInput;

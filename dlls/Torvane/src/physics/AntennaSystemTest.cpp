@@ -12,7 +12,7 @@
 namespace torvane {
 namespace {
 
-constexpr double kFoot = 0.3048;
+constexpr double kAntennaFoot = 0.3048;
 constexpr double kDegree = kPi / 180.0;
 
 // A point at a compass radial, horizontal range and height (metres).
@@ -43,12 +43,12 @@ TEST(AntennaSystemTest, ConventionalElementsStandOnAnEighthWavelengthCircle)
 {
     const AntennaSystem antennas(1, 113.0, {100.0, -50.0, 22.0}, 26.0, 4.0, 10.0);
     ASSERT_EQ(antennas.sourceCount(), 4);
-    expectPosition(antennas.position(), 100.0 * kFoot, -50.0 * kFoot, 22.0 * kFoot, "reference point");
-    EXPECT_DOUBLE_EQ(antennas.counterpoiseRadius(), 26.0 * kFoot);
-    EXPECT_DOUBLE_EQ(antennas.groundElevation(), 10.0 * kFoot);
+    expectPosition(antennas.position(), 100.0 * kAntennaFoot, -50.0 * kAntennaFoot, 22.0 * kAntennaFoot, "reference point");
+    EXPECT_DOUBLE_EQ(antennas.counterpoiseRadius(), 26.0 * kAntennaFoot);
+    EXPECT_DOUBLE_EQ(antennas.groundElevation(), 10.0 * kAntennaFoot);
     const double radius = 299792458.0 / 113e6 / 16.0;
     EXPECT_NEAR(radius, 0.1658, 1e-4);
-    const double height = (22.0 + 4.0) * kFoot;
+    const double height = (22.0 + 4.0) * kAntennaFoot;
     const std::vector<double> angles = {135.0, -45.0, 45.0, -135.0};
     for (int i = 0; i < 4; ++i) {
         expectPosition(antennas.sourcePosition(i), radius * std::cos(angles[std::size_t(i)] * kDegree),
@@ -65,7 +65,7 @@ TEST(AntennaSystemTest, DopplerRingHasOpposedSidebandPairs)
 {
     const AntennaSystem antennas = standardVor(2);
     ASSERT_EQ(antennas.sourceCount(), 101);
-    const double height = 16.0 * kFoot;
+    const double height = 16.0 * kAntennaFoot;
     expectPosition(antennas.sourcePosition(0), 0.0, 0.0, height, "carrier");
     expectPosition(antennas.sourcePosition(1), 0.0, 6.7056, height, "upper 1");
     expectPosition(antennas.sourcePosition(51), 0.0, -6.7056, height, "lower 51");
@@ -172,9 +172,9 @@ TEST(CounterpoiseGeometryTest, ImageRimVisibility)
 TEST(CounterpoiseGeometryTest, ImageRimVisibilityWithTheDiscInTheImagePlane)
 {
     const Vec3 centre{0.0, 0.0, 0.0};
-    const double radius = 26.0 * kFoot;
-    const Vec3 up = unitVector(onRadial(45.0, 5.0 * 1852.0, 500.0 * kFoot));
-    const Vec3 down = unitVector(onRadial(45.0, 5.0 * 1852.0, -500.0 * kFoot));
+    const double radius = 26.0 * kAntennaFoot;
+    const Vec3 up = unitVector(onRadial(45.0, 5.0 * 1852.0, 500.0 * kAntennaFoot));
+    const Vec3 down = unitVector(onRadial(45.0, 5.0 * 1852.0, -500.0 * kAntennaFoot));
     const Vec3 level = unitVector(onRadial(45.0, 1.0, 0.0));
     struct Case {
         double rimAzimuth;
@@ -289,9 +289,9 @@ TEST(IncidentFieldTest, ReflectingPlaneIsTheCounterpoiseOnlyAboveIt)
     const IncidentField inside = antennas.fieldAt({1.0, 2.0, 50.0}, ground);
     const IncidentField outside = antennas.fieldAt({60.0, 20.0, 5.0}, ground);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_DOUBLE_EQ(inside.sourceHeight, 26.0 * kFoot);
-    EXPECT_DOUBLE_EQ(inside.reflectingHeight, 22.0 * kFoot);
-    EXPECT_DOUBLE_EQ(outside.reflectingHeight, 10.0 * kFoot);
+    EXPECT_DOUBLE_EQ(inside.sourceHeight, 26.0 * kAntennaFoot);
+    EXPECT_DOUBLE_EQ(inside.reflectingHeight, 22.0 * kAntennaFoot);
+    EXPECT_DOUBLE_EQ(outside.reflectingHeight, 10.0 * kAntennaFoot);
     for (const IncidentField& field : {inside, outside}) {
         EXPECT_TRUE(std::isfinite(std::abs(field.direct)));
         EXPECT_TRUE(std::isfinite(std::abs(field.reflected)));

@@ -45,12 +45,12 @@ TEST(PolynomialRootsTest, DegenerateRunsHaveNoRoots)
     EXPECT_TRUE(polynomialRoots(std::vector<Complex>{}).empty());
 }
 
-int failingSolver(int, Complex*, Complex*) { return 1; }
+int failingRootSolver(int, Complex*, Complex*) { return 1; }
 
 TEST(PolynomialRootsTest, SolverFailureRaisesTheEigenvalueMessage)
 {
     try {
-        polynomialRoots(std::vector<Complex>{{1, 0}, {0, 0}, {-1, 0}}, failingSolver);
+        polynomialRoots(std::vector<Complex>{{1, 0}, {0, 0}, {-1, 0}}, failingRootSolver);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "The algorithm failed to compute eigenvalues.\n");

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kConventional = 1;
 constexpr int kDoppler = 2;
-constexpr int kSidebandSources = 50;
+constexpr int kReceiverSidebandSources = 50;
 
 int sampleCountOf(int vorType)
 {
@@ -47,7 +47,7 @@ GoertzelBin sidebandHarmonic(std::span<const Complex> sideband)
     magnitudes.reserve(sideband.size());
     for (const Complex& field : sideband)
         magnitudes.push_back(std::abs(field));
-    return VorReceiver::goertzel(magnitudes, kSidebandSources, 1);
+    return VorReceiver::goertzel(magnitudes, kReceiverSidebandSources, 1);
 }
 
 double argumentDegrees(const Complex& value) { return std::atan2(value.imag(), value.real()) * 180.0 / kPi; }
@@ -127,8 +127,8 @@ GoertzelBin VorReceiver::goertzel(std::span<const double> values, int n, int k)
 double VorReceiver::dopplerBearingError(std::span<const Complex> fields) const
 {
     const double carrier = 0.3 * std::abs(fields[0]);
-    const GoertzelBin upper = sidebandHarmonic(fields.subspan(1, kSidebandSources));
-    const GoertzelBin lower = sidebandHarmonic(fields.subspan(1 + kSidebandSources, kSidebandSources));
+    const GoertzelBin upper = sidebandHarmonic(fields.subspan(1, kReceiverSidebandSources));
+    const GoertzelBin lower = sidebandHarmonic(fields.subspan(1 + kReceiverSidebandSources, kReceiverSidebandSources));
     const Complex vUpper = carrier + 0.15 * upper.amplitude * std::polar(1.0, normalisedPhase(upper.phase));
     const Complex vLower = carrier + 0.15 * lower.amplitude * std::polar(1.0, normalisedPhase(lower.phase));
     if (referenceRadial_ == 360.0)

@@ -9,7 +9,7 @@
 namespace torvane {
 namespace {
 
-constexpr double kDegree = kPi / 180.0;
+constexpr double kReceiverDegree = kPi / 180.0;
 
 std::vector<double> cosineSamples(double offset, double amplitude, double shift)
 {
@@ -23,8 +23,8 @@ std::vector<double> cosineSamples(double offset, double amplitude, double shift)
 // x: the pair magnitudes follow |cos| of the angle to each diagonal.
 std::vector<Complex> idealConventionalFields(double radial)
 {
-    const double pairA = std::fabs(std::cos((radial + 45.0) * kDegree));
-    const double pairB = std::fabs(std::cos((45.0 - radial) * kDegree));
+    const double pairA = std::fabs(std::cos((radial + 45.0) * kReceiverDegree));
+    const double pairB = std::fabs(std::cos((45.0 - radial) * kReceiverDegree));
     return {pairA / 2.0, -pairA / 2.0, Complex(0.0, pairB / 2.0), Complex(0.0, -pairB / 2.0)};
 }
 
@@ -52,8 +52,8 @@ TEST(QuadrantPhasesTest, QuadrantBoundaries)
                                     {315, -315, -45},  {360, -315, -45}};
     for (const Row& row : table) {
         const QuadrantPhases phases = VorReceiver::quadrantPhases(row.radial);
-        EXPECT_DOUBLE_EQ(phases.a, row.a * kDegree) << row.radial;
-        EXPECT_DOUBLE_EQ(phases.b, row.b * kDegree) << row.radial;
+        EXPECT_DOUBLE_EQ(phases.a, row.a * kReceiverDegree) << row.radial;
+        EXPECT_DOUBLE_EQ(phases.b, row.b * kReceiverDegree) << row.radial;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace torvane {
 namespace {
 
-bool isFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+bool isFinitePlate(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
 struct PlateShape {
     Vec3 referenceFeet{100.0, 0.0, 5.0};  // bottom edge centre, due east of the VOR
@@ -23,7 +23,7 @@ struct PlateShape {
     bool groundPlane = false;
 };
 
-PlateScatterer make(const PlateShape& s)
+PlateScatterer makePlate(const PlateShape& s)
 {
     return PlateScatterer(s.referenceFeet, s.length, s.height, s.rotation, s.tilt, s.material, s.negative,
                           s.groundPlane, 0.0);
@@ -51,14 +51,14 @@ TEST(PlateFrame, RotationAndTiltTurnTheFrontFace)
         PlateShape shape;
         shape.rotation = row.rotation;
         shape.tilt = row.tilt;
-        const PlateScatterer plate = make(shape);
+        const PlateScatterer plate = makePlate(shape);
         SCOPED_TRACE(::testing::Message() << "rotation " << row.rotation << " tilt " << row.tilt);
         expectNear(plate.edgeDirection(), row.edge);
         expectNear(plate.normal(), row.normal);
         expectNear(plate.upDirection(), row.up);
         expectNear(cross(plate.upDirection(), plate.edgeDirection()), plate.normal());
     }
-    const PlateScatterer plate = make(PlateShape{});
+    const PlateScatterer plate = makePlate(PlateShape{});
     expectNear(plate.firstCorner(), {30.48, 1.524, 1.524});
     expectNear(plate.secondCorner(), {30.48, -1.524, 1.524});
 }
@@ -72,7 +72,7 @@ protected:
 
     Complex field(const PlateShape& shape, const Vec3& p, const GroundModel& ground) const
     {
-        return make(shape).scatteredField(p, vor_, ground);
+        return makePlate(shape).scatteredField(p, vor_, ground);
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(PlateField, PatchSizeComesFromTheBottomEdgeOnly)
 {
     const double lambda = vor_.wavelength();
     PlateShape shape;
-    const PlateScatterer::Mesh small = make(shape).mesh(vor_.position(), lambda);
+    const PlateScatterer::Mesh small = makePlate(shape).mesh(vor_.position(), lambda);
     EXPECT_EQ(small.alongEdge, 1);
     EXPECT_EQ(small.up, 1);
 
@@ -89,7 +89,7 @@ TEST_F(PlateField, PatchSizeComesFromTheBottomEdgeOnly)
     for (const double height : {40.0, 400.0}) {
         shape.length = 60.0;
         shape.height = height;
-        const PlateScatterer::Mesh tall = make(shape).mesh(vor_.position(), lambda);
+        const PlateScatterer::Mesh tall = makePlate(shape).mesh(vor_.position(), lambda);
         EXPECT_EQ(tall.alongEdge, static_cast<int>(60.0 * 0.3048 / patch) + 1) << height;
         EXPECT_EQ(tall.up, static_cast<int>(height * 0.3048 / patch) + 1) << height;
     }
@@ -102,7 +102,7 @@ TEST_F(PlateField, NoPatchLengthOrNoCountGivesNoField)
     PlateShape endless;
     endless.length = HUGE_VAL;
     for (const PlateShape& shape : {corner, endless}) {
-        EXPECT_EQ(make(shape).mesh(vor_.position(), vor_.wavelength()).alongEdge, 0);
+        EXPECT_EQ(makePlate(shape).mesh(vor_.position(), vor_.wavelength()).alongEdge, 0);
         EXPECT_EQ(field(shape, west_, GroundModel(2)), Complex(0.0, 0.0));
     }
 }
@@ -113,7 +113,7 @@ TEST_F(PlateField, NormalIncidenceIsFiniteAndMatchesItsNeighbourhood)
     PlateShape shape;
     shape.groundPlane = true;
     const Complex headOn = field(shape, west_, ground);
-    ASSERT_TRUE(isFinite(headOn));
+    ASSERT_TRUE(isFinitePlate(headOn));
     ASSERT_NE(headOn, Complex(0.0, 0.0));
     // Off by 0.01 ft the general form holds (sin ~ 1e-4); the field moves
     // by about that much and the phase of the shift.
@@ -130,11 +130,11 @@ TEST_F(PlateField, ObserverOnThePatchCentreLeavesOutOnlyThatPass)
     const GroundModel ground(2);
     PlateShape shape;  // one patch, centred at (100, 0, 10) ft
     shape.rotation = 10.0;
-    const Vec3 centre = make(shape).position() + (10.0 * 0.3048 / 2.0) * make(shape).upDirection();
+    const Vec3 centre = makePlate(shape).position() + (10.0 * 0.3048 / 2.0) * makePlate(shape).upDirection();
     EXPECT_EQ(field(shape, centre, ground), Complex(0.0, 0.0));
     shape.groundPlane = true;  // the image pass still sees it from below the ground
     const Complex image = field(shape, centre, ground);
-    EXPECT_TRUE(isFinite(image));
+    EXPECT_TRUE(isFinitePlate(image));
 }
 
 TEST_F(PlateField, OnlyTheFrontFaceReflects)
@@ -277,7 +277,7 @@ protected:
 
 TEST_P(PlateMirror, LargeWallReflectsTheImageOfTheVor)
 {
-    const PlateScatterer plate = make(GetParam().wall);
+    const PlateScatterer plate = makePlate(GetParam().wall);
     double sum = 0.0;
     for (const Vec3& p : observers(plate)) {
         const Complex expected = imageField(plate, p);
@@ -292,21 +292,21 @@ TEST_P(PlateMirror, LargeWallReflectsTheImageOfTheVor)
 
 TEST_P(PlateMirror, LowerAndUpperHalvesAddUpToTheWholeWall)
 {
-    const PlateScatterer whole = make(GetParam().wall);
+    const PlateScatterer whole = makePlate(GetParam().wall);
     PlateShape lower = GetParam().wall;
     lower.height = GetParam().wall.height / 2.0;
     PlateShape upper = lower;
     upper.referenceFeet = lower.referenceFeet + lower.height * whole.upDirection();
     // Halves with patch rows of their own: the wall's rows do not split evenly.
     const int wholeRows = whole.mesh(vor_.position(), vor_.wavelength()).up;
-    ASSERT_NE(wholeRows, make(lower).mesh(vor_.position(), vor_.wavelength()).up +
-                             make(upper).mesh(vor_.position(), vor_.wavelength()).up);
+    ASSERT_NE(wholeRows, makePlate(lower).mesh(vor_.position(), vor_.wavelength()).up +
+                             makePlate(upper).mesh(vor_.position(), vor_.wavelength()).up);
     double wholeSum = 0.0;
     double halvesSum = 0.0;
     for (const Vec3& p : observers(whole)) {
         wholeSum += std::abs(whole.scatteredField(p, vor_, noGround_));
-        halvesSum += std::abs(make(lower).scatteredField(p, vor_, noGround_) +
-                              make(upper).scatteredField(p, vor_, noGround_));
+        halvesSum += std::abs(makePlate(lower).scatteredField(p, vor_, noGround_) +
+                              makePlate(upper).scatteredField(p, vor_, noGround_));
     }
     EXPECT_NEAR(halvesSum / wholeSum, 1.0, 0.05);
 }
@@ -332,7 +332,7 @@ TEST(PlateOnGround, WallAndGroundReflectTheVorAndItsImage)
     shape.height = 950.0;
     shape.material = 0;
     shape.groundPlane = true;
-    const PlateScatterer plate = make(shape);
+    const PlateScatterer plate = makePlate(shape);
     double sum = 0.0;
     for (const Vec3& p : observersAround(plate, vor, {-100.0, 0.0, 60.0})) {
         const Vec3 image = mirrored(plate, p);

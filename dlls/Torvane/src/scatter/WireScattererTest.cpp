@@ -10,7 +10,7 @@
 namespace torvane {
 namespace {
 
-bool isFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+bool isFiniteWire(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
 struct WireShape {
     Vec3 centreFeet{300.0, 0.0, 30.0};  // due east of the VOR
@@ -21,7 +21,7 @@ struct WireShape {
     bool groundPlane = false;
 };
 
-WireScatterer make(const WireShape& s)
+WireScatterer makeWire(const WireShape& s)
 {
     return WireScatterer(s.centreFeet, s.length, s.diameter, s.rotation, s.tilt, s.groundPlane, 0.0);
 }
@@ -32,17 +32,17 @@ protected:
     const GroundModel ground_{2};
     const Vec3 observer_{900.0, 400.0, 150.0};
 
-    Complex field(const WireShape& shape) const { return make(shape).scatteredField(observer_, vor_, ground_); }
+    Complex field(const WireShape& shape) const { return makeWire(shape).scatteredField(observer_, vor_, ground_); }
 };
 
 TEST(WireFrame, TiltZeroIsVerticalAndNinetyPointsAwayFromTheRotationBearing)
 {
     WireShape shape;
     shape.tilt = 0.0;
-    EXPECT_EQ(make(shape).direction().z, 1.0);
+    EXPECT_EQ(makeWire(shape).direction().z, 1.0);
     shape.tilt = 90.0;
     shape.rotation = 90.0;  // bearing 90 + 180: due west
-    const WireScatterer wire = make(shape);
+    const WireScatterer wire = makeWire(shape);
     EXPECT_NEAR(wire.direction().x, -1.0, 1e-15);
     EXPECT_NEAR(wire.direction().y, 0.0, 1e-15);
     EXPECT_NEAR(wire.across().x, 0.0, 1e-15);
@@ -57,11 +57,11 @@ TEST_F(WireField, SegmentsAreAFifthOfTheFresnelZoneOfTheNearestPoint)
     WireShape shape;
     // The centre, 300 ft east and 18 ft above the counterpoise, is nearest.
     const double segment = std::sqrt(std::hypot(300.0 * 0.3048, 18.0 * 0.3048) * lambda) / 5.0;
-    EXPECT_EQ(make(shape).segmentCount(vor_.position(), lambda), static_cast<int>(100.0 * 0.3048 / segment) + 1);
+    EXPECT_EQ(makeWire(shape).segmentCount(vor_.position(), lambda), static_cast<int>(100.0 * 0.3048 / segment) + 1);
     shape.length = 1.0;
-    EXPECT_EQ(make(shape).segmentCount(vor_.position(), lambda), 1);
+    EXPECT_EQ(makeWire(shape).segmentCount(vor_.position(), lambda), 1);
     shape.centreFeet = {0.0, 0.0, 12.0};  // centred on the counterpoise centre
-    EXPECT_EQ(make(shape).segmentCount(vor_.position(), lambda), 0);
+    EXPECT_EQ(makeWire(shape).segmentCount(vor_.position(), lambda), 0);
     EXPECT_EQ(field(shape), Complex(0.0, 0.0));
 }
 
@@ -69,20 +69,20 @@ TEST_F(WireField, EndTermsStopJustAboveTwoHundredFeet)
 {
     WireShape shape;
     shape.length = 200.0;
-    EXPECT_FALSE(make(shape).isLong());
+    EXPECT_FALSE(makeWire(shape).isLong());
     const Complex atLimit = field(shape);
-    ASSERT_TRUE(isFinite(atLimit));
+    ASSERT_TRUE(isFiniteWire(atLimit));
     shape.length = 200.0 - 1e-6;
     const Complex under = field(shape);
     shape.length = 200.0 + 1e-6;
-    EXPECT_TRUE(make(shape).isLong());
+    EXPECT_TRUE(makeWire(shape).isLong());
     const Complex over = field(shape);
     // A micro-foot changes the wire by nothing worth seeing, unless the end
     // terms drop out.
     EXPECT_LT(std::abs(under - atLimit), 1e-6 * std::abs(atLimit));
     EXPECT_GT(std::abs(over - atLimit), 1e-2 * std::abs(atLimit));
     shape.length = 200.5;
-    EXPECT_TRUE(make(shape).isLong());
+    EXPECT_TRUE(makeWire(shape).isLong());
 }
 
 TEST_F(WireField, GroundPlaneFlagChangesNothing)
@@ -108,7 +108,7 @@ TEST_F(WireField, WholeHalfWavelengthsAddNothing)
         // A hair off resonance sin kL is about 1e-7: large end terms, still finite.
         shape.length = halves * halfWave * (1.0 + 1e-7 / (halves * kPi));
         const Complex nearResonance = field(shape);
-        EXPECT_TRUE(isFinite(nearResonance)) << halves;
+        EXPECT_TRUE(isFiniteWire(nearResonance)) << halves;
         EXPECT_NE(nearResonance, Complex(0.0, 0.0)) << halves;
     }
 }
@@ -134,24 +134,24 @@ TEST_F(WireField, EndStraightAboveTheVorStaysFinite)
     overVor.centreFeet = {0.0, 0.0, 80.0};
     overVor.tilt = 0.0;
     overVor.length = 40.0;
-    const WireScatterer wire = make(overVor);
+    const WireScatterer wire = makeWire(overVor);
     ASSERT_EQ(std::hypot(wire.firstEnd().x - vor_.position().x, wire.firstEnd().y - vor_.position().y), 0.0);
     for (const GroundModel& ground : {GroundModel(1), GroundModel(2)}) {
         const Illumination end = illuminate(wire.firstEnd(), vor_, ground);
-        EXPECT_TRUE(isFinite(end.reflected)) << ground.groundType();
-        EXPECT_TRUE(isFinite(end.direct)) << ground.groundType();
+        EXPECT_TRUE(isFiniteWire(end.reflected)) << ground.groundType();
+        EXPECT_TRUE(isFiniteWire(end.direct)) << ground.groundType();
     }
 }
 
 TEST_F(WireField, ObserverOnTheWiresAxisStaysFinite)
 {
-    const WireScatterer wire = make(WireShape{});
+    const WireScatterer wire = makeWire(WireShape{});
     const Vec3 onAxis = wire.secondEnd() + 500.0 * wire.direction();
     const Complex f = wire.scatteredField(onAxis, vor_, ground_);
-    EXPECT_TRUE(isFinite(f));
+    EXPECT_TRUE(isFiniteWire(f));
     WireShape shortWire;  // one segment, observed from its own centre
     shortWire.length = 1.0;
-    const WireScatterer single = make(shortWire);
+    const WireScatterer single = makeWire(shortWire);
     EXPECT_EQ(single.scatteredField(single.position(), vor_, ground_), Complex(0.0, 0.0));
 }
 
@@ -171,7 +171,7 @@ TEST(WireStationaryPhase, LongWireAcrossTheRadialMatchesTheLineCurrent)
     shape.centreFeet = {1000.0, 0.0, 33.0};
     shape.length = 1000.0;
     shape.diameter = 0.1;
-    const WireScatterer wire = make(shape);
+    const WireScatterer wire = makeWire(shape);
     const Vec3 q = wire.position();
     const Vec3 source = vor.selectedPosition();
     const double k = vor.waveNumber();

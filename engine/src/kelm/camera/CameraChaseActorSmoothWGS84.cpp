@@ -16,9 +16,9 @@ namespace Kelm
 namespace
 {
 
-constexpr float defaultRatio = 0.06f;
+constexpr float defaultSmoothingRatio = 0.06f;
 constexpr float orbitFactor = 0.75f;
-constexpr double radiansToDegrees = 180.0 / 3.14159265358979323846;
+constexpr double wgs84RadiansToDegrees = 180.0 / 3.14159265358979323846;
 
 constexpr double semiMajorAxis = 6378137.0;
 constexpr double eccentricitySquared = 0.0066943799901413165;
@@ -51,13 +51,13 @@ VectorT<double> geodeticOf(const VectorT<double>& ecef)
     const double height = u * (1.0 - b * b / (a * v));
     const double latitude = std::atan((z + secondEccentricitySquared * z0) / p);
     const double longitude = std::atan2(ecef.y, ecef.x);
-    return {latitude * radiansToDegrees, longitude * radiansToDegrees, height};
+    return {latitude * wgs84RadiansToDegrees, longitude * wgs84RadiansToDegrees, height};
 }
 
 VectorT<double> earthCentredOf(double latitudeDeg, double longitudeDeg, double height)
 {
-    const double latitude = latitudeDeg / radiansToDegrees;
-    const double longitude = longitudeDeg / radiansToDegrees;
+    const double latitude = latitudeDeg / wgs84RadiansToDegrees;
+    const double longitude = longitudeDeg / wgs84RadiansToDegrees;
     const double sinLatitude = std::sin(latitude);
     const double n = semiMajorAxis / std::sqrt(1.0 - 0.00669437999013 * sinLatitude * sinLatitude);
     return {(n + height) * std::cos(latitude) * std::cos(longitude),
@@ -136,7 +136,7 @@ void CameraChaseActorSmoothWGS84::onMouseDown(const SDL_MouseButtonEvent& e)
     if (mouseHandler == nullptr || !mouseHandler->middleDown)
         return;
     std::cout << "Reset Cam velocity multiplier due to middle button click...\n";
-    ratio = defaultRatio;
+    ratio = defaultSmoothingRatio;
     yaw = 0;
     pitch = 0;
     orbitDistance = 10;
@@ -145,7 +145,7 @@ void CameraChaseActorSmoothWGS84::onMouseDown(const SDL_MouseButtonEvent& e)
 void CameraChaseActorSmoothWGS84::onMouseWheelScroll(const SDL_MouseWheelEvent& e)
 {
     Camera::onMouseWheelScroll(e);
-    ratio = chaseRatioAfterWheel(ratio, e.y, defaultRatio);
+    ratio = chaseRatioAfterWheel(ratio, e.y, defaultSmoothingRatio);
 }
 
 void CameraChaseActorSmoothWGS84::onMouseMove(const SDL_MouseMotionEvent& e)

@@ -26,7 +26,7 @@ using test::HeldKeys;
 
 void expectVectorNear(const Vector& actual, const Vector& expected) { test::expectNear(actual, expected, 1e-4f); }
 
-SDL_MouseWheelEvent wheel(int y)
+SDL_MouseWheelEvent wheelBy(int y)
 {
     SDL_MouseWheelEvent e{};
     e.y = y;
@@ -48,7 +48,7 @@ protected:
         engine.reset();
     }
 
-    std::string scroll(int y) { return captured([&] { cam->onMouseWheelScroll(wheel(y)); }); }
+    std::string scroll(int y) { return captured([&] { cam->onMouseWheelScroll(wheelBy(y)); }); }
 
     std::optional<test::WindowlessEngine> engine;
     std::unique_ptr<HandlerMouseState> mouse;

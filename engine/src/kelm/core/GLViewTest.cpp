@@ -130,7 +130,7 @@ SDL_Event mouseButton(Uint32 type, Uint8 button)
     return e;
 }
 
-SDL_Event keyDown(SDL_Keycode key)
+SDL_Event keyDownEvent(SDL_Keycode key)
 {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -267,14 +267,14 @@ TEST_F(GLViewLoop, QuitAndWindowCloseEndTheLoopBeforeAnyHookOrUpdate)
 TEST_F(GLViewLoop, EscapeEndsTheLoopAtTheNextEventOfThePump)
 {
     auto view = newViewWithEventQueue();
-    const auto run = runLoop(*view, {keyDown(SDLK_ESCAPE), mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT)});
+    const auto run = runLoop(*view, {keyDownEvent(SDLK_ESCAPE), mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT)});
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(view->updates, 0);
     deleteQuietly(view);
 
     view = newViewWithEventQueue();
-    const auto last = runLoop(*view, {keyDown(SDLK_ESCAPE)});
+    const auto last = runLoop(*view, {keyDownEvent(SDLK_ESCAPE)});
     EXPECT_EQ(last.result, 0);
     EXPECT_EQ(view->updates, 0);
     deleteQuietly(view);
@@ -287,7 +287,7 @@ TEST_F(GLViewLoop, QueuedEventsReachTheirHandlersWithTheirLines)
                                      mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT),
                                      mouseButton(SDL_MOUSEBUTTONDOWN, 4), mouseButton(SDL_MOUSEBUTTONUP, 4),
                                      ofType(SDL_KEYMAPCHANGED), ofType(SDL_CLIPBOARDUPDATE), ofType(SDL_TEXTINPUT),
-                                     keyDown(SDLK_F12)});
+                                     keyDownEvent(SDLK_F12)});
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.output, "SDL_MOUSEBUTTONDOWN...\n"
                           "SDL_MOUSEBUTTONUP...\n"

@@ -28,7 +28,7 @@ struct GLVersion
     int minor = 1;
 };
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isBlankChar(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The first "digits.digits" in the text (blanks before it allowed anywhere, as a search does).
@@ -59,7 +59,7 @@ std::optional<GLVersion> findVersionNumbers(std::string_view text)
 bool isBracedArgument(std::string_view arg)
 {
     return arg.size() >= 3 && arg.front() == '{' && arg.back() == '}' &&
-           std::none_of(arg.begin(), arg.end(), isBlank);
+           std::none_of(arg.begin(), arg.end(), isBlankChar);
 }
 
 GLVersion parseGLContextVersion(const std::source_location& caller = std::source_location::current())

@@ -38,7 +38,7 @@ std::deque<KelmFBOState>& bindStack()
     return stack;
 }
 
-void drainErrors(int tag, const std::source_location& caller = std::source_location::current())
+void drainFboErrors(int tag, const std::source_location& caller = std::source_location::current())
 {
     printOpenGLErrors(tag, nullptr, caller);
 }
@@ -84,10 +84,10 @@ KelmFrameBufferObject* KelmFrameBufferObject::New(int width, int height, unsigne
         std::cout << "Does not support frame buffer objects.\n";
         return nullptr;
     }
-    drainErrors(48484847);
+    drainFboErrors(48484847);
     auto* fbo =
         new KelmFrameBufferObject(width, height, numColorTextures, useDepth, useStencil, useMSAA, depthAsTexture, samples);
-    drainErrors(48484848);
+    drainFboErrors(48484848);
     fbo->onCreate();
     return fbo;
 }
@@ -198,9 +198,9 @@ void KelmFrameBufferObject::attachDepthBuffer()
 void KelmFrameBufferObject::givePackedDepthStencilStorage()
 {
     glBindRenderbuffer(GL_RENDERBUFFER, depthBufferHandle);
-    drainErrors(48484846);
+    drainFboErrors(48484846);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    drainErrors(48484845);
+    drainFboErrors(48484845);
 }
 
 void KelmFrameBufferObject::adjustDepthSize()
@@ -227,7 +227,7 @@ void KelmFrameBufferObject::adjustDepthSize()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE,
                  nullptr);
-    drainErrors(12321);
+    drainFboErrors(12321);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -292,7 +292,7 @@ bool KelmFrameBufferObject::createMultisampleBuffers()
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepthRenderbuffer);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples,
                                      useStencil ? msaaDepthStencilFormat : GLenum{GL_DEPTH_COMPONENT32F}, width, height);
-    drainErrors(0);
+    drainFboErrors(0);
 
     if (msaaFramebuffer == 0)
         glGenFramebuffers(1, &msaaFramebuffer);
@@ -440,7 +440,7 @@ void KelmFrameBufferObject::renderToCurrentTarget(WorldList* list, Camera* cam, 
     KelmGLRenderer* renderer = ManagerGLView::getGLView()->getRenderer();
     renderer->setupCamera(cam, updateCamera);
     renderer->renderScene(cam, list, clear);
-    drainErrors(5006);
+    drainFboErrors(5006);
     if (swapAndWait)
         presentAndWait();
     cam->setCameraProjectionType(projection);
@@ -478,7 +478,7 @@ void KelmFrameBufferObject::renderToCurrentTarget(WO* wo, Camera* cam, bool swap
     if (stacks)
         glMatrixMode(GL_MODELVIEW);
     wo->render(*cam);
-    drainErrors(5006);
+    drainFboErrors(5006);
     if (swapAndWait)
         presentAndWait();
     if (stacks)

@@ -27,7 +27,7 @@ namespace Kelm
 namespace
 {
 
-void drainErrors(int tag, const std::source_location& caller = std::source_location::current())
+void drainRendererErrors(int tag, const std::source_location& caller = std::source_location::current())
 {
     printOpenGLErrors(tag, nullptr, caller);
 }
@@ -105,7 +105,7 @@ void KelmGLRendererBase::initShadowMap()
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT32, shadowMapSize, shadowMapSize);
     glBindTexture(GL_TEXTURE_2D, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepthTexture, 0);
-    drainErrors(12);
+    drainRendererErrors(12);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     shadowCamera = std::make_unique<CameraStandardEZNav>(nullptr, nullptr);
     const float extent = static_cast<float>(shadowMapSize) / 16.0f;
@@ -124,7 +124,7 @@ void KelmGLRendererBase::renderShadowMap(Camera* cam, WorldContainer* wList)
         return;
     placeShadowCameraAtLight(*cam, *ManagerLight::getLights().front());
     setupCamera(shadowCamera.get(), true);
-    drainErrors(12);
+    drainRendererErrors(12);
 
     glActiveTexture(GL_TEXTURE7);
     glBindTexture(GL_TEXTURE_2D, shadowDepthTexture);
@@ -136,14 +136,14 @@ void KelmGLRendererBase::renderShadowMap(Camera* cam, WorldContainer* wList)
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LESS);
-    drainErrors(12);
+    drainRendererErrors(12);
 
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
-    drainErrors(12);
+    drainRendererErrors(12);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
@@ -300,7 +300,7 @@ MeshPickResult KelmGLRendererBase::pickMeshOfWO(int x, int y, Camera* cam, WO* w
         return {};
     const MultisampleOff singleSample;
     setupCamera(cam, true);
-    drainErrors(70);
+    drainRendererErrors(70);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const bool fixedFunction = !ManagerOpenGLState::isGL32OrGreater();
     if (ManagerOpenGLState::isCompatibilityProfile())

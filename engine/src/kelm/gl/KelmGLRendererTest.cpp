@@ -54,10 +54,10 @@ void expectNoGLErrors(const std::string& frameOutput)
 }
 
 // A camera that stands where it is put.
-class StillCamera : public Camera
+class StillRendererCamera : public Camera
 {
 public:
-    explicit StillCamera(HandlerMouseState* mouse) : Camera(nullptr, mouse) {}
+    explicit StillRendererCamera(HandlerMouseState* mouse) : Camera(nullptr, mouse) {}
     void update() override {}
 };
 
@@ -153,7 +153,7 @@ protected:
         window = std::make_unique<test::GLTestRendering>(GetParam(), 64, 64, keys);
         ASSERT_TRUE(window->ok()) << window->window.startupOutput;
         mouse = std::make_unique<HandlerMouseState>();
-        cam = std::make_unique<StillCamera>(mouse.get());
+        cam = std::make_unique<StillRendererCamera>(mouse.get());
         cam->setPosition({10, 0, 0});
         cam->setCameraLookDirection({-1, 0, 0});
         cam->setCameraNormalDirection({0, 0, 1});
@@ -239,14 +239,14 @@ protected:
 
     std::unique_ptr<test::GLTestRendering> window;
     std::unique_ptr<HandlerMouseState> mouse;
-    std::unique_ptr<StillCamera> cam;
+    std::unique_ptr<StillRendererCamera> cam;
     std::unique_ptr<WorldList> list;
     std::unique_ptr<RecordingRenderer> renderer;
     std::string initOutput;
     std::vector<std::unique_ptr<WO>> objects;
 };
 
-using Rgba = std::array<std::uint8_t, 4>;
+using RendererRgba = std::array<std::uint8_t, 4>;
 
 bool currentViewportIs(GLint x, GLint y, GLint width, GLint height)
 {
@@ -256,7 +256,7 @@ bool currentViewportIs(GLint x, GLint y, GLint width, GLint height)
 }
 
 // The scene's blue clear colour; the cubes hold no blue, and their unlit sides are black.
-bool isBackground(const Rgba& p) { return p[0] < 8 && p[1] < 8 && p[2] > 247; }
+bool isBackground(const RendererRgba& p) { return p[0] < 8 && p[1] < 8 && p[2] > 247; }
 
 // The columns and rows, from the bottom, of the pixels that are not background, in the square given.
 struct Extent
@@ -304,7 +304,7 @@ TEST_P(RendererOnGL, MonoFrameSetsTheCameraMatricesAndTheWholeViewport)
 }
 
 // Whether any pixel of the rectangle [x0, x1) x [y0, y1) has the colour.
-bool anyPixelIs(const Rgba& colour, int x0, int y0, int x1, int y1)
+bool anyPixelIs(const RendererRgba& colour, int x0, int y0, int x1, int y1)
 {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
@@ -448,12 +448,12 @@ TEST_P(RendererOnGL, LitTexturedSceneHasTheSameSilhouettesOnBothPaths)
     // Lit: the diffuse part cos 60 deg = 0.5 of the white light, 0.5 x 255 = 127.5 of the texel's colour.
     // Textured: the face's four quarters
     // alternate red and green, diagonal quarters alike; the face's centre is at column 32 - 96 / 9 = 21.3.
-    const Rgba lowerLeft = test::GLTestWindow::pixelAt(19, 30);
-    const Rgba lowerRight = test::GLTestWindow::pixelAt(23, 30);
-    const Rgba upperLeft = test::GLTestWindow::pixelAt(19, 33);
-    const Rgba upperRight = test::GLTestWindow::pixelAt(23, 33);
-    const auto lit = [](const Rgba& p) { return std::max(p[0], p[1]); };
-    for (const Rgba& p : {lowerLeft, lowerRight, upperLeft, upperRight})
+    const RendererRgba lowerLeft = test::GLTestWindow::pixelAt(19, 30);
+    const RendererRgba lowerRight = test::GLTestWindow::pixelAt(23, 30);
+    const RendererRgba upperLeft = test::GLTestWindow::pixelAt(19, 33);
+    const RendererRgba upperRight = test::GLTestWindow::pixelAt(23, 33);
+    const auto lit = [](const RendererRgba& p) { return std::max(p[0], p[1]); };
+    for (const RendererRgba& p : {lowerLeft, lowerRight, upperLeft, upperRight})
     {
         EXPECT_NEAR(lit(p), 127.5, 3) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
         EXPECT_LT(std::min(p[0], p[1]), 6);

@@ -29,7 +29,7 @@ void drainErrors(const std::source_location& caller = std::source_location::curr
     printOpenGLErrors(stateTag, nullptr, caller);
 }
 
-void waitForOneCharacter()
+void waitForOneStateCharacter()
 {
     std::cout.flush();
     std::fflush(stdout);
@@ -256,7 +256,7 @@ void ManagerOpenGLState::readContext()
                   << " Kelm::ManagerOpenGLState::reInitOpenGLState() has been called but\n"
                   << "SDL Reports the created GL Context is invalid (ie, not COMPATIBILITY, CORE, or ES)...\n"
                   << "Press ENTER to continue...\n";
-        waitForOneCharacter();
+        waitForOneStateCharacter();
         profile = KELM_GL_CONTEXT_PROFILE::COMPATIBILITY;
     }
 }
@@ -347,7 +347,7 @@ void ManagerOpenGLState::openGLDebugCallback(unsigned source, unsigned type, uns
     if (get().haltOnEachDebugMessage)
     {
         std::cout << fmt::format("Press ENTER to continue... {:s}...\n", glErrorLocation());
-        waitForOneCharacter();
+        waitForOneStateCharacter();
     }
 }
 

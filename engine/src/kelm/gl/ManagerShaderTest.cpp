@@ -94,7 +94,9 @@ protected:
             ManagerShader::init_from_GLContext_Owning_Thread();
         });
         if (onShaderPath())
+        {
             ASSERT_NE(ManagerShader::getDefaultSelectionShader(), nullptr) << "no shaders under " << mm();
+        }
     }
     void TearDown() override
     {

@@ -27,20 +27,20 @@ namespace Kelm
 namespace
 {
 
-using Rgba = std::array<std::uint8_t, 4>;
+using TexRgba = std::array<std::uint8_t, 4>;
 using testing::ScratchDirectory;
 
 using test::captured;
 
 // Writes a PNG whose pixel (column, row), row 0 at the top, is colourAt(column, row).
-void writePng(const std::string& path, int width, int height, const std::function<Rgba(int, int)>& colourAt)
+void writePng(const std::string& path, int width, int height, const std::function<TexRgba(int, int)>& colourAt)
 {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(image, nullptr) << SDL_GetError();
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
         {
-            const Rgba c = colourAt(column, row);
+            const TexRgba c = colourAt(column, row);
             auto* pixel = static_cast<std::uint8_t*>(image->pixels) + row * image->pitch + column * 4;
             std::copy(c.begin(), c.end(), pixel);
         }
@@ -50,7 +50,7 @@ void writePng(const std::string& path, int width, int height, const std::functio
 
 void writePlainPng(const std::string& path, int width = 4, int height = 4)
 {
-    writePng(path, width, height, [](int, int) { return Rgba{10, 20, 30, 255}; });
+    writePng(path, width, height, [](int, int) { return TexRgba{10, 20, 30, 255}; });
 }
 
 // Runs the pump until the given number of loads completed or half a minute passed (slow sanitizer
@@ -308,8 +308,8 @@ TEST_P(TexturesOnGL, FirstUploadedRowIsTheImagesBottomRowAndMipmapsAreMade)
 {
     ScratchDirectory dir("kelm_tex");
     const std::string png = dir.path("rows.png");
-    const std::array<Rgba, 4> rowColours = {Rgba{255, 0, 0, 255}, Rgba{0, 255, 0, 255}, Rgba{0, 0, 255, 255},
-                                            Rgba{255, 255, 0, 128}};
+    const std::array<TexRgba, 4> rowColours = {TexRgba{255, 0, 0, 255}, TexRgba{0, 255, 0, 255}, TexRgba{0, 0, 255, 255},
+                                            TexRgba{255, 255, 0, 128}};
     writePng(png, 2, 4, [&](int, int row) { return rowColours[static_cast<std::size_t>(row)]; });
     const auto tex = ManagerTex::loadTexAsync(png);
     ASSERT_TRUE(tex.has_value());
@@ -319,9 +319,9 @@ TEST_P(TexturesOnGL, FirstUploadedRowIsTheImagesBottomRowAndMipmapsAreMade)
     const auto bytes = levelBytes(tex->getGLTex(), 0, 2, 4);
     for (int glRow = 0; glRow < 4; ++glRow)
     {
-        const Rgba expected = rowColours[static_cast<std::size_t>(3 - glRow)];
+        const TexRgba expected = rowColours[static_cast<std::size_t>(3 - glRow)];
         const std::size_t at = static_cast<std::size_t>(glRow) * 2 * 4;
-        EXPECT_EQ(Rgba({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]}), expected) << "GL row " << glRow;
+        EXPECT_EQ(TexRgba({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]}), expected) << "GL row " << glRow;
     }
     // Mipmaps down to 1 x 1: 2x4, 1x2, 1x1.
     EXPECT_EQ(levelParameter(tex->getGLTex(), 1, GL_TEXTURE_WIDTH), 1);

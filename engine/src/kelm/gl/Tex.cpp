@@ -14,7 +14,7 @@ namespace Kelm
 namespace
 {
 
-std::size_t glCheck(int tag, const std::source_location& caller = std::source_location::current())
+std::size_t texGlCheck(int tag, const std::source_location& caller = std::source_location::current())
 {
     return printOpenGLErrors(tag, nullptr, caller);
 }
@@ -58,18 +58,18 @@ void Tex::bind()
 void Tex::bindFixedFunction()
 {
     const GLenum target = texData->dimensionality;
-    glCheck(4199);
+    texGlCheck(4199);
     glBindTexture(target, texData->getGLTex());
-    if (glCheck(4200) > 0)
+    if (texGlCheck(4200) > 0)
         std::cout << "An error.\n" << toString() << "\n";
     if (target != GL_TEXTURE_BUFFER)
     {
         if (!ManagerOpenGLState::isDebugRenderMode())
             glEnable(target);
-        glCheck(4201);
+        texGlCheck(4201);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
         setSampling(target, wrapS, wrapT, minFilter, magFilter);
-        glCheck(4202);
+        texGlCheck(4202);
     }
     if (usesTextureMatrix())
     {
@@ -84,7 +84,7 @@ void Tex::bindFixedFunction()
             glMultMatrixf(rotation.data());
         glMatrixMode(GL_MODELVIEW);
     }
-    glCheck(4203);
+    texGlCheck(4203);
 }
 
 void Tex::unbind()

@@ -284,7 +284,7 @@ namespace
 // A hidden window with a 2.1 compatibility context, for the fixed-function matrix helpers. It lives
 // until the process ends: Mesa's driver loses track of an allocation when a context is torn down,
 // which the leak checker of the sanitizer build then reports now and again.
-class Mat4TFixedFunction : public testing::Test
+class Mat4TFixedFunction : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()

@@ -14,7 +14,7 @@ using Kelm::Vector;
 namespace
 {
 
-constexpr float pi = std::numbers::pi_v<float>;
+constexpr float quatPi = std::numbers::pi_v<float>;
 
 // The unit quaternion of a turn by angle about a unit axis.
 Quat fromAxisAngle(const Vector& axis, float angle)
@@ -34,7 +34,7 @@ void expectSameRotation(const Quat& actual, const Quat& expected, float toleranc
         EXPECT_NEAR(sign * actual[i], expected[i], tolerance) << "component " << i;
 }
 
-void expectNear(const Mat4& actual, const Mat4& expected, float tolerance = 1e-6f)
+void expectMatNear(const Mat4& actual, const Mat4& expected, float tolerance = 1e-6f)
 {
     for (std::size_t i = 0; i < 16; ++i)
         EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;
@@ -67,7 +67,7 @@ TEST(QuatTDeathTest, IndexAboveThreeAborts)
 
 TEST(QuatT, RotationMatrixRoundTripsThroughEveryBranch)
 {
-    const float third = 2 * pi / 3;
+    const float third = 2 * quatPi / 3;
     const float diagonal = 1 / std::sqrt(3.0f);
     struct Case
     {
@@ -76,10 +76,10 @@ TEST(QuatT, RotationMatrixRoundTripsThroughEveryBranch)
         float angle;
     };
     const Case cases[] = {
-        {"positive trace", {0, 0, 1}, pi / 2},
-        {"half turn about x (largest diagonal x)", {1, 0, 0}, pi},
-        {"half turn about y (largest diagonal y)", {0, 1, 0}, pi},
-        {"half turn about z (largest diagonal z)", {0, 0, 1}, pi},
+        {"positive trace", {0, 0, 1}, quatPi / 2},
+        {"half turn about x (largest diagonal x)", {1, 0, 0}, quatPi},
+        {"half turn about y (largest diagonal y)", {0, 1, 0}, quatPi},
+        {"half turn about z (largest diagonal z)", {0, 0, 1}, quatPi},
         {"zero trace", {diagonal, diagonal, diagonal}, third},
         {"negative trace, oblique", {0.6f, 0, 0.8f}, 2.5f},
     };
@@ -89,14 +89,14 @@ TEST(QuatT, RotationMatrixRoundTripsThroughEveryBranch)
         const Mat4 rotation = Mat4::fromAxisAngle(c.axis, c.angle);
         const Quat q(rotation);
         expectSameRotation(q, fromAxisAngle(c.axis, c.angle));
-        expectNear(q.toRotationMatrix(), rotation);
+        expectMatNear(q.toRotationMatrix(), rotation);
     }
 }
 
 TEST(QuatT, ToRotationMatrixMatchesTheAxisAngleMatrix)
 {
     const Vector axis(0, 0.6f, 0.8f);
-    expectNear(fromAxisAngle(axis, 0.7f).toRotationMatrix(), Mat4::fromAxisAngle(axis, 0.7f));
+    expectMatNear(fromAxisAngle(axis, 0.7f).toRotationMatrix(), Mat4::fromAxisAngle(axis, 0.7f));
     // No normalisation: doubling the quaternion scales the rotation part by four.
     const Quat doubled(2, 0, 0, 0);
     EXPECT_EQ(doubled.toRotationMatrix()[0], 4);
@@ -106,19 +106,19 @@ TEST(QuatT, ToRotationMatrixMatchesTheAxisAngleMatrix)
 TEST(QuatT, SlerpEndsAndMiddle)
 {
     const Quat a(2, 0, 0, 0);
-    const Quat b = fromAxisAngle(Vector(0, 0, 1), pi / 2);
+    const Quat b = fromAxisAngle(Vector(0, 0, 1), quatPi / 2);
     expectSameRotation(Quat::slerp(a, b, 0), Quat(1, 0, 0, 0));
     expectSameRotation(Quat::slerp(a, b, 1), b);
-    expectSameRotation(Quat::slerp(a, b, 0.5f), fromAxisAngle(Vector(0, 0, 1), pi / 4));
-    expectSameRotation(Quat::slerp(a, b, 0.25f), fromAxisAngle(Vector(0, 0, 1), pi / 8));
+    expectSameRotation(Quat::slerp(a, b, 0.5f), fromAxisAngle(Vector(0, 0, 1), quatPi / 4));
+    expectSameRotation(Quat::slerp(a, b, 0.25f), fromAxisAngle(Vector(0, 0, 1), quatPi / 8));
 }
 
 TEST(QuatT, SlerpTakesTheShorterArc)
 {
     // -b is the same rotation as b: the path is the quarter turn, not the long way round.
-    const Quat b = fromAxisAngle(Vector(0, 0, 1), pi / 2);
+    const Quat b = fromAxisAngle(Vector(0, 0, 1), quatPi / 2);
     const Quat minusB(-b.w, -b.x, -b.y, -b.z);
-    expectSameRotation(Quat::slerp(Quat(), minusB, 0.5f), fromAxisAngle(Vector(0, 0, 1), pi / 4));
+    expectSameRotation(Quat::slerp(Quat(), minusB, 0.5f), fromAxisAngle(Vector(0, 0, 1), quatPi / 4));
 
     // Equal rotations of opposite sign give that rotation for every t.
     const Quat q = fromAxisAngle(Vector(0.6f, 0.8f, 0), 1.0f);

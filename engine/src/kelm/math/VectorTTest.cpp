@@ -14,7 +14,7 @@ using Kelm::VectorT;
 namespace
 {
 
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-6f)
+void expectVecNear(const Vector& actual, const Vector& expected, float tolerance = 1e-6f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << actual.toString();
     EXPECT_NEAR(actual.y, expected.y, tolerance) << actual.toString();
@@ -51,13 +51,13 @@ TEST(VectorT, NormalisationTreatsVectorsBelowTheToleranceAsZero)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.input.toStringWithPrecision(7));
-        expectNear(c.input.getNormalized(), c.normalized);
+        expectVecNear(c.input.getNormalized(), c.normalized);
         Vector inPlace = c.input;
         EXPECT_FLOAT_EQ(inPlace.normalize(), c.magnitude);
         if (c.magnitude < 1e-5f)
             EXPECT_EQ(inPlace, c.input);
         else
-            expectNear(inPlace, c.normalized);
+            expectVecNear(inPlace, c.normalized);
     }
 }
 
@@ -65,20 +65,20 @@ TEST(VectorT, RotateNormalisesTheAxisAndFollowsTheRightHandRule)
 {
     const float quarter = std::numbers::pi_v<float> / 2;
     const float third = 2 * std::numbers::pi_v<float> / 3;
-    expectNear(Vector(1, 0, 0).rotate(Vector(0, 0, 5), quarter), Vector(0, 1, 0));
-    expectNear(Vector(0, 1, 0).rotate(Vector(1, 0, 0), quarter), Vector(0, 0, 1));
-    expectNear(Vector(0, 0, 1).rotate(Vector(0, 1, 0), quarter), Vector(1, 0, 0));
+    expectVecNear(Vector(1, 0, 0).rotate(Vector(0, 0, 5), quarter), Vector(0, 1, 0));
+    expectVecNear(Vector(0, 1, 0).rotate(Vector(1, 0, 0), quarter), Vector(0, 0, 1));
+    expectVecNear(Vector(0, 0, 1).rotate(Vector(0, 1, 0), quarter), Vector(1, 0, 0));
     // A third of a turn about the diagonal cycles the axes.
-    expectNear(Vector(1, 0, 0).rotate(Vector(1, 1, 1), third), Vector(0, 1, 0), 1e-6f);
-    expectNear(Vector(2, 3, 4).rotate(Vector(0, 0, 1), -quarter), Vector(3, -2, 4), 1e-6f);
+    expectVecNear(Vector(1, 0, 0).rotate(Vector(1, 1, 1), third), Vector(0, 1, 0), 1e-6f);
+    expectVecNear(Vector(2, 3, 4).rotate(Vector(0, 0, 1), -quarter), Vector(3, -2, 4), 1e-6f);
 }
 
 TEST(VectorT, TransformByDCMUsesTheUpperThreeByThree)
 {
     Kelm::Mat4 m = Kelm::Mat4::fromAxisAngle(Vector(0, 0, 1), std::numbers::pi_v<float> / 2);
     m[12] = 100; // the translation takes no part
-    expectNear(Vector(1, 0, 0).transformByDCM(m), Vector(0, 1, 0));
-    expectNear(Vector(0, 2, 3).transformByDCM(m), Vector(-2, 0, 3));
+    expectVecNear(Vector(1, 0, 0).transformByDCM(m), Vector(0, 1, 0));
+    expectVecNear(Vector(0, 2, 3).transformByDCM(m), Vector(-2, 0, 3));
 }
 
 TEST(VectorT, IndexGivesComponentsInOrder)
@@ -158,16 +158,16 @@ TEST(VectorT, DoubleInstanceParsesInItsOwnRange)
 
 TEST(VectorT, ConstructionFromTextWarnsAndGivesZeroOnFailure)
 {
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     const Vector parsed(std::string("1 2 3 4"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(parsed, Vector(1, 2, 3));
 
     for (const char* text : {"1, 2", "1 1e999 3"})
     {
-        testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStdout();
         const Vector failed{std::string(text)};
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
                   "WARNING!!! VectorT<T>::VectorT<T>( const std::string& str ), could not match 3 Ting point values, "
                   "setting VectorT<T> to zero...\n");
         EXPECT_EQ(failed, Vector(0, 0, 0));

@@ -8,7 +8,7 @@ namespace Kelm
 namespace
 {
 
-constexpr float twoPi = 6.2831855f;
+constexpr float discTwoPi = 6.2831855f;
 
 } // namespace
 
@@ -34,7 +34,7 @@ void IndexedGeometryDisc::createVertices()
     vertices.assign(static_cast<std::size_t>(numVertices) * 3, 0.0f);
     for (int i = 0; i < slices; ++i)
     {
-        const float a = twoPi / static_cast<float>(slices) * static_cast<float>(i);
+        const float a = discTwoPi / static_cast<float>(slices) * static_cast<float>(i);
         setVertex(static_cast<std::size_t>(2 * i), {std::cos(a) * outerRadius, std::sin(a) * outerRadius, 0});
         setVertex(static_cast<std::size_t>(2 * i + 1), {std::cos(a) * innerRadius, std::sin(a) * innerRadius, 0});
     }

@@ -221,10 +221,10 @@ TEST(IndexedGeometryDeathTest, BaseCompositeListsStopTheProgram)
 using Rgba = std::array<std::uint8_t, 4>;
 
 // 32 pixels per unit; half a pixel moves a line from a pixel edge onto a pixel centre.
-constexpr test::PixelGrid grid{512, 256};
-constexpr float halfPixel = 1.0f / 64.0f;
+constexpr test::PixelGrid geometryGrid{512, 256};
+constexpr float geometryHalfPixel = 1.0f / 64.0f;
 
-Mat4 translation(float x, float y) { return Mat4({1.0f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, 0, 1}); }
+Mat4 geometryTranslation(float x, float y) { return Mat4({1.0f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, 0, 1}); }
 
 // A turn of -90 degrees about x: +z goes up the screen, +y into it.
 Mat4 zUp(float x, float y) { return Mat4({1.0f, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, x, y, 0, 1}); }
@@ -232,7 +232,7 @@ Mat4 zUp(float x, float y) { return Mat4({1.0f, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0
 class IndexedGeometryOnGL : public test::DrawingOnGLPath
 {
 protected:
-    void SetUp() override { startDrawing(grid.width, grid.height, 0.5f); }
+    void SetUp() override { startDrawing(geometryGrid.width, geometryGrid.height, 0.5f); }
 
     // The geometry in one flat colour, as picking draws it.
     void drawFlat(IndexedGeometry& g, const Mat4& model, const Rgba& c) const
@@ -240,12 +240,12 @@ protected:
         if (shaderPath())
         {
             auto* selection = ManagerShader::getDefaultSelectionShader();
-            selection->bind(grid.projection() * model, c[0], c[1], c[2]);
+            selection->bind(geometryGrid.projection() * model, c[0], c[1], c[2]);
             g.renderSelection(c[0], c[1], c[2]);
             selection->unbind();
             return;
         }
-        test::loadFixedFunctionMatrices(grid.projection(), model);
+        test::loadFixedFunctionMatrices(geometryGrid.projection(), model);
         g.renderSelection(c[0], c[1], c[2]);
     }
     // The geometry in its own vertex colours.
@@ -254,17 +254,17 @@ protected:
         if (shaderPath())
         {
             auto* lines = ManagerShader::getDefaultIndexedGeometryLinesShader();
-            lines->bind(grid.projection() * model);
+            lines->bind(geometryGrid.projection() * model);
             g.render();
             lines->unbind();
             return;
         }
-        test::loadFixedFunctionMatrices(grid.projection(), model);
+        test::loadFixedFunctionMatrices(geometryGrid.projection(), model);
         glDisable(GL_LIGHTING);
         glDisable(GL_TEXTURE_2D);
         g.render();
     }
-    static Rgba pixel(float x, float y) { return test::GLTestWindow::pixelAt(grid.column(x), grid.row(y)); }
+    static Rgba pixel(float x, float y) { return test::GLTestWindow::pixelAt(geometryGrid.column(x), geometryGrid.row(y)); }
 };
 
 TEST_P(IndexedGeometryOnGL, EveryKindDrawsWhereItIsPlaced)
@@ -276,20 +276,20 @@ TEST_P(IndexedGeometryOnGL, EveryKindDrawsWhereItIsPlaced)
         Mat4 model;
         Rgba colour;
     };
-    const std::vector<Vector> line = {{4.5f, 2 + halfPixel, 0}, {7.5f, 2 + halfPixel, 0}};
+    const std::vector<Vector> line = {{4.5f, 2 + geometryHalfPixel, 0}, {7.5f, 2 + geometryHalfPixel, 0}};
     Case cases[] = {
         {"quad", std::unique_ptr<IndexedGeometry>(IndexedGeometryQuad::New(XY, 1, 1, {1, 1, 1}, false, false, false)),
-         translation(-7, 2), {255, 0, 0, 255}},
+         geometryTranslation(-7, 2), {255, 0, 0, 255}},
         {"prism", std::unique_ptr<IndexedGeometry>(IndexedGeometryRectangularPrism::New({1, 1, 1}, false, false)),
-         translation(-5, 2), {0, 255, 0, 255}},
+         geometryTranslation(-5, 2), {0, 255, 0, 255}},
         {"sphere", std::unique_ptr<IndexedGeometry>(IndexedGeometrySphere::New(0.5f, 10, 10, false, false)),
-         translation(-3, 2), {0, 0, 255, 255}},
+         geometryTranslation(-3, 2), {0, 0, 255, 255}},
         {"strip sphere", std::unique_ptr<IndexedGeometry>(IndexedGeometrySphereTriStrip::New(0.5f, 12, 12, false, false)),
-         translation(-1, 2), {255, 255, 0, 255}},
+         geometryTranslation(-1, 2), {255, 255, 0, 255}},
         {"cylinder", std::unique_ptr<IndexedGeometry>(IndexedGeometryCylinder::New(0.5f, 0.5f, 1, 16, 4, false, false)),
          zUp(1, 2), {0, 255, 255, 255}},
         {"disc", std::unique_ptr<IndexedGeometry>(IndexedGeometryDisc::New(0, 0.5f, 32, false, false)),
-         translation(3, 2), {255, 0, 255, 255}},
+         geometryTranslation(3, 2), {255, 0, 255, 255}},
         {"lines", std::unique_ptr<IndexedGeometry>(IndexedGeometryLines::New(line, nullptr)), Mat4(),
          {255, 128, 0, 255}},
     };
@@ -301,7 +301,7 @@ TEST_P(IndexedGeometryOnGL, EveryKindDrawsWhereItIsPlaced)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const float centres[] = {-7, -5, -3, -1, 1, 3, 6};
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(pixel(centres[i], 2 + halfPixel), cases[i].colour) << cases[i].name;
+        EXPECT_EQ(pixel(centres[i], 2 + geometryHalfPixel), cases[i].colour) << cases[i].name;
     EXPECT_EQ(pixel(0, 0), (Rgba{128, 128, 128, 255}));
 }
 
@@ -309,14 +309,14 @@ TEST_P(IndexedGeometryOnGL, AxesAreRedGreenAndBlue)
 {
     const std::unique_ptr<IndexedGeometryAxes> axes(IndexedGeometryAxes::New(1.5f));
     const std::string output = test::captured([&] {
-        drawColoured(*axes, translation(-6 + halfPixel, -2 + halfPixel));
+        drawColoured(*axes, geometryTranslation(-6 + geometryHalfPixel, -2 + geometryHalfPixel));
         // Turned so that z runs up the screen.
-        drawColoured(*axes, zUp(-2 + halfPixel, -2 + halfPixel));
+        drawColoured(*axes, zUp(-2 + geometryHalfPixel, -2 + geometryHalfPixel));
     });
     EXPECT_FALSE(test::hasGLErrorLines(output)) << output;
-    EXPECT_EQ(pixel(-5.25f, -2 + halfPixel), (Rgba{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(-6 + halfPixel, -1.25f), (Rgba{0, 255, 0, 255}));
-    EXPECT_EQ(pixel(-2 + halfPixel, -1.25f), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(-5.25f, -2 + geometryHalfPixel), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(-6 + geometryHalfPixel, -1.25f), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(-2 + geometryHalfPixel, -1.25f), (Rgba{0, 0, 255, 255}));
 }
 
 TEST_P(IndexedGeometryOnGL, ResizedQuadIsSentAtOnceAndDrawsAtItsNewSize)

@@ -15,8 +15,8 @@ namespace
 
 using Rgba = std::array<std::uint8_t, 4>;
 
-constexpr test::PixelGrid grid{128, 64};
-constexpr float halfPixel = 1.0f / 64.0f;
+constexpr test::PixelGrid axesGrid{128, 64};
+constexpr float axesHalfPixel = 1.0f / 64.0f;
 
 struct AxesContext
 {
@@ -36,13 +36,13 @@ protected:
         if (!test::haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
         rendering = std::make_unique<test::GLTestRendering>(
-            GetParam().version, grid.width, grid.height,
+            GetParam().version, axesGrid.width, axesGrid.height,
             std::initializer_list<std::pair<std::string, std::string>>{{"glContextProfile", GetParam().profile}});
         ASSERT_TRUE(rendering->ok()) << rendering->window.startupOutput;
         glClearColor(0.5f, 0.5f, 0.5f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
-        camera = grid.camera(translationMatrix({halfPixel, halfPixel, 0}));
+        camera = axesGrid.camera(translationMatrix({axesHalfPixel, axesHalfPixel, 0}));
         if (!ManagerOpenGLState::isGL32OrGreater())
             test::loadFixedFunctionMatrices(camera->getCameraProjectionMatrix(), camera->getCameraViewMatrix());
     }
@@ -55,8 +55,8 @@ protected:
     static int rowsOf(const Rgba& colour, float x)
     {
         int rows = 0;
-        for (int row = grid.row(0) - 4; row <= grid.row(0) + 4; ++row)
-            rows += test::GLTestWindow::pixelAt(grid.column(x), row) == colour ? 1 : 0;
+        for (int row = axesGrid.row(0) - 4; row <= axesGrid.row(0) + 4; ++row)
+            rows += test::GLTestWindow::pixelAt(axesGrid.column(x), row) == colour ? 1 : 0;
         return rows;
     }
     static float currentLineWidth()

@@ -14,7 +14,7 @@ namespace Kelm
 namespace
 {
 
-Vector column(const Mat4& m, std::size_t c) { return {m.at(c, 0), m.at(c, 1), m.at(c, 2)}; }
+Vector quadColumn(const Mat4& m, std::size_t c) { return {m.at(c, 0), m.at(c, 1), m.at(c, 2)}; }
 
 TEST(MGLQuadGeometry, BoxLengthsByOrientation)
 {
@@ -37,21 +37,21 @@ TEST(MGLQuadGeometry, APlaneQuadKeepsTheWorldXAxisProjectedIntoThePlane)
 {
     // Normal (0, 0, 2): the plane z = offset, an unturned quad.
     const Mat4 flat = quadPlaneOrientation({0, 0, 2});
-    test::expectNear(column(flat, 0), {1, 0, 0});
-    test::expectNear(column(flat, 1), {0, 1, 0});
-    test::expectNear(column(flat, 2), {0, 0, 1});
+    test::expectNear(quadColumn(flat, 0), {1, 0, 0});
+    test::expectNear(quadColumn(flat, 1), {0, 1, 0});
+    test::expectNear(quadColumn(flat, 2), {0, 0, 1});
     // Normal along X: the world X axis has no projection, so X falls back to the look-away (0, 0, -1)
     // turned about the normal: Y = n x (0, 0, -1) = (0, 1, 0), X = Y x n = (0, 0, -1).
     const Mat4 wall = quadPlaneOrientation({1, 0, 0});
-    test::expectNear(column(wall, 0), {0, 0, -1});
-    test::expectNear(column(wall, 1), {0, 1, 0});
-    test::expectNear(column(wall, 2), {1, 0, 0});
+    test::expectNear(quadColumn(wall, 0), {0, 0, -1});
+    test::expectNear(quadColumn(wall, 1), {0, 1, 0});
+    test::expectNear(quadColumn(wall, 2), {1, 0, 0});
     // Normal (0, 1, 1) / sqrt 2: X stays (1, 0, 0), Y = n x X = (0, 1, -1) / sqrt 2.
     const Mat4 slope = quadPlaneOrientation({0, 3, 3});
     const float h = 1.0f / std::sqrt(2.0f);
-    test::expectNear(column(slope, 0), {1, 0, 0});
-    test::expectNear(column(slope, 1), {0, h, -h});
-    test::expectNear(column(slope, 2), {0, h, h});
+    test::expectNear(quadColumn(slope, 0), {1, 0, 0});
+    test::expectNear(quadColumn(slope, 1), {0, h, -h});
+    test::expectNear(quadColumn(slope, 2), {0, h, h});
 }
 
 // The quad's extents along x, y and z from its vertex array.
@@ -92,12 +92,12 @@ TEST(MGLQuadModel, SizesFollowTheConstructorsOrderOfArgumentsAndPlanesPlaceTheQu
     // The quad stands at the unit normal times the offset: (0, 0, 1) x 3, unturned.
     const MGLQuad flat(nullptr, KelmGeometryPlane(0, 0, 2, 3), 4, 1);
     test::expectNear(flat.getPosition(), {0, 0, 3});
-    test::expectNear(column(flat.getDisplayMatrix(), 0), {1, 0, 0});
-    test::expectNear(column(flat.getDisplayMatrix(), 2), {0, 0, 1});
+    test::expectNear(quadColumn(flat.getDisplayMatrix(), 0), {1, 0, 0});
+    test::expectNear(quadColumn(flat.getDisplayMatrix(), 2), {0, 0, 1});
     EXPECT_NEAR(flat.getSkin(0).getColor().a, 200.0f / 255.0f, 1e-6f);
     const MGLQuad wall(nullptr, KelmGeometryPlane(1, 0, 0, -2), 4, 1);
     test::expectNear(wall.getPosition(), {-2, 0, 0});
-    test::expectNear(column(wall.getDisplayMatrix(), 0), {0, 0, -1});
+    test::expectNear(quadColumn(wall.getDisplayMatrix(), 0), {0, 0, -1});
 }
 
 } // namespace

@@ -35,7 +35,7 @@ void waitForKey()
     (void)std::getchar();
 }
 
-Vector floatsAt(const std::vector<std::uint8_t>& buffer, std::size_t offset)
+Vector vectorFloatsAt(const std::vector<std::uint8_t>& buffer, std::size_t offset)
 {
     float v[3];
     std::memcpy(v, buffer.data() + offset, sizeof v);
@@ -471,8 +471,8 @@ void ModelMeshRenderDataGenerator::buildNormalLines(const std::vector<std::uint8
     lines.assign(vertexCount * 32, 0);
     for (std::size_t j = 0; j < vertexCount && (j + 1) * stride <= buffer.size(); ++j)
     {
-        const Vector start = floatsAt(buffer, j * stride + vertsOffset);
-        const Vector end = start + floatsAt(buffer, j * stride + normalsOffset);
+        const Vector start = vectorFloatsAt(buffer, j * stride + vertsOffset);
+        const Vector end = start + vectorFloatsAt(buffer, j * stride + normalsOffset);
         writeVector(lines, 32 * j, start);
         std::memcpy(lines.data() + 32 * j + 12, yellow, 4);
         writeVector(lines, 32 * j + 16, end);

@@ -28,7 +28,7 @@ bool isLinePrimitive(GLenum type)
 
 std::array<float, 4> rgba(const kelmColor4f& c) { return {c.r, c.g, c.b, c.a}; }
 
-void glCheck(int tag, const std::source_location& caller = std::source_location::current())
+void skinGlCheck(int tag, const std::source_location& caller = std::source_location::current())
 {
     printOpenGLErrors(tag, nullptr, caller);
 }
@@ -188,7 +188,7 @@ void ModelMeshSkin::bind(const RenderParams* params)
         else
             shader->bind();
     }
-    glCheck(4302);
+    skinGlCheck(4302);
     for (std::size_t i = 0; i < textures.size(); ++i)
     {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
@@ -205,7 +205,7 @@ void ModelMeshSkin::unbind()
         textures[i].unbind();
         glActiveTexture(GL_TEXTURE0);
     }
-    glCheck(4312);
+    skinGlCheck(4312);
     if (shader != nullptr)
         shader->unbind();
     if (ManagerOpenGLState::isCompatibilityProfile() && shadingType == MESH_SHADING_TYPE::mstNONE &&

@@ -503,7 +503,9 @@ std::pair<GLuint, std::vector<Rgba>> drawLitQuads(ModelMeshSkin& skin, const Mod
         skin.bind(&params);
         program = ManagerShader::getCurrentProgram();
         if (shader != nullptr)
+        {
             EXPECT_EQ(program, shader->getBoundProgram());
+        }
         drawStrip(quad(cx, cx < 0 ? 1.0f : -1.0f), true);
         skin.unbind();
     }

@@ -290,16 +290,16 @@ TEST(ModelOctreeOfVertices, BoxEdgesOfAUnitBoxRunBetweenCornersAtAHalf)
 
 using Rgb = std::array<int, 3>;
 
-constexpr test::PixelGrid grid{256, 128};
+constexpr test::PixelGrid octreeGrid{256, 128};
 constexpr float halfPixel = 1.0f / 64.0f;
 
 class ModelOctreeOnGL : public test::DrawingOnGLPath
 {
 protected:
-    void SetUp() override { startDrawing(grid.width, grid.height, 128.0f / 255.0f); }
+    void SetUp() override { startDrawing(octreeGrid.width, octreeGrid.height, 128.0f / 255.0f); }
     static Rgb pixel(float x, float y)
     {
-        const auto p = test::GLTestWindow::pixelAt(grid.column(x), grid.row(y));
+        const auto p = test::GLTestWindow::pixelAt(octreeGrid.column(x), octreeGrid.row(y));
         return {p[0], p[1], p[2]};
     }
     static void expectColour(const Rgb& actual, const Rgb& expected)
@@ -311,9 +311,9 @@ protected:
 
 TEST_P(ModelOctreeOnGL, TheModelDrawsEveryBoxOfItsOctreeWhenAsked)
 {
-    const auto camera = grid.camera(Mat4());
+    const auto camera = octreeGrid.camera(Mat4());
     if (!shaderPath())
-        test::loadFixedFunctionMatrices(grid.projection(), Mat4());
+        test::loadFixedFunctionMatrices(octreeGrid.projection(), Mat4());
     Model model(nullptr);
     // A root 2 x 2 left of the centre and a child 2 x 1 right of it, seen along z.
     auto root = std::make_unique<ModelOctreeOfVertices>(Vector(-1.5f + halfPixel, halfPixel, 0), Vector(2, 2, 2));

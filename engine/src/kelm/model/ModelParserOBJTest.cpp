@@ -21,7 +21,7 @@ using namespace Kelm;
 namespace
 {
 
-std::string fixture(const std::string& name) { return test::repositoryPath("engine/src/kelm/model/testdata/" + name); }
+std::string objFixture(const std::string& name) { return test::repositoryPath("engine/src/kelm/model/testdata/" + name); }
 
 // The parts of a fixture, read quietly; fails the test when the file is refused.
 std::vector<ModelParserOBJ::MeshPart> readParts(ModelParserOBJ& parser)
@@ -35,7 +35,7 @@ std::vector<ModelParserOBJ::MeshPart> readParts(ModelParserOBJ& parser)
 
 std::vector<ModelParserOBJ::MeshPart> readParts(const std::string& name, const Vector& scale = Vector(1, 1, 1))
 {
-    ModelParserOBJ parser(fixture(name), scale, mstFLAT);
+    ModelParserOBJ parser(objFixture(name), scale, mstFLAT);
     return readParts(parser);
 }
 
@@ -107,8 +107,8 @@ TEST(ModelParserOBJ, MeshesFollowTheByteOrderOfTheirMaterialNames)
 
 TEST(ModelParserOBJ, MaterialsCarryOverAndTheFirstDefinitionWins)
 {
-    ModelParserOBJ parser(fixture("materials.obj"), Vector(1, 1, 1), mstFLAT);
-    parser.readMaterialLibrary(fixture("materials.mtl"));
+    ModelParserOBJ parser(objFixture("materials.obj"), Vector(1, 1, 1), mstFLAT);
+    parser.readMaterialLibrary(objFixture("materials.mtl"));
     const auto& materials = parser.getMaterials();
     ASSERT_EQ(materials.size(), 3u);
     const ObjMaterial& red = materials.at("red");
@@ -129,10 +129,10 @@ TEST(ModelParserOBJ, FaceIndicesOutsideTheirListsRefuseTheFile)
     for (const char* name : {"index_zero.obj", "index_negative.obj", "index_past_positions.obj",
                              "index_past_texcoords.obj", "no_such_file.obj"})
     {
-        ModelParserOBJ parser(fixture(name), Vector(1, 1, 1), mstFLAT);
+        ModelParserOBJ parser(objFixture(name), Vector(1, 1, 1), mstFLAT);
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(parser.readMeshParts().has_value()) << name;
-        EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::HasSubstr(fixture(name))) << name;
+        EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::HasSubstr(objFixture(name))) << name;
     }
 }
 
@@ -167,7 +167,7 @@ TEST(ModelParserOBJ, EachMaterialMakesAMeshWithItsColoursAndTexture)
     };
     for (const auto& c : cases)
     {
-        ModelParserOBJ parser(fixture(c.file), Vector(1, 1, 1), mstAUTO);
+        ModelParserOBJ parser(objFixture(c.file), Vector(1, 1, 1), mstAUTO);
         ::testing::internal::CaptureStdout();
         const std::unique_ptr<ModelDataShared> data(parser.parse());
         const std::string output = ::testing::internal::GetCapturedStdout();
@@ -183,7 +183,7 @@ TEST(ModelParserOBJ, EachMaterialMakesAMeshWithItsColoursAndTexture)
         EXPECT_EQ(meshData->getGenerator()->texCoordSets.size(), c.texture.empty() ? 0u : 1u);
         if (!c.texture.empty())
         {
-            EXPECT_EQ(skin.getTextures().at(0).getFileName(), fixture(c.texture));
+            EXPECT_EQ(skin.getTextures().at(0).getFileName(), objFixture(c.texture));
         }
         for (std::size_t other = 0; other < data->getMeshes().size(); ++other)
             if (other != c.mesh)

@@ -11,7 +11,7 @@ namespace
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // The number at the start of text, after blanks and an optional '+'; text then starts behind it.
-std::optional<float> readNumber(std::string_view& text)
+std::optional<float> readTextureNumber(std::string_view& text)
 {
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i]))
@@ -30,10 +30,10 @@ std::optional<float> readNumber(std::string_view& text)
 
 std::optional<TextureVertex> TextureVertex::fromString(std::string_view text)
 {
-    const auto u = readNumber(text);
+    const auto u = readTextureNumber(text);
     if (!u || text.empty() || !isBlank(text.front()))
         return std::nullopt;
-    const auto v = readNumber(text);
+    const auto v = readTextureNumber(text);
     if (!v)
         return std::nullopt;
     return TextureVertex{*u, *v};
