@@ -412,12 +412,12 @@ TEST_F(IlsRunTest, StopEndsTheWritingOfHugeStores)
 
 // Facets and wire segments of a carrier at 2147483647 MHz are far smaller
 // than a foot: such a command would run for ages.
-struct LongCommand {
+struct LongDeckCommand {
     const char* name;
     const char* commands;
 };
 
-class IlsStopTest : public IlsRunTest, public ::testing::WithParamInterface<LongCommand> {};
+class IlsStopTest : public IlsRunTest, public ::testing::WithParamInterface<LongDeckCommand> {};
 
 TEST_P(IlsStopTest, StopEndsALongCommand)
 {
@@ -444,7 +444,7 @@ TEST_P(IlsStopTest, StopEndsALongCommand)
     EXPECT_EQ(left, (std::vector<std::string>{"long.fld", "long.out"}));
 }
 
-const LongCommand longCommands[] = {
+const LongDeckCommand longCommands[] = {
     {"FixedPlate", "SP\nF 0 0\n-500 -100 -500 100 0 50 0\n"},
     {"MovingPlate", "SG 1   TRACK\nSP\nF 0 0\n-500 -100 -500 100 0 50 0\n"},
     {"PlateBehindTheArray", "SP\nF 0 0\n-500 100 -500 -100 0 50 0\n"},
