@@ -26,13 +26,6 @@ constexpr float degreesToRadians = 0.017453292f;
 // Points up to this many are laid out by full rebuilds.
 constexpr std::size_t rebuiltPoints = 10;
 
-// Divided by its length only when that length is at least 1e-5.
-Vector unitOrAsIs(const Vector& v)
-{
-    const float length = v.magnitude();
-    return length >= 1e-5f ? v / length : v;
-}
-
 void rolled(const Vector& s, const Vector& n, float rollDeg, Vector& side, Vector& up)
 {
     const float theta = rollDeg * degreesToRadians;
@@ -127,13 +120,13 @@ void MGLTrackingRibbon::computeFrames(std::vector<Vector>& sides, std::vector<Ve
     for (std::size_t i = 0; i + 1 < n; ++i)
     {
         const Vector& p = samples[i].position;
-        const Vector d = unitOrAsIs(samples[i + 1].position - p);
+        const Vector d = (samples[i + 1].position - p).getUnitOrUnchanged();
         Vector u = i == 0 ? owner->getUpVector() : unrolledUps[i - 1];
         // A path along the reference leaves the cross product without a direction.
         if (std::abs(d.dotProduct(u) - 1) < 1e-7f)
             u = i == 0 ? Vector(1, 0, 0) : normalised(p - samples[i - 1].position);
-        const Vector s = unitOrAsIs(u.crossProduct(d));
-        unrolledUps[i] = unitOrAsIs(d.crossProduct(s));
+        const Vector s = u.crossProduct(d).getUnitOrUnchanged();
+        unrolledUps[i] = d.crossProduct(s).getUnitOrUnchanged();
         rolled(s, unrolledUps[i], samples[i].rollDeg, sides[i], ups[i]);
     }
     if (n >= 2)

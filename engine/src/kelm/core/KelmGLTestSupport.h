@@ -31,6 +31,8 @@ namespace Kelm::test
 
 // The repository's engine data folder, with a trailing "/".
 inline std::string engineDataPath() { return repositoryPath("engine/data/"); }
+// The stand-in Courier font that scripts/setup puts in the engine's data folder.
+inline std::string courierFontPath() { return engineDataPath() + "fonts/cour.ttf"; }
 
 inline bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 

@@ -276,6 +276,7 @@ bool ManagerWindowing::createContextAndLoadGL()
 {
     fmt::print("Creating OpenGL Context...\n");
     context = SDL_GL_CreateContext(window);
+    contextSerial += 1;
     reportSDLError();
     if (context == nullptr)
     {
@@ -367,6 +368,7 @@ void ManagerWindowing::shutdown_impl()
 }
 
 bool ManagerWindowing::windowExists() { return get().windowExistsFlag; }
+std::uint64_t ManagerWindowing::getContextSerial() { return get().contextSerial; }
 SDL_Window* ManagerWindowing::getWindow() { return get().window; }
 void* ManagerWindowing::getGLContext() { return get().context; }
 int ManagerWindowing::getWindowWidth() { return get().width; }

@@ -19,6 +19,9 @@ public:
     static bool windowExists();
     static SDL_Window* getWindow();
     static void* getGLContext();
+    // Counts the contexts this process has made: objects made under one number mean nothing under
+    // another, even where a name happens to exist there too.
+    static std::uint64_t getContextSerial();
     static int getWindowWidth();
     static int getWindowHeight();
     static int getRenderTargetWidth();
@@ -53,6 +56,7 @@ private:
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
+    std::uint64_t contextSerial = 0;
     bool windowExistsFlag = false;
     bool stereoEnabled = false;
     bool stereoSplitVertical = false;

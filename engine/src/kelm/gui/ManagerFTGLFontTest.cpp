@@ -21,7 +21,6 @@ namespace Kelm
 namespace
 {
 
-std::string courier() { return test::engineDataPath() + "fonts/cour.ttf"; }
 
 std::string addressText(const void* pointer)
 {
@@ -65,7 +64,8 @@ TEST(FontCacheKey, SizeWithTwoDecimalsThenPathThenAtlasSize)
 TEST_F(FontCache, TheGlyphSetFitsA512RedAtlasThatIsDistanceMappedAndUploaded)
 {
     std::shared_ptr<FTGLFontDataShared> font;
-    const std::string out = test::captured([&] { font = ManagerFTGLFont::loadFont(courier(), 72.0f, 512); });
+    const std::string out = test::captured(
+        [&] { font = ManagerFTGLFont::loadFont(test::courierFontPath(), 72.0f, 512); });
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(out, "Generated distance map for" + addressText(font.get()) + "\n");
     ASSERT_NE(font->getTextureFont(), nullptr);
@@ -73,7 +73,7 @@ TEST_F(FontCache, TheGlyphSetFitsA512RedAtlasThatIsDistanceMappedAndUploaded)
 
     const auto data = font->atlasTex.getTexDataShared();
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->fileName, "SDM Atlas Tex: " + courier() + " size 72...");
+    EXPECT_EQ(data->fileName, "SDM Atlas Tex: " + test::courierFontPath() + " size 72...");
     EXPECT_EQ(data->width, 512);
     EXPECT_EQ(data->height, 512);
     EXPECT_EQ(data->internalFormat, GL_RED);
@@ -113,15 +113,15 @@ TEST_F(FontCache, TheGlyphSetFitsA512RedAtlasThatIsDistanceMappedAndUploaded)
 
 TEST_F(FontCache, SizesEqualToTwoDecimalsShareAnEntryOtherAtlasSizesDoNot)
 {
-    (void)test::captured([] { (void)ManagerFTGLFont::loadFont(courier(), 72.0f, 512); });
+    (void)test::captured([] { (void)ManagerFTGLFont::loadFont(test::courierFontPath(), 72.0f, 512); });
     std::shared_ptr<FTGLFontDataShared> first, same, larger;
     const std::string out = test::captured([&] {
-        first = ManagerFTGLFont::loadFont(courier(), 72.0f, 512);
-        same = ManagerFTGLFont::loadFont(courier(), 72.004f, 512);
+        first = ManagerFTGLFont::loadFont(test::courierFontPath(), 72.0f, 512);
+        same = ManagerFTGLFont::loadFont(test::courierFontPath(), 72.004f, 512);
     });
     EXPECT_EQ(out, ""); // a cache hit says nothing
     EXPECT_EQ(first, same);
-    (void)test::captured([&] { larger = ManagerFTGLFont::loadFont(courier(), 72.0f, 1024); });
+    (void)test::captured([&] { larger = ManagerFTGLFont::loadFont(test::courierFontPath(), 72.0f, 1024); });
     EXPECT_NE(larger, first);
     EXPECT_EQ(larger->getTextureAtlas()->getWidth(), 1024u);
     EXPECT_EQ(larger->atlasTex.getTexDataShared()->width, 1024);
@@ -130,7 +130,7 @@ TEST_F(FontCache, SizesEqualToTwoDecimalsShareAnEntryOtherAtlasSizesDoNot)
 TEST_F(FontCache, AHeldFontOutlivesShutdownAndTheNextLoadMakesANewOne)
 {
     std::shared_ptr<FTGLFontDataShared> held;
-    (void)test::captured([&] { held = ManagerFTGLFont::loadFont(courier(), 40.0f, 512); });
+    (void)test::captured([&] { held = ManagerFTGLFont::loadFont(test::courierFontPath(), 40.0f, 512); });
     const Tex atlasTexture = held->atlasTex;
     const GLuint name = held->getTextureAtlas()->getGLTexture();
     ManagerFTGLFont::shutdown();
@@ -140,7 +140,8 @@ TEST_F(FontCache, AHeldFontOutlivesShutdownAndTheNextLoadMakesANewOne)
     EXPECT_TRUE(glIsTexture(name));
 
     std::shared_ptr<FTGLFontDataShared> again;
-    const std::string out = test::captured([&] { again = ManagerFTGLFont::loadFont(courier(), 40.0f, 512); });
+    const std::string out = test::captured(
+        [&] { again = ManagerFTGLFont::loadFont(test::courierFontPath(), 40.0f, 512); });
     EXPECT_NE(again, held);
     EXPECT_NE(out.find("Generated distance map for"), std::string::npos);
 
@@ -156,7 +157,8 @@ TEST_F(FontCache, AnAtlasTooSmallOrAMissingFileWarnsWaitsAndStillGivesAFont)
     const std::string warning = "WARNING: Failed to load all characters for font. Texture Atlas Size must be "
                                 "enlarged...";
     std::shared_ptr<FTGLFontDataShared> cramped, missing;
-    const std::string small = test::captured([&] { cramped = ManagerFTGLFont::loadFont(courier(), 72.0f, 64); });
+    const std::string small = test::captured(
+        [&] { cramped = ManagerFTGLFont::loadFont(test::courierFontPath(), 72.0f, 64); });
     EXPECT_EQ(small.find(warning), 0u) << small;
     EXPECT_NE(small.find("ManagerFTGLFont.cpp"), std::string::npos) << small;
     EXPECT_NE(small.find("...\nPress ENTER to continue...\nGenerated distance map for"), std::string::npos) << small;
@@ -172,7 +174,7 @@ TEST_F(FontCache, AnAtlasTooSmallOrAMissingFileWarnsWaitsAndStillGivesAFont)
 TEST_F(FontCache, AGlyphOutsideTheSetIsDistanceMappedWhenItArrives)
 {
     std::shared_ptr<FTGLFontDataShared> font;
-    (void)test::captured([&] { font = ManagerFTGLFont::loadFont(courier(), 72.0f, 512); });
+    (void)test::captured([&] { font = ManagerFTGLFont::loadFont(test::courierFontPath(), 72.0f, 512); });
     const TextureGlyph* late = font->getTextureFont()->getGlyph(L'\x00c4'); // A with diaeresis
     ASSERT_NE(late, nullptr);
     ASSERT_GT(late->width, 0);
@@ -180,7 +182,7 @@ TEST_F(FontCache, AGlyphOutsideTheSetIsDistanceMappedWhenItArrives)
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    ASSERT_EQ(FT_New_Face(library, courier().c_str(), 0, &face), 0);
+    ASSERT_EQ(FT_New_Face(library, test::courierFontPath().c_str(), 0, &face), 0);
     ASSERT_EQ(FT_Set_Char_Size(face, 72 * 64, 0, 72, 72), 0);
     ASSERT_EQ(FT_Load_Char(face, 0xC4, FT_LOAD_RENDER | FT_LOAD_NO_HINTING), 0);
     const FT_Bitmap& bitmap = face->glyph->bitmap;

@@ -18,7 +18,6 @@ namespace
 const std::wstring glyphSet =
     L"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTU\nVWXYZ`~!@#$%^&*()_+-=\\|[]{};:'\",<>./?";
 
-std::string courier() { return test::engineDataPath() + "fonts/cour.ttf"; }
 
 using test::FreeTypeFace;
 
@@ -27,15 +26,15 @@ TEST(TextureFont, UnreadableFilesGiveNoFont)
     GlyphAtlas atlas(64);
     EXPECT_EQ(TextureFont::fromFile(atlas, 72, "/nonexistent/font.ttf"), nullptr);
     EXPECT_EQ(TextureFont::fromFile(atlas, 72, test::engineDataPath() + "README.md"), nullptr);
-    EXPECT_EQ(TextureFont::fromFile(atlas, 0, courier()), nullptr);
+    EXPECT_EQ(TextureFont::fromFile(atlas, 0, test::courierFontPath()), nullptr);
 }
 
 TEST(TextureFont, GlyphMetricsAndAtlasBytesAreFreeTypes)
 {
     GlyphAtlas atlas(512);
-    auto font = TextureFont::fromFile(atlas, 72, courier());
+    auto font = TextureFont::fromFile(atlas, 72, test::courierFontPath());
     ASSERT_NE(font, nullptr);
-    const FreeTypeFace reference(courier(), 72);
+    const FreeTypeFace reference(test::courierFontPath(), 72);
     for (const wchar_t letter : std::wstring(L"Agj@|_~"))
     {
         SCOPED_TRACE(static_cast<char>(letter));
@@ -67,14 +66,14 @@ TEST(TextureFont, GlyphMetricsAndAtlasBytesAreFreeTypes)
 
 TEST(TextureFont, TheGlyphSetFitsA512AtlasWithoutOverlapAndOverflowsA64One)
 {
-    const FreeTypeFace reference(courier(), 72);
+    const FreeTypeFace reference(test::courierFontPath(), 72);
     // The line feed is the one character of the set without a glyph.
     ASSERT_EQ(FT_Get_Char_Index(reference.get(), L'\n'), 0u);
     const std::size_t withGlyph = glyphSet.size() - 1;
     ASSERT_EQ(glyphSet.size(), 95u);
 
     GlyphAtlas large(512);
-    auto font = TextureFont::fromFile(large, 72, courier());
+    auto font = TextureFont::fromFile(large, 72, test::courierFontPath());
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->loadGlyphs(glyphSet), 0u);
     EXPECT_EQ(font->getGlyphCount(), withGlyph);
@@ -99,7 +98,7 @@ TEST(TextureFont, TheGlyphSetFitsA512AtlasWithoutOverlapAndOverflowsA64One)
     }
 
     GlyphAtlas small(64);
-    auto cramped = TextureFont::fromFile(small, 72, courier());
+    auto cramped = TextureFont::fromFile(small, 72, test::courierFontPath());
     ASSERT_NE(cramped, nullptr);
     const std::size_t missing = cramped->loadGlyphs(glyphSet);
     EXPECT_GT(missing, 0u);
@@ -111,9 +110,9 @@ TEST(TextureFont, TheGlyphSetFitsA512AtlasWithoutOverlapAndOverflowsA64One)
 TEST(TextureFont, LookUpLoadsACharacterOutsideTheSetAndTheSpaceTakesNoRoom)
 {
     GlyphAtlas atlas(128);
-    auto font = TextureFont::fromFile(atlas, 24, courier());
+    auto font = TextureFont::fromFile(atlas, 24, test::courierFontPath());
     ASSERT_NE(font, nullptr);
-    const FreeTypeFace reference(courier(), 24);
+    const FreeTypeFace reference(test::courierFontPath(), 24);
     ASSERT_EQ(FT_Load_Char(reference.get(), L' ', FT_LOAD_NO_HINTING), 0);
     const TextureGlyph* space = font->getGlyph(L' ');
     ASSERT_NE(space, nullptr);
@@ -141,7 +140,7 @@ TEST(TextureFont, KerningIsFreeTypesAndZeroForAMonospacedFont)
     EXPECT_FLOAT_EQ(font->getKerning(L'A', L'V'), static_cast<float>(av.x) / 64.0f);
     EXPECT_FLOAT_EQ(font->getKerning(L'A', L'\x2603'), 0.0f);
 
-    auto mono = TextureFont::fromFile(atlas, 72, courier());
+    auto mono = TextureFont::fromFile(atlas, 72, test::courierFontPath());
     ASSERT_NE(mono, nullptr);
     EXPECT_FLOAT_EQ(mono->getKerning(L'A', L'V'), 0.0f);
 }

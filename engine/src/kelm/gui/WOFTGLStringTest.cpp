@@ -27,7 +27,6 @@ namespace Kelm
 namespace
 {
 
-std::string courierFont() { return test::engineDataPath() + "fonts/cour.ttf"; }
 constexpr int fontPixels = 72;
 
 // Where a character's bitmap goes on one baseline, and its coverage, from FreeType alone.
@@ -55,7 +54,7 @@ struct ReferenceLayout
 // adds nothing, the monospaced font has no kerning, corners are truncated toward zero.
 ReferenceLayout referenceLayout(const std::wstring& text)
 {
-    const test::FreeTypeFace face(courierFont(), fontPixels);
+    const test::FreeTypeFace face(test::courierFontPath(), fontPixels);
     ReferenceLayout layout;
     float pen = 0;
     for (const wchar_t c : text)
@@ -97,7 +96,7 @@ protected:
         rendering = std::make_unique<test::GLTestRendering>(version, width, height);
         ASSERT_TRUE(rendering->ok()) << rendering->window.startupOutput;
         ManagerFTGLFont::shutdown();
-        (void)test::captured([this] { label.reset(WOFTGLString::New(courierFont(), fontPixels)); });
+        (void)test::captured([this] { label.reset(WOFTGLString::New(test::courierFontPath(), fontPixels)); });
     }
     void TearDown() override
     {
@@ -122,7 +121,7 @@ TEST_F(SceneText, LaysOutOneLineByFreeTypesMetricsInFontPixels)
     {
         SCOPED_TRACE(std::string(text.begin(), text.end()));
         const ReferenceLayout expected = referenceLayout(text);
-        FTGLString string(courierFont(), fontPixels);
+        FTGLString string(test::courierFontPath(), fontPixels);
         string.setText(text);
         const auto& vertices = string.getVertexBuffer().getVertices();
         ASSERT_EQ(string.getVertexBuffer().getVertexCount(), 4 * expected.glyphs.size());

@@ -47,6 +47,13 @@ public:
     VectorT getNormalized() const;
     // In place; a vector shorter than 1e-5 is left as it is. Returns the magnitude.
     T normalize();
+    // A copy normalised in the same way: too short to tell a direction, it is returned as it is.
+    VectorT getUnitOrUnchanged() const
+    {
+        VectorT copy = *this;
+        copy.normalize();
+        return copy;
+    }
 
     // This vector rotated about the axis by the angle in radians (right-hand rule).
     VectorT rotate(const VectorT& axis, T angle) const;

@@ -3,6 +3,7 @@
 #include "core/ManagerWindowing.h"
 #include "gl/ManagerOpenGLState.h"
 #include "gl/ManagerShader.h"
+#include "model/ManagerModelMultiplicity.h"
 
 #include <fmt/core.h>
 
@@ -30,14 +31,7 @@ namespace
     std::abort();
 }
 
-const void* offset0() { return nullptr; }
-
-void deleteBuffer(GLuint& name)
-{
-    if (name != 0)
-        glDeleteBuffers(1, &name);
-    name = 0;
-}
+const void* byteOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
 
 } // namespace
 
@@ -67,20 +61,16 @@ IndexedGeometry::~IndexedGeometry()
     numIndices = 0;
 }
 
-// Names from a context that is gone mean nothing: nothing is deleted without one.
+// An arena that is gone took its buffers with it; one that lives takes the place back, unless its
+// context is gone too.
 void IndexedGeometry::releaseGLObjects()
 {
-    if (ManagerWindowing::windowExists())
-    {
-        deleteBuffer(colorVbo);
-        deleteBuffer(normalVbo);
-        deleteBuffer(texCoordVbo);
-        deleteBuffer(vertexVbo);
-        deleteBuffer(ibo);
-        if (vao != 0)
-            glDeleteVertexArrays(1, &vao);
-    }
-    colorVbo = normalVbo = texCoordVbo = vertexVbo = ibo = vao = 0;
+    if (const auto shared = arena.lock(); shared != nullptr && vao != 0)
+        shared->release(place);
+    arena.reset();
+    ownArena.reset();
+    place = {};
+    vertexVbo = ibo = vao = 0;
     positionLocation = normalLocation = colorLocation = texCoordLocation = 0;
 }
 
@@ -162,52 +152,63 @@ void IndexedGeometry::initGeometry()
     createVAO();
 }
 
+GeometryBufferArena::AttributeSet IndexedGeometry::attributeSet() const
+{
+    return {.colors = useColors, .normals = useNormals, .texCoords = useTexCoords};
+}
+
 void IndexedGeometry::createVAO()
 {
     if (!ManagerOpenGLState::isGL32OrGreater() || !ManagerWindowing::windowExists())
         return;
-    const auto arrayBuffer = [](GLuint& name, const void* bytes, std::size_t count) {
-        glGenBuffers(1, &name);
-        glBindBuffer(GL_ARRAY_BUFFER, name);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count), bytes, GL_STATIC_DRAW);
-    };
-    const auto vertexCount = static_cast<std::size_t>(numVertices);
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    arrayBuffer(vertexVbo, vertices.data(), vertexCount * 12);
-    glGenBuffers(1, &ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(getIndexBytes()), indices.data(), GL_STATIC_DRAW);
-    if (useColors)
-        arrayBuffer(colorVbo, colors.data(), vertexCount * 4);
-    if (useNormals)
-        arrayBuffer(normalVbo, normals.data(), vertexCount * 12);
-    if (useTexCoords)
-        arrayBuffer(texCoordVbo, texCoords.data(), vertexCount * 8);
+    if (vao != 0)
+        releaseGLObjects();
+    const auto vertexCount = static_cast<std::size_t>(std::max(numVertices, 0));
+    arena = ManagerModelMultiplicity::geometryArena(attributeSet());
+    std::shared_ptr<GeometryBufferArena> shared = arena.lock();
+    if (shared == nullptr)
+    {
+        ownArena = std::make_shared<GeometryBufferArena>(attributeSet(), vertexCount, getIndexBytes());
+        arena = shared = ownArena;
+    }
+    place = shared->place(vertexCount, getIndexBytes());
+    vao = place.vao;
+    vertexVbo = place.vertexBuffer;
+    ibo = place.elementBuffer;
     positionLocation = 0;
     normalLocation = 1;
     colorLocation = 3;
     texCoordLocation = 2;
-    pointAttributes();
-    glBindVertexArray(0);
+    uploadAll();
 }
 
-void IndexedGeometry::pointAttributes()
+// Through the array-buffer binding: the element-buffer binding belongs to whichever vertex array
+// object is bound, and another geometry's may be.
+void IndexedGeometry::uploadAll()
 {
-    const auto point = [](GLint location, GLuint buffer, GLint components, GLenum type, GLboolean normalised) {
-        if (location == -1)
-            return;
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glEnableVertexAttribArray(static_cast<GLuint>(location));
-        glVertexAttribPointer(static_cast<GLuint>(location), components, type, normalised, 0, offset0());
-    };
-    point(positionLocation, vertexVbo, 3, GL_FLOAT, GL_FALSE);
+    const auto vertexCount = static_cast<std::size_t>(numVertices);
+    replaceVertexBytes(place.positionOffset, vertices.data(), vertexCount * 12);
     if (useColors)
-        point(colorLocation, colorVbo, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+        replaceVertexBytes(place.colorOffset, colors.data(), vertexCount * 4);
     if (useNormals)
-        point(normalLocation, normalVbo, 3, GL_FLOAT, GL_FALSE);
+        replaceVertexBytes(place.normalOffset, normals.data(), vertexCount * 12);
     if (useTexCoords)
-        point(texCoordLocation, texCoordVbo, 2, GL_FLOAT, GL_FALSE);
+        replaceVertexBytes(place.texCoordOffset, texCoords.data(), vertexCount * 8);
+    if (place.indexBytes == 0)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, ibo);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(place.indexOffset),
+                    static_cast<GLsizeiptr>(place.indexBytes), indices.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void IndexedGeometry::replaceVertexBytes(std::size_t offset, const void* bytes, std::size_t count) const
+{
+    if (count == 0)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexVbo);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(count), bytes);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void IndexedGeometry::updateAttributeLocations()
@@ -217,7 +218,21 @@ void IndexedGeometry::updateAttributeLocations()
     normalLocation = glGetAttribLocation(program, "VertexNormal");
     texCoordLocation = glGetAttribLocation(program, "VertexTexCoord");
     colorLocation = glGetAttribLocation(program, "VertexColor");
-    pointAttributes();
+    const auto point = [](GLint location, std::size_t offset, GLint components, GLenum type, GLboolean normalised) {
+        if (location == -1)
+            return;
+        glEnableVertexAttribArray(static_cast<GLuint>(location));
+        glVertexAttribPointer(static_cast<GLuint>(location), components, type, normalised, 0, byteOffset(offset));
+    };
+    glBindBuffer(GL_ARRAY_BUFFER, vertexVbo);
+    point(positionLocation, place.positionOffset, 3, GL_FLOAT, GL_FALSE);
+    if (useColors)
+        point(colorLocation, place.colorOffset, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+    if (useNormals)
+        point(normalLocation, place.normalOffset, 3, GL_FLOAT, GL_FALSE);
+    if (useTexCoords)
+        point(texCoordLocation, place.texCoordOffset, 2, GL_FLOAT, GL_FALSE);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void IndexedGeometry::render()
@@ -231,8 +246,8 @@ void IndexedGeometry::render()
 void IndexedGeometry::renderGL32()
 {
     glBindVertexArray(vao);
-    glDrawRangeElements(primitiveMode, 0, static_cast<GLuint>(std::max(numVertices - 1, 0)), numIndices, indexType,
-                        offset0());
+    glDrawRangeElementsBaseVertex(primitiveMode, 0, static_cast<GLuint>(std::max(numVertices - 1, 0)), numIndices,
+                                  indexType, byteOffset(place.indexOffset), place.baseVertex);
     glBindVertexArray(0);
 }
 
@@ -281,24 +296,16 @@ void IndexedGeometry::renderSelection(std::uint8_t r, std::uint8_t g, std::uint8
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void IndexedGeometry::replaceBufferBytes(GLuint vertexArray, GLuint buffer, const void* bytes, std::size_t count)
-{
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count), bytes);
-    glBindVertexArray(0);
-}
-
 void IndexedGeometry::uploadColors()
 {
-    if (colorVbo != 0)
-        replaceBufferBytes(vao, colorVbo, colors.data(), static_cast<std::size_t>(numVertices) * 4);
+    if (vao != 0 && useColors)
+        replaceVertexBytes(place.colorOffset, colors.data(), static_cast<std::size_t>(numVertices) * 4);
 }
 
 void IndexedGeometry::uploadVertices()
 {
-    if (vertexVbo != 0)
-        replaceBufferBytes(vao, vertexVbo, vertices.data(), static_cast<std::size_t>(numVertices) * 12);
+    if (vao != 0)
+        replaceVertexBytes(place.positionOffset, vertices.data(), static_cast<std::size_t>(numVertices) * 12);
 }
 
 } // namespace Kelm

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "gl/GeometryBufferArena.h"
 #include "math/VectorT.h"
 
 #include <GL/glew.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Kelm
 {
 
 // An indexed mesh in client memory (positions, optional byte colours, normals and texture
-// coordinates, indices of 8, 16 or 32 bits) that uploads itself once into a vertex array object on
-// the shader path and draws from it, or from its client arrays on the fixed-function path. It binds
-// no program and sets no matrix: its owner does that before drawing. Main thread only.
+// coordinates, indices of 8, 16 or 32 bits). On the shader path it uploads itself once, into its
+// place in the buffers that the model manager's run shares among geometries with the same
+// attributes (buffers of its own when no manager runs), and draws from there; on the fixed-function
+// path it draws from its client arrays. It binds no program and sets no matrix: its owner does that
+// before drawing. Main thread only.
 class IndexedGeometry
 {
 public:
@@ -44,7 +48,8 @@ public:
     virtual void createTexCoords() {}
     virtual void createNormals() {}
     virtual void createColors() {}
-    // Re-points the attribute arrays of the bound vertex array object at the current program's locations.
+    // Re-points the attribute arrays of the bound vertex array object at the current program's
+    // locations, reading this geometry's vertices (its first one at index 0).
     virtual void updateAttributeLocations();
 
     int getNumVertices() const { return numVertices; }
@@ -58,9 +63,11 @@ public:
     bool isUsingTexCoords() const { return useTexCoords; }
     bool isUsingNormals() const { return useNormals; }
     bool isUsingColors() const { return useColors; }
+    // The vertex array object and buffers it draws from, which other geometries may share; 0 until
+    // uploaded. Its positions start at getPositionByteOffset in the vertex buffer.
     GLuint getVAO() const { return vao; }
-    GLuint getColorVBO() const { return colorVbo; }
     GLuint getVertexVBO() const { return vertexVbo; }
+    std::size_t getPositionByteOffset() const { return place.positionOffset; }
 
     // Client arrays: x, y, z per vertex; red, green, blue, alpha bytes; x, y, z; u, v.
     std::vector<float>& getVertices() { return vertices; }
@@ -97,13 +104,16 @@ protected:
     GLuint vao = 0;
     GLuint ibo = 0;
     GLuint vertexVbo = 0;
-    GLuint normalVbo = 0;
-    GLuint colorVbo = 0;
-    GLuint texCoordVbo = 0;
 
 private:
-    void pointAttributes();
-    static void replaceBufferBytes(GLuint vao, GLuint buffer, const void* bytes, std::size_t count);
+    GeometryBufferArena::AttributeSet attributeSet() const;
+    void uploadAll();
+    void replaceVertexBytes(std::size_t offset, const void* bytes, std::size_t count) const;
+
+    GeometryBufferArena::Place place;
+    std::weak_ptr<GeometryBufferArena> arena;
+    // The arena of a geometry made while no model manager runs: its buffers alone.
+    std::shared_ptr<GeometryBufferArena> ownArena;
 };
 
 // The width in bytes of an index type (4 for anything but bytes and shorts).

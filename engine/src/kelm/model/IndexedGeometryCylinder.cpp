@@ -1,16 +1,10 @@
 #include "model/IndexedGeometryCylinder.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Kelm
 {
-
-namespace
-{
-
-constexpr float twoPi = 6.2831855f;
-
-} // namespace
 
 IndexedGeometryCylinder* IndexedGeometryCylinder::New(float radiusTop, float radiusBase, float height, int slices,
                                                       int stacks, bool useNormals, bool useTexCoords)
@@ -41,7 +35,8 @@ void IndexedGeometryCylinder::createVertices()
         const float z = height / static_cast<float>(stacks) * static_cast<float>(i) - height * 0.5f;
         for (int j = 0; j < slices; ++j)
         {
-            const float a = twoPi / static_cast<float>(slices) * static_cast<float>(j);
+            const float a =
+                2.0f * std::numbers::pi_v<float> / static_cast<float>(slices) * static_cast<float>(j);
             setVertex(static_cast<std::size_t>(i * slices + j), {std::cos(a) * ringRadius, std::sin(a) * ringRadius, z});
         }
     }
@@ -69,7 +64,8 @@ void IndexedGeometryCylinder::createNormals()
     for (int i = 0; i <= stacks; ++i)
         for (int j = 0; j < slices; ++j)
         {
-            const float a = twoPi / static_cast<float>(slices) * static_cast<float>(j);
+            const float a =
+                2.0f * std::numbers::pi_v<float> / static_cast<float>(slices) * static_cast<float>(j);
             setNormal(static_cast<std::size_t>(i * slices + j), {std::cos(a), std::sin(a), 0});
         }
 }

@@ -1,6 +1,7 @@
 #include "model/IndexedGeometrySphere.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Kelm
 {
@@ -10,7 +11,6 @@ namespace
 
 constexpr float pi = 3.1415927f;
 constexpr float halfPi = 1.5707964f;
-constexpr float twoPi = 6.2831855f;
 
 } // namespace
 
@@ -41,7 +41,7 @@ Vector unitPoint(int r, int s, int rings, int sectors)
     const float theta = static_cast<float>(r) * pi * ringStep;
     const float y = std::sin(theta - halfPi);
     const float rho = std::sin(theta);
-    const float phi = twoPi * static_cast<float>(s) * sectorStep;
+    const float phi = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) * sectorStep;
     return {std::cos(phi) * rho, y, std::sin(phi) * rho};
 }
 

@@ -12,6 +12,7 @@
 #include "model/IndexedGeometrySphere.h"
 #include "model/IndexedGeometrySphereTriStrip.h"
 #include "model/IndexedGeometry_TE.h"
+#include "model/ManagerModelMultiplicity.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,51 @@ TEST_P(IndexedGeometryOnGL, ResizedQuadIsSentAtOnceAndDrawsAtItsNewSize)
     drawFlat(*quad, Mat4(), {10, 20, 30, 255});
     EXPECT_EQ(pixel(-2.9f, 0.9f), (Rgba{10, 20, 30, 255}));
     EXPECT_EQ(pixel(-3.1f, 0), (Rgba{128, 128, 128, 255}));
+}
+
+// While the model manager runs, geometries with the same attributes share its buffers. Each still
+// draws its own shape, a resize rewrites only its own vertices, and a place given back serves the
+// next geometry that fits in it.
+TEST_P(IndexedGeometryOnGL, GeometriesSharingBuffersDrawTheirOwnShapesAndLeaveTheOthersAlone)
+{
+    (void)test::captured([] { ManagerModelMultiplicity::init(); });
+    {
+        const auto quad = [] {
+            return std::unique_ptr<IndexedGeometryQuad>(
+                IndexedGeometryQuad::New(XY, 1, 1, {1, 1, 1}, false, false, false));
+        };
+        const std::unique_ptr<IndexedGeometryQuad> left = quad();
+        std::unique_ptr<IndexedGeometry> prism(IndexedGeometryRectangularPrism::New({1, 1, 1}, false, false));
+        const std::unique_ptr<IndexedGeometryQuad> right = quad();
+        prism.reset();
+        const std::unique_ptr<IndexedGeometry> sphere(IndexedGeometrySphere::New(0.5f, 10, 10, false, false));
+        const std::unique_ptr<IndexedGeometryQuad> third = quad();
+        if (shaderPath())
+        {
+            EXPECT_EQ(left->getVAO(), right->getVAO());
+            EXPECT_EQ(left->getVAO(), sphere->getVAO());
+            EXPECT_EQ(left->getVertexVBO(), third->getVertexVBO());
+            // The prism's 24 vertices came after the left quad's 4; the third quad took their place.
+            EXPECT_EQ(third->getPositionByteOffset(), 4u * 12);
+            EXPECT_EQ(right->getPositionByteOffset(), 28u * 12);
+        }
+        left->setSize(1, 0.5f);
+        const std::string output = test::captured([&] {
+            drawFlat(*left, geometryTranslation(-7, 2), {255, 0, 0, 255});
+            drawFlat(*right, geometryTranslation(-5, 2), {0, 0, 255, 255});
+            drawFlat(*sphere, geometryTranslation(-3, 2), {0, 255, 0, 255});
+            drawFlat(*third, geometryTranslation(-1, 2), {255, 255, 0, 255});
+        });
+        EXPECT_FALSE(test::hasGLErrorLines(output)) << output;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(pixel(-7, 2.1f), (Rgba{255, 0, 0, 255}));
+        // Half as high now: 0.25 above the centre is the edge.
+        EXPECT_EQ(pixel(-7, 2.4f), (Rgba{128, 128, 128, 255}));
+        EXPECT_EQ(pixel(-5, 2.4f), (Rgba{0, 0, 255, 255}));
+        EXPECT_EQ(pixel(-3, 2), (Rgba{0, 255, 0, 255}));
+        EXPECT_EQ(pixel(-1, 2.4f), (Rgba{255, 255, 0, 255}));
+    }
+    (void)test::captured([] { ManagerModelMultiplicity::shutdown(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, IndexedGeometryOnGL, ::testing::ValuesIn(test::glPaths));

@@ -16,13 +16,6 @@ namespace Kelm
 namespace
 {
 
-// Unit length, or unchanged when too short to tell a direction.
-Vector unit(Vector v)
-{
-    v.normalize();
-    return v;
-}
-
 } // namespace
 
 LightWavePose lightWavePose(const Vector& from, const Vector& to, const Vector& cameraPosition)
@@ -31,9 +24,9 @@ LightWavePose lightWavePose(const Vector& from, const Vector& to, const Vector& 
     LightWavePose pose;
     pose.length = d.magnitude();
     pose.middle = from + d * 0.5f;
-    const Vector x = unit(d);
+    const Vector x = d.getUnitOrUnchanged();
     const float along = (cameraPosition - from).dotProduct(x);
-    const Vector n = unit(cameraPosition - (from + x * along));
+    const Vector n = (cameraPosition - (from + x * along)).getUnitOrUnchanged();
     const Vector columns[3] = {x, n.crossProduct(x), n};
     for (std::size_t c = 0; c < 3; ++c)
         for (std::size_t r = 0; r < 3; ++r)

@@ -36,18 +36,11 @@ Vector quadBoxLengths(QuadOrientation orientation, float p, float q)
 namespace
 {
 
-// Unit length, or unchanged when too short to tell a direction.
-Vector unit(Vector v)
-{
-    v.normalize();
-    return v;
-}
-
 } // namespace
 
 Mat4 quadPlaneOrientation(const Vector& planeNormal)
 {
-    const Vector n = unit(planeNormal);
+    const Vector n = planeNormal.getUnitOrUnchanged();
     // The look and normal directions of an unturned model.
     Vector look(1, 0, 0);
     if (std::fabs(std::fabs(n.dotProduct(look)) - 1.0f) <= 1e-5f)
@@ -55,7 +48,7 @@ Mat4 quadPlaneOrientation(const Vector& planeNormal)
     const Vector y = n.crossProduct(look);
     const Vector x = y.crossProduct(n);
     Mat4 m;
-    const Vector columns[3] = {unit(x), unit(y), n};
+    const Vector columns[3] = {x.getUnitOrUnchanged(), y.getUnitOrUnchanged(), n};
     for (std::size_t c = 0; c < 3; ++c)
         for (std::size_t r = 0; r < 3; ++r)
             m.at(c, r) = columns[c][r];
@@ -90,7 +83,7 @@ MGLQuad::MGLQuad(WO* parent, const KelmGeometryPlane& plane, float a, float b) :
     addSkin(std::move(skin), 0);
     makeQuad(XY, a, b, Vector(1, 1, 1), false, true, false);
     displayMatrix = Mat4();
-    setPosition(unit(plane.getNormal()) * plane.getCoefficient());
+    setPosition(plane.getNormal().getUnitOrUnchanged() * plane.getCoefficient());
     setDisplayMatrix(quadPlaneOrientation(plane.getNormal()));
 }
 

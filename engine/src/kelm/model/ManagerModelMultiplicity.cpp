@@ -130,6 +130,23 @@ void ManagerModelMultiplicity::init()
 
 bool ManagerModelMultiplicity::isUsingVBOs() { return usingVBOs; }
 
+std::weak_ptr<GeometryBufferArena>
+ManagerModelMultiplicity::geometryArena(const GeometryBufferArena::AttributeSet& attributes)
+{
+    // Large enough that a scene's small geometries share a few chunks, small enough that an
+    // attribute set in use costs a few megabytes.
+    constexpr std::size_t ChunkVertices = 65536;
+    constexpr std::size_t ChunkIndexBytes = 512 * 1024;
+    ManagerModelMultiplicity* manager = existing();
+    if (manager == nullptr || manager->shutDown)
+        return {};
+    auto& arena = manager->geometryArenas[attributes];
+    // A window made anew without a shutdown of this manager leaves arenas of a context that is gone.
+    if (arena == nullptr || !arena->isOfCurrentContext())
+        arena = std::make_shared<GeometryBufferArena>(attributes, ChunkVertices, ChunkIndexBytes);
+    return arena;
+}
+
 void ManagerModelMultiplicity::loadModelDataSharedAsync(ModelDataShared** place, const std::string& path,
                                                         const Vector& scale, const MESH_SHADING_TYPE& shading,
                                                         std::function<void()> onLoaded)
@@ -515,6 +532,7 @@ void ManagerModelMultiplicity::shutdown_impl(bool quiet)
     }
     abandonPendingLoads();
     waitingDuplicates.clear();
+    geometryArenas.clear();
     ModelMesh::releaseNormalsSkin();
     shutDown = true;
 }

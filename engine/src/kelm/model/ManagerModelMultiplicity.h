@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gl/GeometryBufferArena.h"
 #include "math/VectorT.h"
 #include "model/MESH_SHADING_TYPE.h"
 #include "model/ModelDataSharedID.h"
@@ -51,6 +52,9 @@ public:
     static void withdrawRequests(ModelDataShared** place);
     // Destroys the masters; loads still parsing are abandoned without waiting for them.
     static void shutdown();
+    // Main thread: the buffers that indexed geometries with these attributes share in this run. Empty
+    // before init and after shutdown; a geometry then keeps buffers of its own.
+    static std::weak_ptr<GeometryBufferArena> geometryArena(const GeometryBufferArena::AttributeSet& attributes);
 
     // The reader chosen by the extension: ".wrl" tries VRML then Assimp, ".obj" Assimp then the own
     // reader, anything else Assimp alone. Null when none accepts the file or the stop is requested.
@@ -108,6 +112,7 @@ private:
     // The first loads the pump is completing now: a callable run among them may withdraw a request.
     std::vector<std::shared_ptr<PendingLoad>> completing;
     std::vector<WaitingDuplicate> waitingDuplicates;
+    std::map<GeometryBufferArena::AttributeSet, std::shared_ptr<GeometryBufferArena>> geometryArenas;
 };
 
 } // namespace Kelm

@@ -53,13 +53,6 @@ void writeVector(std::vector<std::uint8_t>& buffer, std::size_t offset, const Ve
     writeFloats(buffer, offset, f, 3);
 }
 
-// Divides by the length when it is at least 1e-5; a shorter vector stays as it is.
-Vector unitOrUnchanged(Vector v)
-{
-    v.normalize();
-    return v;
-}
-
 bool isFinite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A tangent that came out undefined or of no length is replaced by the x axis.
@@ -511,10 +504,10 @@ Vector ModelMeshRenderDataGenerator::computeTangentNormalized(const Vector& p0, 
                                                               const Vector& uv0, const Vector& uv1,
                                                               const Vector& uv2) const
 {
-    const Vector e1 = unitOrUnchanged(p1 - p0);
-    const Vector e2 = unitOrUnchanged(p2 - p0);
-    const Vector d1 = unitOrUnchanged(uv1 - uv0);
-    const Vector d2 = unitOrUnchanged(uv2 - uv0);
+    const Vector e1 = (p1 - p0).getUnitOrUnchanged();
+    const Vector e2 = (p2 - p0).getUnitOrUnchanged();
+    const Vector d1 = (uv1 - uv0).getUnitOrUnchanged();
+    const Vector d2 = (uv2 - uv0).getUnitOrUnchanged();
     const float d = d2.y * d1.x - d2.x * d1.y;
     if (std::fabs(d) < 0.001f)
         return {1, 0, 0};
@@ -628,9 +621,9 @@ void ModelMeshRenderDataGenerator::generateSmoothTriangles(ModelMeshRenderData& 
         const std::uint32_t i2 = indices[k + 2];
         if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
             continue;
-        const Vector e1 = unitOrUnchanged(vertices[i1] - vertices[i0]);
-        const Vector e2 = unitOrUnchanged(vertices[i2] - vertices[i0]);
-        const Vector faceNormal = unitOrUnchanged(e1.crossProduct(e2));
+        const Vector e1 = (vertices[i1] - vertices[i0]).getUnitOrUnchanged();
+        const Vector e2 = (vertices[i2] - vertices[i0]).getUnitOrUnchanged();
+        const Vector faceNormal = e1.crossProduct(e2).getUnitOrUnchanged();
         const Vector faceTangent =
             computeTangents ? computeTangent(vertices[i0], vertices[i1], vertices[i2], texCoordOfFirstSet(i0),
                                              texCoordOfFirstSet(i1), texCoordOfFirstSet(i2))
@@ -660,8 +653,8 @@ void ModelMeshRenderDataGenerator::generateSmoothTriangles(ModelMeshRenderData& 
             tangent += tangentSums[v];
             count += records[v];
         }
-        normal = unitOrUnchanged(normal / static_cast<float>(count));
-        tangent = unitOrUnchanged(tangent / static_cast<float>(count));
+        normal = (normal / static_cast<float>(count)).getUnitOrUnchanged();
+        tangent = (tangent / static_cast<float>(count)).getUnitOrUnchanged();
         for (const std::uint32_t v : members)
         {
             writeNormal(buffer, v, normal);
