@@ -63,14 +63,15 @@ std::unique_ptr<GeometryBufferArena::Chunk> GeometryBufferArena::makeChunk(std::
     chunk->normalRegion = region(attributes.normals, NormalBytes);
     chunk->texCoordRegion = region(attributes.texCoords, TexCoordBytes);
 
+    // Dynamic: every geometry placed later writes its part, which drivers flag on a static buffer.
     glGenVertexArrays(1, &chunk->vao);
     glBindVertexArray(chunk->vao);
     glGenBuffers(1, &chunk->vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, chunk->vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(end), nullptr, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(end), nullptr, GL_DYNAMIC_DRAW);
     glGenBuffers(1, &chunk->elementBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunk->elementBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), nullptr, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), nullptr, GL_DYNAMIC_DRAW);
     // The locations every program of the shader path declares.
     pointAttribute(0, 3, GL_FLOAT, GL_FALSE, 0);
     if (attributes.normals)

@@ -21,6 +21,7 @@
 #include "gl/ManagerOpenGLState.h"
 #include "gl/ManagerShader.h"
 #include "gl/ManagerTex.h"
+#include "model/ManagerModelMultiplicity.h"
 #include "scene/WOLight.h"
 #include "scene/WorldList.h"
 
@@ -115,6 +116,7 @@ bool startEngine(const std::string& version)
     ManagerShader::init();
     ManagerShader::init_from_GLContext_Owning_Thread();
     ManagerLight::init();
+    ManagerModelMultiplicity::init();
     ManagerTex::init();
     return ManagerWindowing::windowExists();
 }
@@ -122,6 +124,7 @@ bool startEngine(const std::string& version)
 void stopEngine()
 {
     const SilencedStdout quiet;
+    ManagerModelMultiplicity::shutdown();
     ManagerTex::shutdown();
     ManagerLight::shutdown();
     ManagerShader::shutdown();
