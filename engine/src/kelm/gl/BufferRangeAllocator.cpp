@@ -6,7 +6,7 @@
 namespace Kelm
 {
 
-BufferRangeAllocator::BufferRangeAllocator(std::size_t units) : capacity(units)
+BufferRangeAllocator::BufferRangeAllocator(std::size_t capacity)
 {
     if (capacity > 0)
         freeRuns.emplace(0, capacity);

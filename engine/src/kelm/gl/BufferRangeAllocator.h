@@ -21,13 +21,11 @@ public:
     // Gives back a run that allocate handed out; a run of 0 units gives back nothing.
     void release(std::size_t start, std::size_t count);
 
-    std::size_t getCapacity() const { return capacity; }
     std::size_t getFreeUnits() const;
     // The longest run that allocate could hand out now with alignment 1.
     std::size_t getLongestFreeRun() const;
 
 private:
-    std::size_t capacity;
     std::map<std::size_t, std::size_t> freeRuns; // start, length; never adjacent, never empty
 };
 

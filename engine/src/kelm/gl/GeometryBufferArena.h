@@ -64,7 +64,6 @@ public:
 
     // Whether the context that the arena's objects belong to is the current window's.
     bool isOfCurrentContext() const;
-    AttributeSet getAttributes() const { return attributes; }
     std::size_t getChunkCount() const;
 
 private:

@@ -13,15 +13,12 @@
 // Usage: kelm_render_benchmark [--rounds N] [cubes per side...]    (N from 1 to 99, default 5)
 
 #include "camera/CameraStandardEZNav.h"
+#include "core/EngineManagersTestSupport.h"
 #include "core/LitTexturedCubeTestSupport.h"
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "core/ManagerWindowing.h"
 #include "gl/KelmGLRenderer.h"
-#include "gl/ManagerLight.h"
-#include "gl/ManagerOpenGLState.h"
-#include "gl/ManagerShader.h"
 #include "gl/ManagerTex.h"
-#include "model/ManagerModelMultiplicity.h"
 #include "scene/WOLight.h"
 #include "scene/WorldList.h"
 
@@ -112,22 +109,14 @@ bool startEngine(const std::string& version)
         ManagerEnvironmentConfiguration::setVariableValue(key, value);
     const SilencedStdout quiet;
     ManagerWindowing::init();
-    ManagerOpenGLState::init();
-    ManagerShader::init();
-    ManagerShader::init_from_GLContext_Owning_Thread();
-    ManagerLight::init();
-    ManagerModelMultiplicity::init();
-    ManagerTex::init();
+    test::startEngineManagers();
     return ManagerWindowing::windowExists();
 }
 
 void stopEngine()
 {
     const SilencedStdout quiet;
-    ManagerModelMultiplicity::shutdown();
-    ManagerTex::shutdown();
-    ManagerLight::shutdown();
-    ManagerShader::shutdown();
+    test::shutDownEngineManagers();
     ManagerWindowing::shutdown_impl();
 }
 

@@ -65,12 +65,11 @@ IndexedGeometry::~IndexedGeometry()
 // context is gone too.
 void IndexedGeometry::releaseGLObjects()
 {
-    if (const auto shared = arena.lock(); shared != nullptr && vao != 0)
+    if (const auto shared = arena.lock(); shared != nullptr && place.vao != 0)
         shared->release(place);
     arena.reset();
     ownArena.reset();
     place = {};
-    vertexVbo = ibo = vao = 0;
     positionLocation = normalLocation = colorLocation = texCoordLocation = 0;
 }
 
@@ -161,7 +160,7 @@ void IndexedGeometry::createVAO()
 {
     if (!ManagerOpenGLState::isGL32OrGreater() || !ManagerWindowing::windowExists())
         return;
-    if (vao != 0)
+    if (place.vao != 0)
         releaseGLObjects();
     const auto vertexCount = static_cast<std::size_t>(std::max(numVertices, 0));
     arena = ManagerModelMultiplicity::geometryArena(attributeSet());
@@ -172,9 +171,6 @@ void IndexedGeometry::createVAO()
         arena = shared = ownArena;
     }
     place = shared->place(vertexCount, getIndexBytes());
-    vao = place.vao;
-    vertexVbo = place.vertexBuffer;
-    ibo = place.elementBuffer;
     positionLocation = 0;
     normalLocation = 1;
     colorLocation = 3;
@@ -196,7 +192,7 @@ void IndexedGeometry::uploadAll()
         replaceVertexBytes(place.texCoordOffset, texCoords.data(), vertexCount * 8);
     if (place.indexBytes == 0)
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, place.elementBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(place.indexOffset),
                     static_cast<GLsizeiptr>(place.indexBytes), indices.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -206,7 +202,7 @@ void IndexedGeometry::replaceVertexBytes(std::size_t offset, const void* bytes, 
 {
     if (count == 0)
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, vertexVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, place.vertexBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(count), bytes);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -224,7 +220,7 @@ void IndexedGeometry::updateAttributeLocations()
         glEnableVertexAttribArray(static_cast<GLuint>(location));
         glVertexAttribPointer(static_cast<GLuint>(location), components, type, normalised, 0, byteOffset(offset));
     };
-    glBindBuffer(GL_ARRAY_BUFFER, vertexVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, place.vertexBuffer);
     point(positionLocation, place.positionOffset, 3, GL_FLOAT, GL_FALSE);
     if (useColors)
         point(colorLocation, place.colorOffset, 4, GL_UNSIGNED_BYTE, GL_TRUE);
@@ -245,7 +241,7 @@ void IndexedGeometry::render()
 
 void IndexedGeometry::renderGL32()
 {
-    glBindVertexArray(vao);
+    glBindVertexArray(place.vao);
     glDrawRangeElementsBaseVertex(primitiveMode, 0, static_cast<GLuint>(std::max(numVertices - 1, 0)), numIndices,
                                   indexType, byteOffset(place.indexOffset), place.baseVertex);
     glBindVertexArray(0);
@@ -298,13 +294,13 @@ void IndexedGeometry::renderSelection(std::uint8_t r, std::uint8_t g, std::uint8
 
 void IndexedGeometry::uploadColors()
 {
-    if (vao != 0 && useColors)
+    if (place.vao != 0 && useColors)
         replaceVertexBytes(place.colorOffset, colors.data(), static_cast<std::size_t>(numVertices) * 4);
 }
 
 void IndexedGeometry::uploadVertices()
 {
-    if (vao != 0)
+    if (place.vao != 0)
         replaceVertexBytes(place.positionOffset, vertices.data(), static_cast<std::size_t>(numVertices) * 12);
 }
 

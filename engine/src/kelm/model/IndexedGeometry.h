@@ -65,8 +65,8 @@ public:
     bool isUsingColors() const { return useColors; }
     // The vertex array object and buffers it draws from, which other geometries may share; 0 until
     // uploaded. Its positions start at getPositionByteOffset in the vertex buffer.
-    GLuint getVAO() const { return vao; }
-    GLuint getVertexVBO() const { return vertexVbo; }
+    GLuint getVAO() const { return place.vao; }
+    GLuint getVertexVBO() const { return place.vertexBuffer; }
     std::size_t getPositionByteOffset() const { return place.positionOffset; }
 
     // Client arrays: x, y, z per vertex; red, green, blue, alpha bytes; x, y, z; u, v.
@@ -101,9 +101,6 @@ protected:
     GLint normalLocation = 0;
     GLint colorLocation = 0;
     GLint texCoordLocation = 0;
-    GLuint vao = 0;
-    GLuint ibo = 0;
-    GLuint vertexVbo = 0;
 
 private:
     GeometryBufferArena::AttributeSet attributeSet() const;

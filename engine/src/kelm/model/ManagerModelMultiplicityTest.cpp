@@ -1,13 +1,10 @@
 #include "model/ManagerModelMultiplicity.h"
 
+#include "core/EngineManagersTestSupport.h"
 #include "core/EngineViewTestSupport.h"
 #include "core/GridObjTestSupport.h"
 #include "core/KelmGLTestSupport.h"
 #include "core/ScratchDirectory.h"
-#include "gl/ManagerLight.h"
-#include "gl/ManagerOpenGLState.h"
-#include "gl/ManagerShader.h"
-#include "gl/ManagerTex.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelLoadWorkers.h"
 
@@ -424,25 +421,6 @@ bool waitUntilReadToItsEnd(const std::filesystem::path& file)
     return false;
 }
 
-// The managers a view's start makes afresh, in its order, and its shutdown ends.
-void startEngineManagers()
-{
-    ManagerOpenGLState::init();
-    ManagerShader::init();
-    ManagerShader::init_from_GLContext_Owning_Thread();
-    ManagerLight::init();
-    ManagerModelMultiplicity::init();
-    ManagerTex::init();
-}
-
-void shutDownEngineManagers()
-{
-    ManagerModelMultiplicity::shutdown();
-    ManagerLight::shutdown();
-    ManagerTex::shutdown();
-    ManagerShader::shutdown();
-}
-
 } // namespace
 
 // A reset while a model file is read: the reading thread, past its last look at the stop request,
@@ -460,16 +438,16 @@ TEST(ModelLoadingAcrossAReset, TheReadingThreadTouchesNothingOfTheManagersThatSt
     int arrivals = 0;
     bool resetAfterTheRead = false;
     const std::string output = test::captured([&] {
-        startEngineManagers();
+        test::startEngineManagers();
         ManagerModelMultiplicity::loadModelDataSharedAsync(&data, file.string(), Vector(1, 1, 1), mstSMOOTH,
                                                            [&arrivals] { ++arrivals; });
         resetAfterTheRead = waitUntilReadToItsEnd(file);
-        shutDownEngineManagers();
-        startEngineManagers();
+        test::shutDownEngineManagers();
+        test::startEngineManagers();
         for (int wait = 0; wait < 12000 && ModelLoadWorkers::countUnfinished() != 0; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         (void)ManagerModelMultiplicity::completeAsyncLoads();
-        shutDownEngineManagers();
+        test::shutDownEngineManagers();
     });
     EXPECT_TRUE(resetAfterTheRead);
     EXPECT_EQ(ModelLoadWorkers::countUnfinished(), 0u);
