@@ -21,16 +21,6 @@
 namespace Kelm
 {
 
-namespace
-{
-
-void glCheck(int tag, const std::source_location& caller = std::source_location::current())
-{
-    printOpenGLErrors(tag, nullptr, caller);
-}
-
-} // namespace
-
 ManagerController::ManagerController(const std::string& configFileName, std::vector<std::string> args,
                                      GLView* view)
 {
@@ -50,21 +40,21 @@ void ManagerController::init(const std::string& configFileName, const std::vecto
     ManagerWindowing::setWindowTitleFromArgs(args);
     ManagerWindowing::resize(ManagerWindowing::getWindowWidth(), ManagerWindowing::getWindowHeight());
     fmt::print("Initialized ManagerWindowing...\n");
-    glCheck(212123);
+    printOpenGLErrors(212123, nullptr);
 
     ManagerOpenGLState::init();
     fmt::print("\n{:s}\n", ManagerOpenGLState::toString());
     ManagerRandomNumber::init();
     fmt::print("Initialized ManagerOpenGLState...\n");
-    glCheck(212124);
+    printOpenGLErrors(212124, nullptr);
 
     ManagerShader::init();
     ManagerShader::init_from_GLContext_Owning_Thread();
     fmt::print("Initialized ManagerShader...\n");
-    glCheck(212125);
+    printOpenGLErrors(212125, nullptr);
 
     ManagerWindowing::drawLoadingScreen();
-    glCheck(212126);
+    printOpenGLErrors(212126, nullptr);
     fmt::print("Finished Drawing ManagerWindows::drawLoadingScreen()...\n");
 
     ManagerLight::init();
@@ -74,10 +64,10 @@ void ManagerController::init(const std::string& configFileName, const std::vecto
     ManagerDeviceInput::init(0);
     fmt::print("Initialized ManagerDeviceInput...\n");
     ManagerModelMultiplicity::init();
-    glCheck(202027);
-    glCheck(202020);
+    printOpenGLErrors(202027, nullptr);
+    printOpenGLErrors(202020, nullptr);
     ManagerTex::init();
-    glCheck(212121);
+    printOpenGLErrors(212121, nullptr);
     fmt::print("Initialized ManagerTex:...\n");
     ManagerSDLTime::init();
     fmt::print("Initialized ManagerSDLTime...\n");

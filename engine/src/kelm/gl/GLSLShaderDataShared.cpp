@@ -18,10 +18,6 @@ namespace Kelm
 namespace
 {
 
-void glCheck(int tag, const std::source_location& caller = std::source_location::current())
-{
-    printOpenGLErrors(tag, nullptr, caller);
-}
 
 // The diagnostics wait for a key; a closed input returns at once.
 void waitForKey()
@@ -112,7 +108,7 @@ bool GLSLShaderDataShared::createProgram()
                    "   instantiate an OpenGL Shader program...\n   NOT creating GLSLShader...\n");
         return false;
     }
-    glCheck(201214);
+    printOpenGLErrors(201214, nullptr);
     // A failed stage does not stop the later ones, nor the link.
     bool ok = true;
     if (!vertexShaderPath.empty())
@@ -123,14 +119,14 @@ bool GLSLShaderDataShared::createProgram()
         ok = compileShader(GL_FRAGMENT_SHADER, fragmentShaderPath, fragmentShader) && ok;
     if (!computeShaderPath.empty())
     {
-        glCheck(0);
+        printOpenGLErrors(0, nullptr);
         ok = compileShader(GL_COMPUTE_SHADER, computeShaderPath, computeShader) && ok;
     }
     program = glCreateProgram();
     for (const GLuint shader : {vertexShader, geometryShader, fragmentShader, computeShader})
         if (shader != 0)
             glAttachShader(program, shader);
-    glCheck(123456);
+    printOpenGLErrors(123456, nullptr);
     const bool linked = linkProgram();
     return ok && linked;
 }
@@ -158,7 +154,7 @@ bool GLSLShaderDataShared::compileShader(GLenum stage, const std::string& path, 
 
     if (const std::string log = infoLog(shader, glGetShaderiv, glGetShaderInfoLog); !log.empty())
         fmt::print("Vertex Shader compile log:\n{:s}\n", log);
-    glCheck(2012141);
+    printOpenGLErrors(2012141, nullptr);
     GLint status = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == 0)
@@ -196,7 +192,7 @@ bool GLSLShaderDataShared::linkProgram()
     if (geometryShader != 0 && !prepareGeometryStage())
         return false;
     glLinkProgram(program);
-    glCheck(98765);
+    printOpenGLErrors(98765, nullptr);
     fmt::print("Linking!\n");
     if (const std::string log = infoLog(program, glGetProgramiv, glGetProgramInfoLog); !log.empty())
         fmt::print("Program link log:\n{:s}\n", log);

@@ -34,10 +34,6 @@ std::string here(const std::source_location& caller = std::source_location::curr
     return glErrorLocation(caller);
 }
 
-void glCheck(int tag, const std::source_location& caller = std::source_location::current())
-{
-    printOpenGLErrors(tag, nullptr, caller);
-}
 
 bool isExistingPath(const std::string& path)
 {
@@ -141,11 +137,11 @@ void ManagerTex::makeDefaultWhiteTexture()
     {
         data->glTex = newBoundTexture(GL_NEAREST, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glCheck(60606060);
+        printOpenGLErrors(60606060, nullptr);
         const std::array<unsigned char, 16> white4x4Bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white4x4Bytes.data());
-        glCheck(70707070);
+        printOpenGLErrors(70707070, nullptr);
         data->isLoaded = true;
         glBindTexture(GL_TEXTURE_2D, 0);
     }
@@ -268,7 +264,7 @@ void ManagerTex::upload(TexDataShared& data, SDL_Surface& image) const
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, data.internalFormat, image.w, image.h, 0, data.format, data.type, nullptr);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.w, image.h, data.format, data.type, image.pixels);
-    glCheck(70707070);
+    printOpenGLErrors(70707070, nullptr);
 
     if (glGenerateMipmap == nullptr)
         fmt::print("glGenerateMipmap( GLenum target ) requires Open GL 3.0 or higher.\nUpdate OpenGL Driver to gain "

@@ -14,11 +14,6 @@ namespace Kelm
 namespace
 {
 
-std::size_t texGlCheck(int tag, const std::source_location& caller = std::source_location::current())
-{
-    return printOpenGLErrors(tag, nullptr, caller);
-}
-
 bool isAcceptedWrapMode(GLint mode)
 {
     return mode == GL_REPEAT || mode == GL_CLAMP_TO_BORDER || mode == GL_CLAMP_TO_EDGE || mode == GL_MIRRORED_REPEAT ||
@@ -58,18 +53,18 @@ void Tex::bind()
 void Tex::bindFixedFunction()
 {
     const GLenum target = texData->dimensionality;
-    texGlCheck(4199);
+    printOpenGLErrors(4199, nullptr);
     glBindTexture(target, texData->getGLTex());
-    if (texGlCheck(4200) > 0)
+    if (printOpenGLErrors(4200, nullptr) > 0)
         std::cout << "An error.\n" << toString() << "\n";
     if (target != GL_TEXTURE_BUFFER)
     {
         if (!ManagerOpenGLState::isDebugRenderMode())
             glEnable(target);
-        texGlCheck(4201);
+        printOpenGLErrors(4201, nullptr);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
         setSampling(target, wrapS, wrapT, minFilter, magFilter);
-        texGlCheck(4202);
+        printOpenGLErrors(4202, nullptr);
     }
     if (usesTextureMatrix())
     {
@@ -84,7 +79,7 @@ void Tex::bindFixedFunction()
             glMultMatrixf(rotation.data());
         glMatrixMode(GL_MODELVIEW);
     }
-    texGlCheck(4203);
+    printOpenGLErrors(4203, nullptr);
 }
 
 void Tex::unbind()

@@ -22,10 +22,6 @@ namespace Kelm
 namespace
 {
 
-void glCheck(int tag, const std::source_location& caller = std::source_location::current())
-{
-    printOpenGLErrors(tag, nullptr, caller);
-}
 
 std::string text(MESH_SHADING_TYPE shading)
 {
@@ -254,7 +250,7 @@ void ModelMeshDataShared::renderLegacy(const ModelMeshSkin& skin, ModelMeshRende
     const std::uint8_t* base = data.VBOIdx == 0 && !data.VAIdx.empty() ? data.VAVtx.data() : nullptr;
     const bool buffers = ManagerOpenGLState::isUsingVBOs();
     const auto stride = static_cast<GLsizei>(data.vtxStride);
-    glCheck(5203);
+    printOpenGLErrors(5203, nullptr);
     if (buffers)
     {
         glBindBuffer(GL_ARRAY_BUFFER, data.VBOVtx);
@@ -262,7 +258,7 @@ void ModelMeshDataShared::renderLegacy(const ModelMeshSkin& skin, ModelMeshRende
     }
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, stride, at(base, data.vertsOffset));
-    glCheck(5204);
+    printOpenGLErrors(5204, nullptr);
     if (data.IsUsingColorsArray)
     {
         glEnableClientState(GL_COLOR_ARRAY);
@@ -284,7 +280,7 @@ void ModelMeshDataShared::renderLegacy(const ModelMeshSkin& skin, ModelMeshRende
             if (components != 0)
                 glTexCoordPointer(components, GL_FLOAT, stride, at(base, offset));
         }
-    glCheck(5205);
+    printOpenGLErrors(5205, nullptr);
     std::vector<GLuint> enabledAttributes;
     if (const GLSLShader* shader = skin.getShader(); shader != nullptr)
         for (std::size_t a = 0; a < shader->getNumAttributes(); ++a)
@@ -300,7 +296,7 @@ void ModelMeshDataShared::renderLegacy(const ModelMeshSkin& skin, ModelMeshRende
                 glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, stride,
                                       at(base, data.attributesOffset[found->second]));
         }
-    glCheck(52055);
+    printOpenGLErrors(52055, nullptr);
     if (skin.getMeshShadingType() != MESH_SHADING_TYPE::mstNONE)
     {
         glEnableClientState(GL_NORMAL_ARRAY);
@@ -310,26 +306,26 @@ void ModelMeshDataShared::renderLegacy(const ModelMeshSkin& skin, ModelMeshRende
     {
         glDrawRangeElements(skin.getGLPrimType(), 0, static_cast<GLuint>(data.vtxSize), data.idxSize, data.idxMemType,
                             base != nullptr ? static_cast<const void*>(data.VAIdx.data()) : nullptr);
-        glCheck(5206);
+        printOpenGLErrors(5206, nullptr);
     }
     if (buffers)
     {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glCheck(5207);
+        printOpenGLErrors(5207, nullptr);
     }
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     for (const GLuint location : enabledAttributes)
         glDisableVertexAttribArray(location);
-    glCheck(5208);
+    printOpenGLErrors(5208, nullptr);
     for (std::size_t i = 0; i < textures.size(); ++i)
     {
         glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     glClientActiveTexture(GL_TEXTURE0);
-    glCheck(5209);
+    printOpenGLErrors(5209, nullptr);
 }
 
 void ModelMeshDataShared::renderNormalsLegacy(ModelMeshSkin& skin, ModelMeshRenderData& data)

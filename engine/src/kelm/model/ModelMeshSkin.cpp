@@ -28,10 +28,6 @@ bool isLinePrimitive(GLenum type)
 
 std::array<float, 4> rgba(const kelmColor4f& c) { return {c.r, c.g, c.b, c.a}; }
 
-void skinGlCheck(int tag, const std::source_location& caller = std::source_location::current())
-{
-    printOpenGLErrors(tag, nullptr, caller);
-}
 
 } // namespace
 
@@ -188,7 +184,7 @@ void ModelMeshSkin::bind(const RenderParams* params)
         else
             shader->bind();
     }
-    skinGlCheck(4302);
+    printOpenGLErrors(4302, nullptr);
     for (std::size_t i = 0; i < textures.size(); ++i)
     {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
@@ -205,7 +201,7 @@ void ModelMeshSkin::unbind()
         textures[i].unbind();
         glActiveTexture(GL_TEXTURE0);
     }
-    skinGlCheck(4312);
+    printOpenGLErrors(4312, nullptr);
     if (shader != nullptr)
         shader->unbind();
     if (ManagerOpenGLState::isCompatibilityProfile() && shadingType == MESH_SHADING_TYPE::mstNONE &&
