@@ -40,8 +40,8 @@ NetMessengerServerSession::~NetMessengerServerSession()
     std::cout << fmt::format("~NetMessengerServerSession: {:s}\n", toString());
     if (readCapacity > MinReadBufferBytes)
         budget->give(readCapacity - MinReadBufferBytes);
-    for (const OutgoingFrame& frame : outgoingQueue)
-        budget->give(frame.counted);
+    for (const std::vector<unsigned char>& frame : outgoingQueue)
+        budget->give(countedOf(frame));
 }
 
 template <typename Step>
@@ -265,11 +265,11 @@ void NetMessengerServerSession::pushOutgoingNetMsg(const std::shared_ptr<NetMsg>
     }
     NetMessengerStreamBuffer frame(true, SendBufferStartBytes);
     msg->toStreamWithHeader(frame);
-    OutgoingFrame out{std::vector<unsigned char>(frame.getData(), frame.getData() + frame.getBytesProcessed()),
-                      frame.getBytesProcessed() + BytesPerReply};
-    if (unreadReplyBytes + out.counted > MaxUnreadReplyBytes || !budget->take(out.counted))
+    std::vector<unsigned char> out(frame.getData(), frame.getData() + frame.getBytesProcessed());
+    const std::uint64_t counted = countedOf(out);
+    const bool ownLimit = unreadReplyBytes + counted > MaxUnreadReplyBytes;
+    if (ownLimit || !budget->take(counted))
     {
-        const bool ownLimit = unreadReplyBytes + out.counted > MaxUnreadReplyBytes;
         boost::system::error_code ignored;
         std::cout << fmt::format(
             "ERROR: {:s}: the editor at {:s} leaves {:d} bytes of replies unread, and a reply of {:d} bytes "
@@ -283,7 +283,7 @@ void NetMessengerServerSession::pushOutgoingNetMsg(const std::shared_ptr<NetMsg>
         stopWriting();
         return;
     }
-    unreadReplyBytes += out.counted;
+    unreadReplyBytes += counted;
     outgoingQueue.push_back(std::move(out));
     if (!writing)
         sendMsgHandler();
@@ -299,7 +299,7 @@ void NetMessengerServerSession::sendMsgHandler()
         return;
     }
     writing = true;
-    const std::vector<unsigned char>& bytes = outgoingQueue.front().bytes;
+    const std::vector<unsigned char>& bytes = outgoingQueue.front();
     // The deque keeps the front's storage in place while it is written.
     boost::asio::async_write(socket, boost::asio::buffer(bytes.data(), bytes.size()),
                              boost::asio::bind_executor(strand, [self = shared_from_this()](
@@ -312,9 +312,7 @@ void NetMessengerServerSession::sendMsgHandler()
 void NetMessengerServerSession::onSendMsg(const boost::system::error_code& ec, std::size_t)
 {
     writing = false;
-    const std::uint64_t counted = outgoingQueue.front().counted;
-    budget->give(counted);
-    unreadReplyBytes -= counted;
+    releaseQueued(outgoingQueue.front());
     outgoingQueue.pop_front();
     if (ec)
     {
@@ -333,10 +331,15 @@ void NetMessengerServerSession::stopWriting()
     // The frame being written stays until its write completes.
     while (outgoingQueue.size() > (writing ? 1u : 0u))
     {
-        budget->give(outgoingQueue.back().counted);
-        unreadReplyBytes -= outgoingQueue.back().counted;
+        releaseQueued(outgoingQueue.back());
         outgoingQueue.pop_back();
     }
+}
+
+void NetMessengerServerSession::releaseQueued(const std::vector<unsigned char>& frame)
+{
+    budget->give(countedOf(frame));
+    unreadReplyBytes -= countedOf(frame);
 }
 
 void NetMessengerServerSession::closeSocket()

@@ -71,6 +71,9 @@ private:
     void onSendMsg(const boost::system::error_code& ec, std::size_t bytes);
     // Drops the replies not yet being written; none is queued from then on.
     void stopWriting();
+    // What a queued reply counts against the limits, and giving that back once it leaves the queue.
+    static std::uint64_t countedOf(const std::vector<unsigned char>& frame) { return frame.size() + BytesPerReply; }
+    void releaseQueued(const std::vector<unsigned char>& frame);
     // Runs one step of a completion; an exception ends this session only.
     template <typename Step>
     void guarded(const char* doing, Step&& step);
@@ -91,13 +94,8 @@ private:
     bool writingStopped = false;
     std::shared_ptr<NetMsgInboundQueue> inboundQueue;
     std::shared_ptr<NetLinkBudget> budget;
-    // Frames to write, each with what it counts against the limits; the front is being written.
-    struct OutgoingFrame
-    {
-        std::vector<unsigned char> bytes;
-        std::uint64_t counted = 0;
-    };
-    std::deque<OutgoingFrame> outgoingQueue;
+    // Frames to write; the front is being written.
+    std::deque<std::vector<unsigned char>> outgoingQueue;
     std::uint64_t unreadReplyBytes = 0;
     bool writing = false;
     boost::asio::strand<boost::asio::io_context::executor_type> strand;

@@ -812,8 +812,10 @@ TEST_F(EditorLink, PeerLeavingRepliesUnreadIsNoLongerWrittenToPastTheLimitAndIsS
 
     ASSERT_TRUE(silent.send(test::concat({test::frame(LargeReplyID), probeFrame(2)})));
     ASSERT_TRUE(pumpUntilArrivals(2));
-    EXPECT_EQ(stdoutLog.count("leaves "), 1u);
+    // The handler's reply is queued on the network thread after the probe arrives; the next
+    // connection is served only after it, so a second line would be there by then.
     expectServerStillServes(3);
+    EXPECT_EQ(stdoutLog.count("leaves "), 1u);
 }
 
 // The payload buffers of frames being received come out of one budget for all connections: a frame
