@@ -18,8 +18,8 @@ namespace fenwave::post {
 namespace {
 
 using Complex = std::complex<double>;
+using fixture::kLocalizerCdiScale;
 
-constexpr double kLocalizerCdiScale = 387.0967741935484;
 constexpr double kSpeedOfLight = 983571056.4304461; // ft/s
 constexpr double kCarrierHz = 110.1e6;
 constexpr double kHalfSpacing = 5.0;                // ft, elements at y = -5 and +5

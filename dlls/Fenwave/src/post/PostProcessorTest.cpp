@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,6 @@ using fixture::FieldPoint;
 using fixture::ParameterFile;
 
 namespace fs = std::filesystem;
-
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 class PostProcessorTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ inline FieldSums operator+(FieldSums a, const FieldSums& b)
 }
 
 namespace fixture {
+
+// The localizer's CDI scale, as the parameter reader gives it.
+inline constexpr double kLocalizerCdiScale = 387.0967741935484;
+// Radians per degree from the exact pi: fenwave::kDegree is rounded
+// differently, and the tests compare to the last bit.
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 struct FieldPoint {
     std::array<double, 3> position{};

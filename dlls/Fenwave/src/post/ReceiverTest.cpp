@@ -12,8 +12,8 @@ namespace fenwave::post {
 namespace {
 
 using Complex = std::complex<double>;
+using fixture::kLocalizerCdiScale;
 
-constexpr double kReceiverCdiScale = 387.0967741935484;
 constexpr double kLocalizerFlagScale = 967.741935483871;
 
 SignalLine signalLine(double depth, double balance, Complex sboFactor)
@@ -52,12 +52,12 @@ TEST(Receiver, LocalizerCdiOfDdm0155IsFullScale150Microamps)
     // Depths 0.1225 and 0.2775: their difference is 0.155 of their sum / 0.4,
     // on a carrier of amplitude 2 with an arbitrary phase.
     const Complex turn = std::polar(2.0, 0.7);
-    TraceDefinition t = trace(kCdiOfSum, kCourseArray, kReceiverCdiScale);
+    TraceDefinition t = trace(kCdiOfSum, kCourseArray, kLocalizerCdiScale);
     t.course.m1 = t.course.m2 = 1.0;
     fenwave::test::MemoryListing log;
     double value = 0.0;
     ASSERT_EQ(receiver(t, 1.0, prepared(turn, 0.1225 * turn, 0.2775 * turn), log.listing(), value), kReceiverOk);
-    EXPECT_NEAR(value, 0.155 / 0.4 * kReceiverCdiScale, 1e-9);
+    EXPECT_NEAR(value, 0.155 / 0.4 * kLocalizerCdiScale, 1e-9);
     EXPECT_NEAR(value, 150.0, 1e-9);
     EXPECT_EQ(log.text(), "");
 }
@@ -90,15 +90,15 @@ TEST_P(ReceiverCourseSignals, ValueFollowsFromTheDepths)
 INSTANTIATE_TEST_SUITE_P(
     Receiver, ReceiverCourseSignals,
     ::testing::Values(
-        CourseCase{"CdiOfSumMicroamps", kCdiOfSum, kReceiverCdiScale, 0.0, 1.0, 0.3875,
-                   0.4 * 0.3875 / 0.4 * kReceiverCdiScale},
+        CourseCase{"CdiOfSumMicroamps", kCdiOfSum, kLocalizerCdiScale, 0.0, 1.0, 0.3875,
+                   0.4 * 0.3875 / 0.4 * kLocalizerCdiScale},
         CourseCase{"CdiOfNominalDdm", kCdiOfNominal, 1.0, 0.0, 1.0, 0.3875, 0.4 * 0.3875 / 0.4},
-        CourseCase{"NegativeSidebandsGiveNegativeCdi", kCdiOfSum, kReceiverCdiScale, 0.0, 1.0, -0.2,
-                   -0.2 * kReceiverCdiScale},
+        CourseCase{"NegativeSidebandsGiveNegativeCdi", kCdiOfSum, kLocalizerCdiScale, 0.0, 1.0, -0.2,
+                   -0.2 * kLocalizerCdiScale},
         CourseCase{"FlagMicroamps", kFlag, kLocalizerFlagScale, 0.0, 1.0, 0.3875, 0.4 * kLocalizerFlagScale},
         CourseCase{"FlagModulationDepth", kFlag, 1.0, 0.0, 1.0, 0.3875, 0.4},
         CourseCase{"BalanceAloneGivesItsDdm", kCdiOfNominal, 1.0, 0.02, 1.0, 0.0, 0.02 / 0.4},
-        CourseCase{"SidebandsInQuadratureGiveNoDeviation", kCdiOfSum, kReceiverCdiScale, 0.0,
+        CourseCase{"SidebandsInQuadratureGiveNoDeviation", kCdiOfSum, kLocalizerCdiScale, 0.0,
                    Complex(0.0, 1.0), 0.3875, 0.0},
         CourseCase{"SboAmplitudeFactorScalesTheSidebands", kCdiOfNominal, 1.0, 0.0, 0.5, 0.3875,
                    0.4 * 0.3875 * 0.5 / 0.4}),
@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Receiver, ReceiverMagnitudeSlots,
 
 TEST(Receiver, StrongerCourseCarrierCapturesTheReceiver)
 {
-    const TraceDefinition courseOnly = trace(kCdiOfSum, kCourseArray, kReceiverCdiScale);
-    const TraceDefinition both = trace(kCdiOfSum, kBothArrays, kReceiverCdiScale);
+    const TraceDefinition courseOnly = trace(kCdiOfSum, kCourseArray, kLocalizerCdiScale);
+    const TraceDefinition both = trace(kCdiOfSum, kBothArrays, kLocalizerCdiScale);
     const FieldSums course = fixture::arraySignals(0, 1.0, 0.3875);
     const FieldSums faintClearance = fixture::arraySignals(1, 1e-9, 1e-9);
     fenwave::test::MemoryListing log;
@@ -153,7 +153,7 @@ TEST(Receiver, StrongerCourseCarrierCapturesTheReceiver)
 
 TEST(Receiver, SwappingTheArraysKeepsTheValue)
 {
-    const TraceDefinition both = trace(kCdiOfSum, kBothArrays, kReceiverCdiScale);
+    const TraceDefinition both = trace(kCdiOfSum, kBothArrays, kLocalizerCdiScale);
     fenwave::test::MemoryListing log;
     double forward = 0.0;
     double swapped = 0.0;
@@ -165,8 +165,8 @@ TEST(Receiver, SwappingTheArraysKeepsTheValue)
               kReceiverOk);
     EXPECT_NEAR(forward, swapped, 1e-9);
     // Neither array alone: the capture mix lies between their own values.
-    EXPECT_GT(forward, 0.1 * kReceiverCdiScale);
-    EXPECT_LT(forward, 0.6 * kReceiverCdiScale);
+    EXPECT_GT(forward, 0.1 * kLocalizerCdiScale);
+    EXPECT_LT(forward, 0.6 * kLocalizerCdiScale);
 }
 
 struct ReceiverFailureCase {
@@ -183,7 +183,7 @@ class ReceiverFailures : public ::testing::TestWithParam<ReceiverFailureCase> {}
 TEST_P(ReceiverFailures, ReportAndReturnTheirCode)
 {
     const ReceiverFailureCase& c = GetParam();
-    const TraceDefinition t = trace(kCdiOfSum, c.arraySelect, kReceiverCdiScale);
+    const TraceDefinition t = trace(kCdiOfSum, c.arraySelect, kLocalizerCdiScale);
     fenwave::test::MemoryListing log;
     double value = 0.0;
     EXPECT_EQ(receiver(t, c.clearanceFactor, c.sums, log.listing(), value), c.expected);

@@ -1,14 +1,15 @@
 #include "post/ReferenceVariable.h"
 
+#include "post/PostTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace fenwave::post {
 namespace {
 
-constexpr double kReferenceDegree = std::numbers::pi / 180.0;
+using fixture::kRadiansPerDegree;
 
 struct ReferenceCase {
     const char* name;
@@ -41,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
     ReferenceVariable, ReferenceVariableCases,
     ::testing::Values(
         ReferenceCase{"AzimuthOnBackCourseAlongPositiveX", 12, 3, 1, 1100.0, 50.0, 30.0, 180.0},
-        ReferenceCase{"AzimuthMinus100WrapsTo260", 12, 3, 0, 100.0 + 1000.0 * std::cos(-100.0 * kReferenceDegree),
-                      50.0 + 1000.0 * std::sin(-100.0 * kReferenceDegree), 0.0, 260.0},
-        ReferenceCase{"AzimuthAbove270OnBackCourseWrapsBack", 21, 3, 1, 100.0 + std::cos(100.0 * kReferenceDegree),
-                      50.0 + std::sin(100.0 * kReferenceDegree), 0.0, 100.0 + 180.0 - 360.0},
+        ReferenceCase{"AzimuthMinus100WrapsTo260", 12, 3, 0, 100.0 + 1000.0 * std::cos(-100.0 * kRadiansPerDegree),
+                      50.0 + 1000.0 * std::sin(-100.0 * kRadiansPerDegree), 0.0, 260.0},
+        ReferenceCase{"AzimuthAbove270OnBackCourseWrapsBack", 21, 3, 1, 100.0 + std::cos(100.0 * kRadiansPerDegree),
+                      50.0 + std::sin(100.0 * kRadiansPerDegree), 0.0, 100.0 + 180.0 - 360.0},
         ReferenceCase{"AzimuthAtTheReferencePointIsZero", 21, 3, 0, 100.0, 50.0, 10.0, 0.0},
         ReferenceCase{"XOnFrontCourse", 0, 0, 0, 1000.0, 7.0, 3.0, 1000.0},
         ReferenceCase{"XOnBackCourseInMetres", 0, 1, 1, 1000.0, 7.0, 3.0, -(1000.0 + 500.0) * 0.3048},

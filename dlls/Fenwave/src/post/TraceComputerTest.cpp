@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace fenwave::post {
 namespace {
@@ -16,9 +15,8 @@ namespace {
 using Complex = std::complex<double>;
 using fixture::arraySignals;
 using fixture::FieldPoint;
-
-constexpr double kTraceCdiScale = 387.0967741935484;
-constexpr double kTraceDegree = std::numbers::pi / 180.0;
+using fixture::kLocalizerCdiScale;
+using fixture::kRadiansPerDegree;
 
 TraceDefinition cdiTrace(double depth, double scale)
 {
@@ -62,15 +60,15 @@ protected:
 
 TEST_F(TraceComputerTest, IncidentCorrectionLeavesTheScatterersShare)
 {
-    TraceDefinition corrected = cdiTrace(0.2, kTraceCdiScale);
+    TraceDefinition corrected = cdiTrace(0.2, kLocalizerCdiScale);
     corrected.correctionsCode = kSubtractIncident;
-    params.traces = {cdiTrace(0.2, kTraceCdiScale), corrected};
+    params.traces = {cdiTrace(0.2, kLocalizerCdiScale), corrected};
     FieldPoint point;
     point.incident = arraySignals(0, 1.0, 0.1);
     point.scattered = arraySignals(0, 0.0, 0.2875);
     ASSERT_EQ(compute({point}), 0) << log.text();
-    EXPECT_NEAR(trace(0)[0], (0.1 + 0.2875) * kTraceCdiScale, 1e-9);
-    EXPECT_NEAR(trace(1)[0], 0.2875 * kTraceCdiScale, 1e-9);
+    EXPECT_NEAR(trace(0)[0], (0.1 + 0.2875) * kLocalizerCdiScale, 1e-9);
+    EXPECT_NEAR(trace(1)[0], 0.2875 * kLocalizerCdiScale, 1e-9);
 }
 
 struct IdealCourseCase {
@@ -103,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
     TraceComputer, TraceComputerIdealCourse,
     ::testing::Values(
         IdealCourseCase{"LocalizerAzimuth", kLocalizer,
-                        {100.0 + 1000.0 * std::cos(1.0 * kTraceDegree), 50.0 + 1000.0 * std::sin(1.0 * kTraceDegree), 30.0},
+                        {100.0 + 1000.0 * std::cos(1.0 * kRadiansPerDegree), 50.0 + 1000.0 * std::sin(1.0 * kRadiansPerDegree), 30.0},
                         {100.0, 50.0, 0.0, 0.0, 2.0},
                         -(1.0 - 0.0) * 0.175 / 2.0},
         IdealCourseCase{"GlideSlopeElevation", kGlideSlope,
-                        {1000.0 * std::cos(3.5 * kTraceDegree), 0.0, 10.0 + 1000.0 * std::sin(3.5 * kTraceDegree)},
+                        {1000.0 * std::cos(3.5 * kRadiansPerDegree), 0.0, 10.0 + 1000.0 * std::sin(3.5 * kRadiansPerDegree)},
                         {0.0, 0.0, 10.0, 3.0, 0.7},
                         -(3.5 - 3.0) * 0.175 / 0.7},
         IdealCourseCase{"ZeroHalfSectorSubtractsNothing", kLocalizer, {500.0, 80.0, 0.0}, {0.0, 0.0, 0.0, 0.0, 0.0},
@@ -117,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TraceComputerTest, FieldTracesTakeTheirFieldsArrayAndPhase)
 {
     TraceDefinition courseSboPhase = computedFieldTrace(kSboField, kCourseArray, kIncidentAndScattered, kPhaseDegrees);
-    courseSboPhase.course.sboFactor = std::polar(1.0, 30.0 * kTraceDegree);
+    courseSboPhase.course.sboFactor = std::polar(1.0, 30.0 * kRadiansPerDegree);
     TraceDefinition clearanceSboPhase = computedFieldTrace(kSboField, kClearanceArray, kIncidentOnly, kPhaseDegrees);
     clearanceSboPhase.clearance.sboFactor = 1.0;
     clearanceSboPhase.clearance.clearanceScale = -1.0;
@@ -126,7 +124,7 @@ TEST_F(TraceComputerTest, FieldTracesTakeTheirFieldsArrayAndPhase)
                      computedFieldTrace(kCsbField, kCourseArray, kIncidentAndScattered, kRelativeAmplitude),
                      courseSboPhase, clearanceSboPhase};
     FieldPoint point;
-    point.incident = arraySignals(0, 2.0, 0.1) + arraySignals(1, 0.3, std::polar(0.2, 10.0 * kTraceDegree));
+    point.incident = arraySignals(0, 2.0, 0.1) + arraySignals(1, 0.3, std::polar(0.2, 10.0 * kRadiansPerDegree));
     point.scattered = arraySignals(0, 0.5, 0.0);
     ASSERT_EQ(compute({point}), 0) << log.text();
     // One reference, the strongest course carrier: incident plus scattered.

@@ -1,6 +1,7 @@
 #include "physics/AntennaSystem.h"
 
 #include "physics/VorReceiver.h"
+#include "scatter/CylinderScatterer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,10 @@
 namespace torvane {
 namespace {
 
-constexpr double kAntennaFoot = 0.3048;
-constexpr double kDegree = kPi / 180.0;
-
 // A point at a compass radial, horizontal range and height (metres).
 Vec3 onRadial(double radial, double range, double height)
 {
-    const double angle = (90.0 - radial) * kDegree;
+    const double angle = (90.0 - radial) * kRadiansPerDegree;
     return {range * std::cos(angle), range * std::sin(angle), height};
 }
 
@@ -43,16 +41,16 @@ TEST(AntennaSystemTest, ConventionalElementsStandOnAnEighthWavelengthCircle)
 {
     const AntennaSystem antennas(1, 113.0, {100.0, -50.0, 22.0}, 26.0, 4.0, 10.0);
     ASSERT_EQ(antennas.sourceCount(), 4);
-    expectPosition(antennas.position(), 100.0 * kAntennaFoot, -50.0 * kAntennaFoot, 22.0 * kAntennaFoot, "reference point");
-    EXPECT_DOUBLE_EQ(antennas.counterpoiseRadius(), 26.0 * kAntennaFoot);
-    EXPECT_DOUBLE_EQ(antennas.groundElevation(), 10.0 * kAntennaFoot);
+    expectPosition(antennas.position(), 100.0 * kFootInMetres, -50.0 * kFootInMetres, 22.0 * kFootInMetres, "reference point");
+    EXPECT_DOUBLE_EQ(antennas.counterpoiseRadius(), 26.0 * kFootInMetres);
+    EXPECT_DOUBLE_EQ(antennas.groundElevation(), 10.0 * kFootInMetres);
     const double radius = 299792458.0 / 113e6 / 16.0;
     EXPECT_NEAR(radius, 0.1658, 1e-4);
-    const double height = (22.0 + 4.0) * kAntennaFoot;
+    const double height = (22.0 + 4.0) * kFootInMetres;
     const std::vector<double> angles = {135.0, -45.0, 45.0, -135.0};
     for (int i = 0; i < 4; ++i) {
-        expectPosition(antennas.sourcePosition(i), radius * std::cos(angles[std::size_t(i)] * kDegree),
-                       radius * std::sin(angles[std::size_t(i)] * kDegree), height, "element " + std::to_string(i));
+        expectPosition(antennas.sourcePosition(i), radius * std::cos(angles[std::size_t(i)] * kRadiansPerDegree),
+                       radius * std::sin(angles[std::size_t(i)] * kRadiansPerDegree), height, "element " + std::to_string(i));
         EXPECT_EQ(antennas.sourceFrequency(i), 113e6);
     }
     for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 1}, {2, 3}}) {
@@ -65,7 +63,7 @@ TEST(AntennaSystemTest, DopplerRingHasOpposedSidebandPairs)
 {
     const AntennaSystem antennas = standardVor(2);
     ASSERT_EQ(antennas.sourceCount(), 101);
-    const double height = 16.0 * kAntennaFoot;
+    const double height = 16.0 * kFootInMetres;
     expectPosition(antennas.sourcePosition(0), 0.0, 0.0, height, "carrier");
     expectPosition(antennas.sourcePosition(1), 0.0, 6.7056, height, "upper 1");
     expectPosition(antennas.sourcePosition(51), 0.0, -6.7056, height, "lower 51");
@@ -80,8 +78,8 @@ TEST(AntennaSystemTest, DopplerRingHasOpposedSidebandPairs)
         EXPECT_EQ(antennas.sourceFrequency(51 + i), 113e6 - 9960.0);
     }
     // Upper source 1 + i lies 7.2 i degrees counter-clockwise of north.
-    expectPosition(antennas.sourcePosition(1 + 10), 6.7056 * std::cos(162.0 * kDegree),
-                   6.7056 * std::sin(162.0 * kDegree), height, "upper 11");
+    expectPosition(antennas.sourcePosition(1 + 10), 6.7056 * std::cos(162.0 * kRadiansPerDegree),
+                   6.7056 * std::sin(162.0 * kRadiansPerDegree), height, "upper 11");
 }
 
 TEST(AntennaSystemTest, MountainTopHasCarrierAndUpperSidebandOnly)
@@ -127,7 +125,7 @@ TEST(CounterpoiseGeometryTest, PointStraightAboveTakesTheDiagonalLine)
     // source, at right angles to the vertical observer direction.
     EXPECT_NEAR(g[4], 90.0, 1e-9);
     EXPECT_NEAR(g[5], 90.0, 1e-9);
-    const double elevation = std::atan2(1.5, 8.0) / kDegree;
+    const double elevation = std::atan2(1.5, 8.0) / kRadiansPerDegree;
     EXPECT_NEAR(g[6], 180.0 - elevation, 1e-9);
     EXPECT_NEAR(g[7], 180.0 + elevation, 1e-9);
 }
@@ -139,7 +137,7 @@ TEST(CounterpoiseGeometryTest, NorthboundLineAndALineThatMissesTheRim)
         AntennaSystem::counterpoiseGeometry({0, 0, 3}, {0.6, 0.0, 4.5}, {0.0, 5000.0, 0.0}, 1.0);
     ASSERT_TRUE(north.rimLineHits);
     const double half = std::sqrt(1.0 - 0.36);
-    EXPECT_NEAR(north.g[6], (kPi - std::atan2(1.5, half)) / kDegree, 1e-9);
+    EXPECT_NEAR(north.g[6], (kPi - std::atan2(1.5, half)) / kRadiansPerDegree, 1e-9);
     EXPECT_NEAR(north.g[4], 180.0, 1e-6);  // from the northern crossing back to the source
     EXPECT_NEAR(north.g[5], 0.0, 1e-6);
     // A source outside the disc whose line passes beside it.
@@ -172,9 +170,9 @@ TEST(CounterpoiseGeometryTest, ImageRimVisibility)
 TEST(CounterpoiseGeometryTest, ImageRimVisibilityWithTheDiscInTheImagePlane)
 {
     const Vec3 centre{0.0, 0.0, 0.0};
-    const double radius = 26.0 * kAntennaFoot;
-    const Vec3 up = unitVector(onRadial(45.0, 5.0 * 1852.0, 500.0 * kAntennaFoot));
-    const Vec3 down = unitVector(onRadial(45.0, 5.0 * 1852.0, -500.0 * kAntennaFoot));
+    const double radius = 26.0 * kFootInMetres;
+    const Vec3 up = unitVector(onRadial(45.0, 5.0 * 1852.0, 500.0 * kFootInMetres));
+    const Vec3 down = unitVector(onRadial(45.0, 5.0 * 1852.0, -500.0 * kFootInMetres));
     const Vec3 level = unitVector(onRadial(45.0, 1.0, 0.0));
     struct Case {
         double rimAzimuth;
@@ -289,9 +287,9 @@ TEST(IncidentFieldTest, ReflectingPlaneIsTheCounterpoiseOnlyAboveIt)
     const IncidentField inside = antennas.fieldAt({1.0, 2.0, 50.0}, ground);
     const IncidentField outside = antennas.fieldAt({60.0, 20.0, 5.0}, ground);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_DOUBLE_EQ(inside.sourceHeight, 26.0 * kAntennaFoot);
-    EXPECT_DOUBLE_EQ(inside.reflectingHeight, 22.0 * kAntennaFoot);
-    EXPECT_DOUBLE_EQ(outside.reflectingHeight, 10.0 * kAntennaFoot);
+    EXPECT_DOUBLE_EQ(inside.sourceHeight, 26.0 * kFootInMetres);
+    EXPECT_DOUBLE_EQ(inside.reflectingHeight, 22.0 * kFootInMetres);
+    EXPECT_DOUBLE_EQ(outside.reflectingHeight, 10.0 * kFootInMetres);
     for (const IncidentField& field : {inside, outside}) {
         EXPECT_TRUE(std::isfinite(std::abs(field.direct)));
         EXPECT_TRUE(std::isfinite(std::abs(field.reflected)));

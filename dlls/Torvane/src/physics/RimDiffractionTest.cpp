@@ -11,8 +11,6 @@
 namespace torvane {
 namespace {
 
-constexpr double kRimDegree = kPi / 180.0;
-
 Complex evaluate(const RimPolynomial& c, Complex z)
 {
     Complex sum = 0.0;
@@ -55,7 +53,7 @@ TEST(RimPointFinderTest, OnAxisSourceGivesTwoRimPointsInThePlaneOfTheObserver)
     // Azimuth 0 puts one rim point at -180 or 180 within rounding: it is
     // reported as 180.
     for (const double azimuth : {0.0, 30.0, 100.0, -150.0}) {
-        const Vec3 p{5000.0 * std::cos(azimuth * kRimDegree), 5000.0 * std::sin(azimuth * kRimDegree), 600.0};
+        const Vec3 p{5000.0 * std::cos(azimuth * kRadiansPerDegree), 5000.0 * std::sin(azimuth * kRadiansPerDegree), 600.0};
         const RimPolynomial c = rimPolynomial(centre, source, p, 7.9248);
         for (const std::size_t even : {0u, 2u, 4u, 6u})
             EXPECT_EQ(c[even], Complex(0.0, 0.0)) << even;
@@ -79,8 +77,8 @@ TEST(RimPointFinderTest, OffAxisSourceGivesRimPointsThatSatisfyKeller)
     ASSERT_GE(rim.size(), 2u);
     const Vec3 s = unitVector(p);
     for (const double phi : rim) {
-        const Vec3 q{7.9248 * std::cos(phi * kRimDegree), 7.9248 * std::sin(phi * kRimDegree), centre.z};
-        const Vec3 tangent{-std::sin(phi * kRimDegree), std::cos(phi * kRimDegree), 0.0};
+        const Vec3 q{7.9248 * std::cos(phi * kRadiansPerDegree), 7.9248 * std::sin(phi * kRadiansPerDegree), centre.z};
+        const Vec3 tangent{-std::sin(phi * kRadiansPerDegree), std::cos(phi * kRadiansPerDegree), 0.0};
         EXPECT_NEAR(dot(unitVector(q - source), tangent), dot(s, tangent), 1e-6) << phi;
     }
 }
@@ -95,7 +93,7 @@ TEST(RimGeometryTest, OnAxisSourceAndObserverInTheRimPointsPlane)
     const double a = 8.0;
     const double h = 1.5;
     const double cz = 3.0;
-    const double elevation = 20.0 * kRimDegree;
+    const double elevation = 20.0 * kRadiansPerDegree;
     const double range = 10000.0;
     const Vec3 p{range * std::cos(elevation), 0.0, range * std::sin(elevation)};
     const RimGeometry g = rimGeometry({0, 0, cz}, {0, 0, cz + h}, a, 0.0, p);
@@ -104,10 +102,10 @@ TEST(RimGeometryTest, OnAxisSourceAndObserverInTheRimPointsPlane)
     EXPECT_NEAR(g.sourceDistance, sPrime, 1e-12);
     EXPECT_NEAR(g.beta0, 90.0, 1e-12);
     EXPECT_NEAR(g.length, sPrime, 1e-12);
-    EXPECT_NEAR(g.phiSource, std::atan2(h, a) / kRimDegree, 1e-9);
+    EXPECT_NEAR(g.phiSource, std::atan2(h, a) / kRadiansPerDegree, 1e-9);
     EXPECT_NEAR(g.phi, 180.0 - 20.0, 1e-9);
     EXPECT_NEAR(g.phiImage, 180.0 + 20.0, 1e-9);
-    EXPECT_NEAR(g.thetaIncidence, std::acos(-h / sPrime) / kRimDegree, 1e-9);
+    EXPECT_NEAR(g.thetaIncidence, std::acos(-h / sPrime) / kRadiansPerDegree, 1e-9);
     EXPECT_NEAR(g.polarisation, 1.0, 1e-12);
     EXPECT_NEAR(1.0 / g.caustic, 1.0 / sPrime - (a / sPrime - std::cos(elevation)) / a, 1e-12);
     EXPECT_NEAR(1.0 / g.causticImage, 1.0 / sPrime - (a / sPrime - std::cos(elevation)) / a, 1e-12);
@@ -153,9 +151,9 @@ TEST(WedgeDiffractionTest, FarFromShadowBoundariesItIsKellersHalfPlaneCoefficien
     const double length = 1e7;
     const double beta0 = 70.0;
     for (const auto& [phi, phiSource] : std::vector<std::pair<double, double>>{{100, 20}, {250, 30}, {200, 80}}) {
-        const double betaMinus = (phi - phiSource) * kRimDegree;
-        const double betaPlus = (phi + phiSource) * kRimDegree;
-        const Complex keller = -std::polar(1.0, -kPi / 4.0) / (2.0 * std::sqrt(2.0 * kPi * k) * std::sin(beta0 * kRimDegree)) *
+        const double betaMinus = (phi - phiSource) * kRadiansPerDegree;
+        const double betaPlus = (phi + phiSource) * kRadiansPerDegree;
+        const Complex keller = -std::polar(1.0, -kPi / 4.0) / (2.0 * std::sqrt(2.0 * kPi * k) * std::sin(beta0 * kRadiansPerDegree)) *
                                (1.0 / std::cos(betaMinus / 2.0) - 1.0 / std::cos(betaPlus / 2.0));
         const Complex ds = wedgeDiffraction(phi, phiSource, length, 2.0, k, beta0);
         EXPECT_NEAR(ds.real(), keller.real(), 1e-5 * std::abs(keller)) << phi << " " << phiSource;

@@ -9,8 +9,6 @@
 namespace torvane {
 namespace {
 
-constexpr double kReceiverDegree = kPi / 180.0;
-
 std::vector<double> cosineSamples(double offset, double amplitude, double shift)
 {
     std::vector<double> values;
@@ -23,8 +21,8 @@ std::vector<double> cosineSamples(double offset, double amplitude, double shift)
 // x: the pair magnitudes follow |cos| of the angle to each diagonal.
 std::vector<Complex> idealConventionalFields(double radial)
 {
-    const double pairA = std::fabs(std::cos((radial + 45.0) * kReceiverDegree));
-    const double pairB = std::fabs(std::cos((45.0 - radial) * kReceiverDegree));
+    const double pairA = std::fabs(std::cos((radial + 45.0) * kRadiansPerDegree));
+    const double pairB = std::fabs(std::cos((45.0 - radial) * kRadiansPerDegree));
     return {pairA / 2.0, -pairA / 2.0, Complex(0.0, pairB / 2.0), Complex(0.0, -pairB / 2.0)};
 }
 
@@ -52,8 +50,8 @@ TEST(QuadrantPhasesTest, QuadrantBoundaries)
                                     {315, -315, -45},  {360, -315, -45}};
     for (const Row& row : table) {
         const QuadrantPhases phases = VorReceiver::quadrantPhases(row.radial);
-        EXPECT_DOUBLE_EQ(phases.a, row.a * kReceiverDegree) << row.radial;
-        EXPECT_DOUBLE_EQ(phases.b, row.b * kReceiverDegree) << row.radial;
+        EXPECT_DOUBLE_EQ(phases.a, row.a * kRadiansPerDegree) << row.radial;
+        EXPECT_DOUBLE_EQ(phases.b, row.b * kRadiansPerDegree) << row.radial;
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// Helpers shared by the tests: scratch folders, whole files, and a run of a
-// record file on the calling thread with its channels captured.
+// Helpers shared by the tests: scratch folders, whole files, a run of a
+// record file on the calling thread with its channels captured, and a check
+// that a field is finite.
+#include "physics/Numerics.h"
 #include "run/RunChannels.h"
 #include "run/VorWorker.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,5 +98,8 @@ inline std::string head(const std::string& text, const std::string& prefix)
 {
     return text.substr(0, prefix.size());
 }
+
+// Both parts of z are finite: no NaN or infinity leaked from a limit case.
+inline bool isFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
 }  // namespace torvane::test

@@ -1,6 +1,7 @@
 #include "scatter/CylinderScatterer.h"
 
 #include "physics/GroundModel.h"
+#include "run/TorvaneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace torvane {
 namespace {
+
+using test::isFinite;
 
 const double kOmega113 = 2.0 * kPi * 113e6;
 constexpr double kVacuumPermittivity = 8.854187817620389e-12;
@@ -36,8 +39,6 @@ CylinderScatterer make(const CylinderShape& s)
     return CylinderScatterer(s.baseFeet, s.diameter, s.height, s.rotation, s.tilt, s.sectorStart, s.sectorEnd,
                              s.material, s.negative, s.groundPlane, 0.0);
 }
-
-bool isFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
 TEST(WallReflection, SteelVinylAndConcreteAtThirtyDegreesAnd113MHz)
 {

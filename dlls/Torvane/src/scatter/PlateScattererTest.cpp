@@ -1,6 +1,7 @@
 #include "scatter/PlateScatterer.h"
 
 #include "physics/GroundModel.h"
+#include "run/TorvaneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 namespace torvane {
 namespace {
 
-bool isFinitePlate(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+using test::isFinite;
 
 struct PlateShape {
     Vec3 referenceFeet{100.0, 0.0, 5.0};  // bottom edge centre, due east of the VOR
@@ -113,7 +114,7 @@ TEST_F(PlateField, NormalIncidenceIsFiniteAndMatchesItsNeighbourhood)
     PlateShape shape;
     shape.groundPlane = true;
     const Complex headOn = field(shape, west_, ground);
-    ASSERT_TRUE(isFinitePlate(headOn));
+    ASSERT_TRUE(isFinite(headOn));
     ASSERT_NE(headOn, Complex(0.0, 0.0));
     // Off by 0.01 ft the general form holds (sin ~ 1e-4); the field moves
     // by about that much and the phase of the shift.
@@ -134,7 +135,7 @@ TEST_F(PlateField, ObserverOnThePatchCentreLeavesOutOnlyThatPass)
     EXPECT_EQ(field(shape, centre, ground), Complex(0.0, 0.0));
     shape.groundPlane = true;  // the image pass still sees it from below the ground
     const Complex image = field(shape, centre, ground);
-    EXPECT_TRUE(isFinitePlate(image));
+    EXPECT_TRUE(isFinite(image));
 }
 
 TEST_F(PlateField, OnlyTheFrontFaceReflects)

@@ -1,6 +1,7 @@
 #include "scatter/WireScatterer.h"
 
 #include "physics/GroundModel.h"
+#include "run/TorvaneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 namespace torvane {
 namespace {
 
-bool isFiniteWire(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+using test::isFinite;
 
 struct WireShape {
     Vec3 centreFeet{300.0, 0.0, 30.0};  // due east of the VOR
@@ -71,7 +72,7 @@ TEST_F(WireField, EndTermsStopJustAboveTwoHundredFeet)
     shape.length = 200.0;
     EXPECT_FALSE(makeWire(shape).isLong());
     const Complex atLimit = field(shape);
-    ASSERT_TRUE(isFiniteWire(atLimit));
+    ASSERT_TRUE(isFinite(atLimit));
     shape.length = 200.0 - 1e-6;
     const Complex under = field(shape);
     shape.length = 200.0 + 1e-6;
@@ -108,7 +109,7 @@ TEST_F(WireField, WholeHalfWavelengthsAddNothing)
         // A hair off resonance sin kL is about 1e-7: large end terms, still finite.
         shape.length = halves * halfWave * (1.0 + 1e-7 / (halves * kPi));
         const Complex nearResonance = field(shape);
-        EXPECT_TRUE(isFiniteWire(nearResonance)) << halves;
+        EXPECT_TRUE(isFinite(nearResonance)) << halves;
         EXPECT_NE(nearResonance, Complex(0.0, 0.0)) << halves;
     }
 }
@@ -138,8 +139,8 @@ TEST_F(WireField, EndStraightAboveTheVorStaysFinite)
     ASSERT_EQ(std::hypot(wire.firstEnd().x - vor_.position().x, wire.firstEnd().y - vor_.position().y), 0.0);
     for (const GroundModel& ground : {GroundModel(1), GroundModel(2)}) {
         const Illumination end = illuminate(wire.firstEnd(), vor_, ground);
-        EXPECT_TRUE(isFiniteWire(end.reflected)) << ground.groundType();
-        EXPECT_TRUE(isFiniteWire(end.direct)) << ground.groundType();
+        EXPECT_TRUE(isFinite(end.reflected)) << ground.groundType();
+        EXPECT_TRUE(isFinite(end.direct)) << ground.groundType();
     }
 }
 
@@ -148,7 +149,7 @@ TEST_F(WireField, ObserverOnTheWiresAxisStaysFinite)
     const WireScatterer wire = makeWire(WireShape{});
     const Vec3 onAxis = wire.secondEnd() + 500.0 * wire.direction();
     const Complex f = wire.scatteredField(onAxis, vor_, ground_);
-    EXPECT_TRUE(isFiniteWire(f));
+    EXPECT_TRUE(isFinite(f));
     WireShape shortWire;  // one segment, observed from its own centre
     shortWire.length = 1.0;
     const WireScatterer single = makeWire(shortWire);
