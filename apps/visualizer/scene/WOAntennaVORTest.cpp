@@ -1,5 +1,6 @@
 #include "scene/WOAntennaVOR.h"
 
+#include "core/VectorTestSupport.h"
 #include "model/Model.h"
 #include "view/VuTovkTestSupport.h"
 
@@ -10,18 +11,6 @@
 
 using Kelm::Vector;
 using Kelm::WOAntennaVOR;
-
-namespace
-{
-
-void expectVectorNear(const Vector& a, const Vector& b, float tolerance)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
-} // namespace
 
 // At counterpoise 50 the base loads at (50 x 1.5030023e-4, 50 x 1.5534584e-4, 50 x 1.1286682e-3) and
 // the antenna at the same x and y and 50 x 2.2259322e-3 in z.
@@ -38,10 +27,8 @@ TEST(VorAntennaTest, PrintsItsUnitBoxAndLoadsBaseAndAntennaAtTheCounterpoiseScal
     ASSERT_TRUE(Kelm::test::waitForModels(*view, *vor));
     ASSERT_NE(vor->getBase()->getModel()->getModelDataShared(), nullptr);
     ASSERT_NE(vor->getAntenna()->getModel()->getModelDataShared(), nullptr);
-    expectVectorNear(vor->getBase()->getModel()->getModelDataSharedScale(), Vector(0.0075150f, 0.0077673f, 0.0564334f),
-               1e-7f);
-    expectVectorNear(vor->getAntenna()->getModel()->getModelDataSharedScale(), Vector(0.0075150f, 0.0077673f, 0.1112966f),
-               1e-7f);
+    Kelm::test::expectNear(vor->getBase()->getModel()->getModelDataSharedScale(), Vector(0.0075150f, 0.0077673f, 0.0564334f), 1e-7f);
+    Kelm::test::expectNear(vor->getAntenna()->getModel()->getModelDataSharedScale(), Vector(0.0075150f, 0.0077673f, 0.1112966f), 1e-7f);
 }
 
 // The antenna's centre stands half the base's and half its own own-scale heights above the VOR:
@@ -54,11 +41,11 @@ TEST(VorAntennaTest, AntennaStandsOnTheBaseByTheirOwnScales)
     (void)testing::internal::GetCapturedStdout();
     vor->setPosition(Vector(10, 20, 3));
     vor->onUpdateWO();
-    expectVectorNear(vor->getBase()->getPosition(), Vector(10, 20, 3), 1e-6f);
-    expectVectorNear(vor->getAntenna()->getPosition(), Vector(10, 20, 4), 1e-6f);
+    Kelm::test::expectNear(vor->getBase()->getPosition(), Vector(10, 20, 3), 1e-6f);
+    Kelm::test::expectNear(vor->getAntenna()->getPosition(), Vector(10, 20, 4), 1e-6f);
     vor->setBaseScale(Vector(10, 10, 2));
     vor->setAntennaScale(Vector(10, 10, 6));
     vor->onUpdateWO();
-    expectVectorNear(vor->getBase()->getPosition(), Vector(10, 20, 3), 1e-6f);
-    expectVectorNear(vor->getAntenna()->getPosition(), Vector(10, 20, 7), 1e-6f);
+    Kelm::test::expectNear(vor->getBase()->getPosition(), Vector(10, 20, 3), 1e-6f);
+    Kelm::test::expectNear(vor->getAntenna()->getPosition(), Vector(10, 20, 7), 1e-6f);
 }

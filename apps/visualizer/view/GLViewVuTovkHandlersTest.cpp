@@ -26,6 +26,7 @@
 #include "model/ModelMeshSkin.h"
 #include "net/NetMsgID.h"
 #include "view/VuTovkTestSupport.h"
+#include "core/VectorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +69,6 @@ std::string framesUntilArrived(GLViewVuTovk& view, const WO& wo)
     EXPECT_TRUE(GLViewVuTovk::modelsHaveArrived(wo));
     printed += test::captured([&view] { view.updateWorld(); });
     return printed;
-}
-
-void expectHandlerNear(const Vector& actual, const Vector& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual.toStringWithPrecision(5);
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual.toStringWithPrecision(5);
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual.toStringWithPrecision(5);
 }
 
 float mastHeight(const WOAntennaLoc& array, std::size_t mast)
@@ -206,7 +200,7 @@ TEST_F(VuTovkHandlers, RebuiltArraysKeepPlaceAndTurnAndStepApartWhenTheyMeet)
     rotation.clearance = 1.0f;
     expectEndsWith(handled(rotation),
                    handlerCommonLines("NetMsgAntLocArrayRot") + "   Payload: Course0.5 Clearance: 1...\n\n");
-    expectHandlerNear(lookOf(*view->locCourseArray), Vector(std::cos(0.5f), std::sin(0.5f), 0), 1e-6f);
+    test::expectNear(lookOf(*view->locCourseArray), Vector(std::cos(0.5f), std::sin(0.5f), 0), 1e-6f);
 
     struct Case
     {
@@ -248,9 +242,9 @@ TEST_F(VuTovkHandlers, RebuiltArraysKeepPlaceAndTurnAndStepApartWhenTheyMeet)
         EXPECT_EQ(clearance.elementCount, 2);
         EXPECT_EQ(mastHeight(clearance, 0), 4) << "twice the old z";
         EXPECT_EQ(course.getPosition(), c.course);
-        expectHandlerNear(clearance.getPosition(), c.clearanceAfter, 1e-5f);
-        expectHandlerNear(lookOf(course), Vector(std::cos(0.5f), std::sin(0.5f), 0), 1e-6f);
-        expectHandlerNear(lookOf(clearance), Vector(std::cos(1.0f), std::sin(1.0f), 0), 1e-6f);
+        test::expectNear(clearance.getPosition(), c.clearanceAfter, 1e-5f);
+        test::expectNear(lookOf(course), Vector(std::cos(0.5f), std::sin(0.5f), 0), 1e-6f);
+        test::expectNear(lookOf(clearance), Vector(std::cos(1.0f), std::sin(1.0f), 0), 1e-6f);
         expectColour(mastColour(clearance), 0, byte128, byte255);
         EXPECT_EQ(course.getLabel(), "antenna course");
         EXPECT_EQ(clearance.getLabel(), "Ant Clearance");
@@ -281,8 +275,8 @@ TEST_F(VuTovkHandlers, GlideSlopeModeElementsAreRebasedOnTheSecondElement)
     const Vector worldElements[] = {Vector(0, 0, 2), Vector(10, 5, 4), Vector(20, 10, 8)};
     for (std::size_t i = 0; i < 3; ++i)
     {
-        expectHandlerNear(array->courseElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3));
-        expectHandlerNear(array->clearanceElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3));
+        test::expectNear(array->courseElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3), 1e-4f);
+        test::expectNear(array->clearanceElements[i]->getPosition(), worldElements[i] + Vector(0.5f, 0, 3), 1e-4f);
     }
 
     // Glide-slope mode's own array, standing at the origin, moves the same way.
@@ -335,8 +329,8 @@ TEST_F(VuTovkHandlers, RunwayIsReplacedForANewLengthOrWidthAndKeepsItsVisibility
         c.send(*view);
         WORunway* runway = view->runway;
         ASSERT_NE(runway, old);
-        expectHandlerNear(runway->getModel()->getBoundingBox().getLengths(), c.lengths);
-        expectHandlerNear(runway->getPosition(), c.position);
+        test::expectNear(runway->getModel()->getBoundingBox().getLengths(), c.lengths, 1e-4f);
+        test::expectNear(runway->getPosition(), c.position, 1e-4f);
         EXPECT_EQ(runway->isVisible, !c.hiddenBefore);
         EXPECT_EQ(runway->endLabel1->isVisible, !c.hiddenBefore) << "its children too";
         EXPECT_EQ(runway->endLabel1->getText(), "09") << "a new runway's numbers";
@@ -397,12 +391,12 @@ TEST_F(VuTovkHandlers, VORStateWaitsForTheRebuiltBaseAndTheLatestStateWins)
         << arrived;
     EXPECT_EQ(arrived.find("Cps Height: 9"), std::string::npos) << "a later state replaced it: " << arrived;
     EXPECT_EQ(view->vorAntenna, vor);
-    expectHandlerNear(vor->getBase()->getModel()->getScale(), Vector(5, 5, 2));
-    expectHandlerNear(vor->getAntenna()->getModel()->getScale(), Vector(5, 5, 6));
+    test::expectNear(vor->getBase()->getModel()->getScale(), Vector(5, 5, 2), 1e-4f);
+    test::expectNear(vor->getAntenna()->getModel()->getScale(), Vector(5, 5, 6), 1e-4f);
 
     const auto raised = state(4, 3);
     expectEndsWith(handled(*raised), "VOR Position is: (40.000, 30.000, 7.000)\n" + stateText("4", "3"));
-    expectHandlerNear(vor->getPosition(), Vector(40, 30, 7));
+    test::expectNear(vor->getPosition(), Vector(40, 30, 7), 1e-4f);
 }
 
 // The DME's box is its 5.92836 m mast: the given foot lifts by half of it.
@@ -412,7 +406,7 @@ TEST_F(VuTovkHandlers, DMEStandsOnTheGivenFoot)
     dme.position = Vector(10, -20, 3);
     expectEndsWith(handled(dme),
                    handlerCommonLines("NetMsgDMEPosition") + "   Payload: DME Ant Pos (m)(10.000, -20.000, 3.000)...\n\n");
-    expectHandlerNear(view->dmeAntenna->getPosition(), Vector(10, -20, 3 + 5.92836f / 2));
+    test::expectNear(view->dmeAntenna->getPosition(), Vector(10, -20, 3 + 5.92836f / 2), 1e-4f);
 }
 
 TEST_F(VuTovkHandlers, UnknownModelTypeAndUnits)

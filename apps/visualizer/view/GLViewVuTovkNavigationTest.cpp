@@ -13,6 +13,7 @@
 #include "scene/WORawQuads.h"
 #include "view/CameraOrthoTopDown.h"
 #include "view/VuTovkTestSupport.h"
+#include "core/VectorTestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -37,13 +38,6 @@ std::string printedByNavigation(const std::function<void()>& action)
     ::testing::internal::CaptureStdout();
     action();
     return ::testing::internal::GetCapturedStdout();
-}
-
-void expectNearVector(const Vector& actual, const Vector& expected, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // One quad of four corners, in world coordinates, as the editor's scatterers are built.
@@ -157,7 +151,7 @@ TEST_F(VuTovkNavigation, FlightsByNameFindTheirObjectAndEndWhereExpected)
     test::buildStandInScene(*view);
     Camera* camera = view->getCamera();
     ASSERT_NE(camera, nullptr);
-    expectNearVector(camera->getPosition(), Vector(150, 125, 125));
+    test::expectNear(camera->getPosition(), Vector(150, 125, 125), 1e-3f);
     WO* plate = inWorld(quadAt(plateAtX10));
     plate->setLabel("Plate");
     view->scatterers.push_back(plate);
@@ -180,9 +174,9 @@ TEST_F(VuTovkNavigation, FlightsByNameFindTheirObjectAndEndWhereExpected)
                                                                   std::to_string(plate->getID())),
               std::string::npos);
     view->motionOperator->advance(5000);
-    expectNearVector(camera->getPosition(), Vector(3.75f, 2, 4.625f));
+    test::expectNear(camera->getPosition(), Vector(3.75f, 2, 4.625f), 1e-3f);
     // Looking from D at T: (6.25, 0, -3.125) / 6.98771.
-    expectNearVector(camera->getLookDirection(), Vector(6.25f, 0, -3.125f) / std::sqrt(6.25f * 6.25f + 3.125f * 3.125f));
+    test::expectNear(camera->getLookDirection(), Vector(6.25f, 0, -3.125f) / std::sqrt(6.25f * 6.25f + 3.125f * 3.125f), 1e-3f);
 
     // The turn keeps the camera where it is and ends looking at the centre.
     camera->setPosition(Vector(150, 125, 125));
@@ -194,9 +188,9 @@ TEST_F(VuTovkNavigation, FlightsByNameFindTheirObjectAndEndWhereExpected)
                   ", Plate. Looking from (150.000, 125.000, 125.000) towards (0.000, 0.000, 0.000)\n");
     EXPECT_EQ(view->motionOperator->getDurationMs(), 1000u);
     view->motionOperator->advance(1000);
-    expectNearVector(camera->getPosition(), Vector(150, 125, 125));
+    test::expectNear(camera->getPosition(), Vector(150, 125, 125), 1e-3f);
     const Vector toCentre(10 - 150, 2 - 125, 1.5f - 125);
-    expectNearVector(camera->getLookDirection(), toCentre / toCentre.magnitude());
+    test::expectNear(camera->getLookDirection(), toCentre / toCentre.magnitude(), 1e-3f);
     EXPECT_NEAR(camera->getNormalDirection().z, std::sqrt(1 - std::pow(toCentre.z / toCentre.magnitude(), 2)), 1e-3);
 
     // Names match exactly: case and trailing blanks count; nothing starts.
@@ -235,15 +229,15 @@ TEST_F(VuTovkNavigation, SubFaceFlightsOnlyInTheEditorAndOnlyToAnExistingQuad)
 
     view->rotateCameraToEditableWOSubFace(0);
     view->motionOperator->advance(1000);
-    expectNearVector(camera->getPosition(), Vector(150, 125, 125));
+    test::expectNear(camera->getPosition(), Vector(150, 125, 125), 1e-3f);
     const Vector toCentre(10 - 150, 2 - 125, 1.5f - 125);
-    expectNearVector(camera->getLookDirection(), toCentre / toCentre.magnitude());
+    test::expectNear(camera->getLookDirection(), toCentre / toCentre.magnitude(), 1e-3f);
 
     view->moveCameraToEditableWOSubFace(0);
     EXPECT_EQ(view->motionOperator->getDurationMs(), 5000u);
     view->motionOperator->advance(5000);
-    expectNearVector(camera->getPosition(), Vector(4, 2, 1.5f));
-    expectNearVector(camera->getLookDirection(), Vector(1, 0, 0));
+    test::expectNear(camera->getPosition(), Vector(4, 2, 1.5f), 1e-3f);
+    test::expectNear(camera->getLookDirection(), Vector(1, 0, 0), 1e-3f);
 }
 
 TEST_F(VuTovkNavigation, FlightsWithoutTheSceneStartNothing)
@@ -319,11 +313,11 @@ TEST_F(VuTovkOrthographic, SizesTheTopDownViewToTheObjectsAndTheWindowShape)
         Camera* camera = view->getCamera();
         ASSERT_NE(dynamic_cast<CameraOrthoTopDown*>(camera), nullptr);
         EXPECT_EQ(camera->getCameraProjectionType(), Camera::pmptORTHOGRAPHIC);
-        expectNearVector(camera->getPosition(), Vector(35, 12.5f, 100));
+        test::expectNear(camera->getPosition(), Vector(35, 12.5f, 100), 1e-3f);
         const Vector extents = camera->getCameraOrthographicFrustumExtents();
         EXPECT_NEAR(extents.y, c.width, 1e-3);
         EXPECT_NEAR(extents.z, c.height, 1e-3);
-        expectNearVector(camera->getLookDirection(), Vector(0, 0, -1));
+        test::expectNear(camera->getLookDirection(), Vector(0, 0, -1), 1e-3f);
         EXPECT_TRUE(view->orthographicActive);
         EXPECT_TRUE(view->orthoWindowShown);
         EXPECT_TRUE(view->orthoWindow->isVisible);
@@ -337,7 +331,7 @@ TEST_F(VuTovkOrthographic, GlideSlopeModeShowsTheDrawingsExtentsAsTheyAre)
     view->sceneBoundsMin = Vector(-100, -50, 0);
     view->sceneBoundsMax = Vector(300, 150, 20);
     EXPECT_EQ(printedByNavigation([&] { view->setOrthographicProjection(); }), "");
-    expectNearVector(view->getCamera()->getPosition(), Vector(0, 0, 100));
+    test::expectNear(view->getCamera()->getPosition(), Vector(0, 0, 100), 1e-3f);
     const Vector extents = view->getCamera()->getCameraOrthographicFrustumExtents();
     EXPECT_NEAR(extents.y, 400 * 1.1f, 1e-3);
     EXPECT_NEAR(extents.z, 200 * 1.1f, 1e-3);
@@ -377,7 +371,7 @@ TEST_F(VuTovkOrthographic, WheelZoomsAndTheSwitchesKeepEachOthersPose)
     view->setPerspectiveProjection();
     Camera* back = view->getCamera();
     EXPECT_EQ(back->getCameraProjectionType(), Camera::pmptPERSPECTIVE);
-    expectNearVector(back->getPosition(), Vector(35, 12.5f, 100));
+    test::expectNear(back->getPosition(), Vector(35, 12.5f, 100), 1e-3f);
     EXPECT_FALSE(view->orthographicActive);
     EXPECT_TRUE(view->orthoWindowShown);
     EXPECT_FALSE(view->orthoWindow->isVisible);
@@ -405,7 +399,7 @@ TEST_F(VuTovkOrthographic, KeysSwitchTheProjection)
     Camera* above = press(SDLK_a);
     ASSERT_NE(dynamic_cast<CameraOrthoTopDown*>(above), nullptr);
     EXPECT_EQ(above->getCameraProjectionType(), Camera::pmptORTHOGRAPHIC);
-    expectNearVector(above->getPosition(), Vector(0, 0, 100));
+    test::expectNear(above->getPosition(), Vector(0, 0, 100), 1e-3f);
     const Vector extents = above->getCameraOrthographicFrustumExtents();
     EXPECT_FLOAT_EQ(extents.y, 40);
     EXPECT_FLOAT_EQ(extents.z, 60);
@@ -424,7 +418,7 @@ TEST_F(VuTovkNavigation, AReplacedCameraLivesWhileAFlightMovesIt)
     (void)printedByNavigation([&] { view->updateWorld(); });
     view->motionOperator->advance(500);
     EXPECT_EQ(view->motionOperator->getMovedWO(), flown);
-    expectNearVector(flown->getPosition(), Vector(150, 125, 125));
+    test::expectNear(flown->getPosition(), Vector(150, 125, 125), 1e-3f);
     view->motionOperator->stopMotion();
     (void)printedByNavigation([&] { view->updateWorld(); });
     EXPECT_EQ(view->motionOperator->getMovedWO(), nullptr);

@@ -2,6 +2,7 @@
 #include "math/VectorT.h"
 
 #include "core/StdoutToStderr.h"
+#include "core/VectorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,6 @@
 
 using Kelm::Vector;
 using Kelm::VectorT;
-
-namespace
-{
-
-void expectVecNear(const Vector& actual, const Vector& expected, float tolerance = 1e-6f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual.toString();
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual.toString();
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual.toString();
-}
-
-} // namespace
 
 TEST(VectorT, DifferenceAndCrossProductComponentByComponent)
 {
@@ -51,13 +40,13 @@ TEST(VectorT, NormalisationTreatsVectorsBelowTheToleranceAsZero)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.input.toStringWithPrecision(7));
-        expectVecNear(c.input.getNormalized(), c.normalized);
+        test::expectNear(c.input.getNormalized(), c.normalized, 1e-6f);
         Vector inPlace = c.input;
         EXPECT_FLOAT_EQ(inPlace.normalize(), c.magnitude);
         if (c.magnitude < 1e-5f)
             EXPECT_EQ(inPlace, c.input);
         else
-            expectVecNear(inPlace, c.normalized);
+            test::expectNear(inPlace, c.normalized, 1e-6f);
     }
 }
 
@@ -65,20 +54,20 @@ TEST(VectorT, RotateNormalisesTheAxisAndFollowsTheRightHandRule)
 {
     const float quarter = std::numbers::pi_v<float> / 2;
     const float third = 2 * std::numbers::pi_v<float> / 3;
-    expectVecNear(Vector(1, 0, 0).rotate(Vector(0, 0, 5), quarter), Vector(0, 1, 0));
-    expectVecNear(Vector(0, 1, 0).rotate(Vector(1, 0, 0), quarter), Vector(0, 0, 1));
-    expectVecNear(Vector(0, 0, 1).rotate(Vector(0, 1, 0), quarter), Vector(1, 0, 0));
+    test::expectNear(Vector(1, 0, 0).rotate(Vector(0, 0, 5), quarter), Vector(0, 1, 0), 1e-6f);
+    test::expectNear(Vector(0, 1, 0).rotate(Vector(1, 0, 0), quarter), Vector(0, 0, 1), 1e-6f);
+    test::expectNear(Vector(0, 0, 1).rotate(Vector(0, 1, 0), quarter), Vector(1, 0, 0), 1e-6f);
     // A third of a turn about the diagonal cycles the axes.
-    expectVecNear(Vector(1, 0, 0).rotate(Vector(1, 1, 1), third), Vector(0, 1, 0), 1e-6f);
-    expectVecNear(Vector(2, 3, 4).rotate(Vector(0, 0, 1), -quarter), Vector(3, -2, 4), 1e-6f);
+    test::expectNear(Vector(1, 0, 0).rotate(Vector(1, 1, 1), third), Vector(0, 1, 0), 1e-6f);
+    test::expectNear(Vector(2, 3, 4).rotate(Vector(0, 0, 1), -quarter), Vector(3, -2, 4), 1e-6f);
 }
 
 TEST(VectorT, TransformByDCMUsesTheUpperThreeByThree)
 {
     Kelm::Mat4 m = Kelm::Mat4::fromAxisAngle(Vector(0, 0, 1), std::numbers::pi_v<float> / 2);
     m[12] = 100; // the translation takes no part
-    expectVecNear(Vector(1, 0, 0).transformByDCM(m), Vector(0, 1, 0));
-    expectVecNear(Vector(0, 2, 3).transformByDCM(m), Vector(-2, 0, 3));
+    test::expectNear(Vector(1, 0, 0).transformByDCM(m), Vector(0, 1, 0), 1e-6f);
+    test::expectNear(Vector(0, 2, 3).transformByDCM(m), Vector(-2, 0, 3), 1e-6f);
 }
 
 TEST(VectorT, IndexGivesComponentsInOrder)
