@@ -3,6 +3,7 @@
 #include "core/ManagerWindowing.h"
 #include "gl/kelmColor4ub.h"
 #include "model/IndexedGeometry.h"
+#include "model/VertexBytes.h"
 
 #include <fmt/format.h>
 
@@ -16,19 +17,6 @@ namespace
 {
 
 constexpr std::size_t normalLineEndpointBytes = 16;
-
-Vector floatsAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
-{
-    float v[3];
-    std::memcpy(v, bytes.data() + offset, sizeof v);
-    return {v[0], v[1], v[2]};
-}
-
-void writeFloatsAt(std::vector<std::uint8_t>& bytes, std::size_t offset, const Vector& p)
-{
-    const float v[3] = {p.x, p.y, p.z};
-    std::memcpy(bytes.data() + offset, v, sizeof v);
-}
 
 bool isIndexType(GLenum type)
 {

@@ -2,6 +2,7 @@
 
 #include "model/IndexedGeometry.h"
 #include "model/ModelMeshRenderData.h"
+#include "model/VertexBytes.h"
 
 #include <fmt/core.h>
 
@@ -35,22 +36,9 @@ void waitForKey()
     (void)std::getchar();
 }
 
-Vector vectorFloatsAt(const std::vector<std::uint8_t>& buffer, std::size_t offset)
-{
-    float v[3];
-    std::memcpy(v, buffer.data() + offset, sizeof v);
-    return {v[0], v[1], v[2]};
-}
-
 void writeFloats(std::vector<std::uint8_t>& buffer, std::size_t offset, const float* values, std::size_t count)
 {
     std::memcpy(buffer.data() + offset, values, count * sizeof(float));
-}
-
-void writeVector(std::vector<std::uint8_t>& buffer, std::size_t offset, const Vector& v)
-{
-    const float f[3] = {v.x, v.y, v.z};
-    writeFloats(buffer, offset, f, 3);
 }
 
 bool isFinite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -389,7 +377,7 @@ void ModelMeshRenderDataGenerator::packPositions(std::vector<std::uint8_t>& buff
 {
     const auto stride = static_cast<std::size_t>(vtxStride);
     for (std::size_t i = 0; i < vertices.size() && (i + 1) * stride <= buffer.size(); ++i)
-        writeVector(buffer, i * stride + vertsOffset, vertices[i]);
+        writeFloatsAt(buffer, i * stride + vertsOffset, vertices[i]);
 }
 
 void ModelMeshRenderDataGenerator::packColors(std::vector<std::uint8_t>& buffer) const
@@ -464,11 +452,11 @@ void ModelMeshRenderDataGenerator::buildNormalLines(const std::vector<std::uint8
     lines.assign(vertexCount * 32, 0);
     for (std::size_t j = 0; j < vertexCount && (j + 1) * stride <= buffer.size(); ++j)
     {
-        const Vector start = vectorFloatsAt(buffer, j * stride + vertsOffset);
-        const Vector end = start + vectorFloatsAt(buffer, j * stride + normalsOffset);
-        writeVector(lines, 32 * j, start);
+        const Vector start = floatsAt(buffer, j * stride + vertsOffset);
+        const Vector end = start + floatsAt(buffer, j * stride + normalsOffset);
+        writeFloatsAt(lines, 32 * j, start);
         std::memcpy(lines.data() + 32 * j + 12, yellow, 4);
-        writeVector(lines, 32 * j + 16, end);
+        writeFloatsAt(lines, 32 * j + 16, end);
         std::memcpy(lines.data() + 32 * j + 28, yellow, 4);
     }
 }
@@ -527,7 +515,7 @@ void ModelMeshRenderDataGenerator::writeNormal(std::vector<std::uint8_t>& buffer
 {
     const std::size_t at = vertex * static_cast<std::size_t>(vtxStride) + normalsOffset;
     if (at + 12 <= buffer.size())
-        writeVector(buffer, at, n);
+        writeFloatsAt(buffer, at, n);
 }
 
 void ModelMeshRenderDataGenerator::generateFlatTriangles(ModelMeshRenderData& out)
