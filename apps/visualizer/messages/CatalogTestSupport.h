@@ -23,6 +23,18 @@ namespace Kelm::catalog_test
 
 using Bytes = std::vector<unsigned char>;
 
+// The lines every message prints before its payload: its class name and the id it travels under,
+// by default the id the wire computes from the name.
+inline std::string netMsgHeaderLines(std::string_view className, NetMsgID code)
+{
+    return "NetMsg:\n   Specific Subclass is: '" + std::string(className) + "', NetMsgID is " + std::to_string(code) +
+           "\n";
+}
+inline std::string netMsgHeaderLines(std::string_view className)
+{
+    return netMsgHeaderLines(className, ManagerSerializableNetMsgMap::computeNetMsgID(className));
+}
+
 // Big-endian bit patterns of the floats the cases send (IEEE-754 single, worked out apart
 // from the code under test).
 constexpr std::uint32_t f0 = 0x00000000;

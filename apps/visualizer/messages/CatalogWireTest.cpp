@@ -18,12 +18,6 @@ namespace
 using namespace catalog_test;
 using CatalogReaders = RegisteredCatalog;
 
-std::string wireCommonLines(std::string_view className)
-{
-    return "NetMsg:\n   Specific Subclass is: '" + std::string(className) + "', NetMsgID is " +
-           std::to_string(ManagerSerializableNetMsgMap::getNetMsgIDFromClassName(std::string(className))) + "\n";
-}
-
 TEST_F(CatalogReaders, ValuesThePayloadLacksReadAsZeroAndTrailingBytesChangeNothing)
 {
     const struct
@@ -56,7 +50,7 @@ TEST_F(CatalogReaders, ValuesThePayloadLacksReadAsZeroAndTrailingBytesChangeNoth
         SCOPED_TRACE(std::string(c.className) + ", " + std::to_string(c.payload.size()) + " payload bytes");
         const Decoded received = decode(c.className, c.payload);
         ASSERT_NE(received.msg, nullptr);
-        EXPECT_EQ(received.msg->toString(), wireCommonLines(c.className) + c.text);
+        EXPECT_EQ(received.msg->toString(), netMsgHeaderLines(c.className) + c.text);
     }
 }
 

@@ -377,12 +377,6 @@ const std::vector<CatalogCase>& catalogCases()
     return cases;
 }
 
-std::string commonLines(std::string_view className, NetMsgID code)
-{
-    return "NetMsg:\n   Specific Subclass is: '" + std::string(className) + "', NetMsgID is " + std::to_string(code) +
-           "\n";
-}
-
 using NetMsgCatalog = RegisteredCatalog;
 
 TEST_F(NetMsgCatalog, RegistersEveryClassInCatalogOrder)
@@ -433,7 +427,7 @@ TEST_F(NetMsgCatalog, EveryClassWritesReadsBackAndPrintsItsTextForm)
     {
         SCOPED_TRACE(c.className);
         const std::unique_ptr<NetMsg> sent = c.make();
-        const std::string text = commonLines(c.className, c.code) + c.text;
+        const std::string text = netMsgHeaderLines(c.className, c.code) + c.text;
         EXPECT_EQ(sent->getClassName(), c.className);
         EXPECT_EQ(sent->getNetMsgID(), c.code);
         EXPECT_EQ(sent->toString(), text);

@@ -56,12 +56,6 @@ using test::buildStandInScene;
 using test::newWindowlessVuTovk;
 using Rows = GLViewVuTovk::TerrainRows;
 
-std::string gsCommonLines(const std::string& name)
-{
-    return "NetMsg:\n   Specific Subclass is: '" + name +
-           "', NetMsgID is " + std::to_string(ManagerSerializableNetMsgMap::computeNetMsgID(name)) + "\n";
-}
-
 bool nearVector(const Vector& a, const Vector& b, float tolerance = 1e-3f)
 {
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.z - b.z) <= tolerance;
@@ -133,7 +127,7 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
     NetMsgAppendEditableWOPolyline append;
     append.floats = {0, 0, 0, 10, 0, 0, 99}; // the seventh float is left over
     EXPECT_TRUE(endsWith(handledByGs(append),
-              gsCommonLines("NetMsgAppendEditableWOPolyline") + "   Payload: 7...\n\n"));
+              catalog_test::netMsgHeaderLines("NetMsgAppendEditableWOPolyline") + "   Payload: 7...\n\n"));
     ASSERT_EQ(v.editableWirePolylines.size(), 1u);
     WO* first = v.editableWirePolylines[0];
     EXPECT_TRUE(inWorld(v, first));
@@ -150,7 +144,7 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
     ASSERT_EQ(v.editableWirePolylines.size(), 2u);
     const std::size_t worldBefore = v.getWorldContainer()->size();
     NetMsgClearEditableWOPolyline clear;
-    EXPECT_TRUE(endsWith(handledByGs(clear), gsCommonLines("NetMsgClearEditableWOPolyline") + "\n"));
+    EXPECT_TRUE(endsWith(handledByGs(clear), catalog_test::netMsgHeaderLines("NetMsgClearEditableWOPolyline") + "\n"));
     EXPECT_TRUE(v.editableWirePolylines.empty());
     EXPECT_EQ(v.getWorldContainer()->size(), worldBefore - 2);
     (void)handledByGs(append);
@@ -167,13 +161,13 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
         {
             NetMsgSwitchCameraMode msg;
             msg.floats = corners;
-            EXPECT_TRUE(endsWith(handledByGs(msg), gsCommonLines("NetMsgSwitchCameraMode") + "   Payload: 25...\n\n"));
+            EXPECT_TRUE(endsWith(handledByGs(msg), catalog_test::netMsgHeaderLines("NetMsgSwitchCameraMode") + "   Payload: 25...\n\n"));
         }
         else
         {
             NetMsgCreateRawWO msg;
             msg.floats = corners;
-            EXPECT_TRUE(endsWith(handledByGs(msg), gsCommonLines("NetMsgCreateRawWO") + "   Payload: 25...\n\n"));
+            EXPECT_TRUE(endsWith(handledByGs(msg), catalog_test::netMsgHeaderLines("NetMsgCreateRawWO") + "   Payload: 25...\n\n"));
         }
         ASSERT_EQ(v.getWorldContainer()->size(), before + 1);
         const WO* plates = v.getWorldContainer()->at(before);
@@ -195,7 +189,7 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
     {
         v.modelType = type;
         NetMsgEditorWindowOpened opened;
-        EXPECT_TRUE(endsWith(handledByGs(opened), gsCommonLines("NetMsgEditorWindowOpened") + "   Payload: ...\n\n"));
+        EXPECT_TRUE(endsWith(handledByGs(opened), catalog_test::netMsgHeaderLines("NetMsgEditorWindowOpened") + "   Payload: ...\n\n"));
         EXPECT_EQ(v.getCamera()->getPosition(), Vector(0, 0, 200));
         EXPECT_TRUE(nearVector(v.getCamera()->getModel()->getLookDirection(), Vector(0, 0, -1))) << type;
         EXPECT_TRUE(nearVector(v.getCamera()->getModel()->getNormalDirection(), normal)) << type;
@@ -205,12 +199,12 @@ TEST_F(EditorWindowMessages, PolylinesPlatesAndTheWindowsOpeningAndClosing)
     v.getWorldContainer()->push_back(scatterer);
     v.editableScatterer = scatterer;
     NetMsgEditorWindowClosed closed;
-    EXPECT_TRUE(endsWith(handledByGs(closed), gsCommonLines("NetMsgEditorWindowClosed") + "   Payload: ...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(closed), catalog_test::netMsgHeaderLines("NetMsgEditorWindowClosed") + "   Payload: ...\n\n"));
     EXPECT_EQ(v.editableScatterer, nullptr);
     EXPECT_FALSE(inWorld(v, scatterer));
     EXPECT_TRUE(v.editableWirePolylines.empty());
     // Again with nothing to remove.
-    EXPECT_TRUE(endsWith(handledByGs(closed), gsCommonLines("NetMsgEditorWindowClosed") + "   Payload: ...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(closed), catalog_test::netMsgHeaderLines("NetMsgEditorWindowClosed") + "   Payload: ...\n\n"));
 }
 
 TEST_F(EditorWindowMessages, FrameModeFocusAndImagePlacement)
@@ -230,16 +224,16 @@ TEST_F(EditorWindowMessages, FrameModeFocusAndImagePlacement)
         NetMsgEditorScattererModeSwitched msg;
         msg.mode = c.mode;
         EXPECT_TRUE(endsWith(handledByGs(msg), std::string("Switching editor coordinate frame to: '") + c.mode + "'...\n" +
-                                    c.axisLine + gsCommonLines("NetMsgEditorScattererModeSwitched") +
+                                    c.axisLine + catalog_test::netMsgHeaderLines("NetMsgEditorScattererModeSwitched") +
                                     "   Payload: " + c.mode + "...\n\n"));
     }
 
     NetMsgEditorGainFocus editorFocus;
-    EXPECT_TRUE(endsWith(handledByGs(editorFocus), gsCommonLines("NetMsgEditorGainFocus") + "   Payload: ...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(editorFocus), catalog_test::netMsgHeaderLines("NetMsgEditorGainFocus") + "   Payload: ...\n\n"));
     EXPECT_TRUE(v.editorFocus);
     EXPECT_FALSE(v.runway->isVisible) << "editor focus hides the runway";
     NetMsgMainGainFocus mainFocus;
-    EXPECT_TRUE(endsWith(handledByGs(mainFocus), gsCommonLines("NetMsgMainGainFocus") + "   Payload: ...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(mainFocus), catalog_test::netMsgHeaderLines("NetMsgMainGainFocus") + "   Payload: ...\n\n"));
     EXPECT_FALSE(v.editorFocus);
     EXPECT_TRUE(v.runway->isVisible);
 
@@ -249,11 +243,11 @@ TEST_F(EditorWindowMessages, FrameModeFocusAndImagePlacement)
     origin.position = Vector(100, 0, 0);
     origin.angle = 1.5707964f;
     EXPECT_TRUE(endsWith(handledByGs(origin),
-              gsCommonLines("NetMsgSetPlaneOrigin") + "   Payload: (100.000, 0.000, 0.000), 1.5708...\n\n"));
+              catalog_test::netMsgHeaderLines("NetMsgSetPlaneOrigin") + "   Payload: (100.000, 0.000, 0.000), 1.5708...\n\n"));
     EXPECT_TRUE(nearVector(v.imagePlane->getPosition(), Vector(0, 100, 0)));
     NetMsgSetPlaneScale scale;
     scale.scale = Vector(200, 50, 1);
-    EXPECT_TRUE(endsWith(handledByGs(scale), gsCommonLines("NetMsgSetPlaneScale") + "   Payload: (200.000, 50.000, 1.000)...\n\n"));
+    EXPECT_TRUE(endsWith(handledByGs(scale), catalog_test::netMsgHeaderLines("NetMsgSetPlaneScale") + "   Payload: (200.000, 50.000, 1.000)...\n\n"));
     EXPECT_EQ(v.imagePlane->getModel()->getScale(), Vector(2, 0.5f, 1));
 }
 
@@ -301,7 +295,7 @@ TEST_F(GlideSlopeMode, InitLeavesTheArrayAndARunwayAndOneWindow)
     again->offset = 12.5f;
     msg = std::move(again);
     EXPECT_EQ(printedBy([&] { ManagerSerializableNetMsgMap::dispatchNetMsg(msg); }),
-              "Error: Glide slope array does not exist...\n" + gsCommonLines("NetMsgAntGsOffset") +
+              "Error: Glide slope array does not exist...\n" + catalog_test::netMsgHeaderLines("NetMsgAntGsOffset") +
                   "   Payload: Course Offset 12.5m...\n\n");
 }
 

@@ -43,12 +43,6 @@ namespace Kelm
 namespace
 {
 
-std::string handlerCommonLines(std::string_view className)
-{
-    return "NetMsg:\n   Specific Subclass is: '" + std::string(className) + "', NetMsgID is " +
-           std::to_string(computeNetMsgID(className)) + "\n";
-}
-
 std::string handled(NetMsg& msg) { return test::captured([&msg] { msg.onMessageArrived(); }); }
 
 // Objects that a handler builds print lines of their own before the handler's text.
@@ -110,12 +104,12 @@ TEST_F(VuTovkHandlers, GlideSlopeArrayTakesSetbackOffsetAnglesAndElements)
 
     NetMsgAntGsSetback setback;
     setback.setback = 30;
-    expectEndsWith(handled(setback), handlerCommonLines("NetMsgAntGsSetback") + "   Payload: Course Setback 30m...\n\n");
+    expectEndsWith(handled(setback), catalog_test::netMsgHeaderLines("NetMsgAntGsSetback") + "   Payload: Course Setback 30m...\n\n");
     EXPECT_EQ(gs.getPosition(), Vector(-30, 20, 0));
 
     NetMsgAntGsOffset offset;
     offset.offset = -7.5f;
-    expectEndsWith(handled(offset), handlerCommonLines("NetMsgAntGsOffset") + "   Payload: Course Offset -7.5m...\n\n");
+    expectEndsWith(handled(offset), catalog_test::netMsgHeaderLines("NetMsgAntGsOffset") + "   Payload: Course Offset -7.5m...\n\n");
     EXPECT_EQ(gs.getPosition(), Vector(-30, -7.5f, 0));
 
     NetMsgAntGsArrayRotationDeg rotation;
@@ -146,7 +140,7 @@ TEST_F(VuTovkHandlers, LocalizerMainHeightsStandEachArrayAtHalfItsMasts)
     NetMsgAntLocMainHeight heights;
     heights.course = 3;
     heights.clearance = 5;
-    expectEndsWith(handled(heights), handlerCommonLines("NetMsgAntLocMainHeight") + "   Payload: Course3 Clearance: 5...\n\n");
+    expectEndsWith(handled(heights), catalog_test::netMsgHeaderLines("NetMsgAntLocMainHeight") + "   Payload: Course3 Clearance: 5...\n\n");
     WOAntennaLoc& course = *view->locCourseArray;
     WOAntennaLoc& clearance = *view->locClearanceArray;
     EXPECT_EQ(course.getPosition(), Vector(50, 0, 1.5f)) << "x and y where the scene put it";
@@ -170,7 +164,7 @@ TEST_F(VuTovkHandlers, LocalizerOffsetsAndSetbacksFromTheRunwaysEnd)
     NetMsgAntLocOffset offset;
     offset.course = 4;
     offset.clearance = -6;
-    expectEndsWith(handled(offset), handlerCommonLines("NetMsgAntLocOffset") + "   Payload: Course4 Clearance: -6...\n\n");
+    expectEndsWith(handled(offset), catalog_test::netMsgHeaderLines("NetMsgAntLocOffset") + "   Payload: Course4 Clearance: -6...\n\n");
     EXPECT_EQ(view->locCourseArray->getPosition(), Vector(50, 4, 2));
     EXPECT_EQ(view->locClearanceArray->getPosition(), Vector(0, -6, 3));
 
@@ -178,7 +172,7 @@ TEST_F(VuTovkHandlers, LocalizerOffsetsAndSetbacksFromTheRunwaysEnd)
     setback.course = 300;
     setback.clearance = 320;
     expectEndsWith(handled(setback),
-                   handlerCommonLines("NetMsgAntLocSetback") + "   Payload: Course300 Clearence: 320...\n\n");
+                   catalog_test::netMsgHeaderLines("NetMsgAntLocSetback") + "   Payload: Course300 Clearence: 320...\n\n");
     EXPECT_EQ(view->locCourseArray->getPosition(), Vector(-(375 + 300), 4, 2));
     EXPECT_EQ(view->locClearanceArray->getPosition(), Vector(-(375 + 320), -6, 3));
 }
@@ -199,7 +193,7 @@ TEST_F(VuTovkHandlers, RebuiltArraysKeepPlaceAndTurnAndStepApartWhenTheyMeet)
     rotation.course = 0.5f;
     rotation.clearance = 1.0f;
     expectEndsWith(handled(rotation),
-                   handlerCommonLines("NetMsgAntLocArrayRot") + "   Payload: Course0.5 Clearance: 1...\n\n");
+                   catalog_test::netMsgHeaderLines("NetMsgAntLocArrayRot") + "   Payload: Course0.5 Clearance: 1...\n\n");
     test::expectNear(lookOf(*view->locCourseArray), Vector(std::cos(0.5f), std::sin(0.5f), 0), 1e-6f);
 
     struct Case
@@ -224,7 +218,7 @@ TEST_F(VuTovkHandlers, RebuiltArraysKeepPlaceAndTurnAndStepApartWhenTheyMeet)
         NetMsgAntLocElementPositions elements;
         elements.clearanceElements = {0, 0, 0, 0, 2, 0};
         expectEndsWith(handled(elements),
-                  handlerCommonLines("NetMsgAntLocElementPositions") + "   Payload: 0...\n   Clearance: 2...\n\n");
+                  catalog_test::netMsgHeaderLines("NetMsgAntLocElementPositions") + "   Payload: 0...\n   Clearance: 2...\n\n");
 
         WOAntennaLoc& course = *view->locCourseArray;
         WOAntennaLoc& clearance = *view->locClearanceArray;
@@ -303,14 +297,14 @@ TEST_F(VuTovkHandlers, RunwayIsReplacedForANewLengthOrWidthAndKeepsItsVisibility
         return [value, text](GLViewVuTovk&) {
             NetMsgRunwayLength msg;
             msg.length = value;
-            expectEndsWith(handled(msg), handlerCommonLines("NetMsgRunwayLength") + "   Payload: " + text + "...\n\n");
+            expectEndsWith(handled(msg), catalog_test::netMsgHeaderLines("NetMsgRunwayLength") + "   Payload: " + text + "...\n\n");
         };
     };
     const auto width = [](float value, const char* text) {
         return [value, text](GLViewVuTovk&) {
             NetMsgRunwayWidth msg;
             msg.width = value;
-            expectEndsWith(handled(msg), handlerCommonLines("NetMsgRunwayWidth") + "   Payload: " + text + "...\n\n");
+            expectEndsWith(handled(msg), catalog_test::netMsgHeaderLines("NetMsgRunwayWidth") + "   Payload: " + text + "...\n\n");
         };
     };
     // In order, each on the runway the one before left.
@@ -349,7 +343,7 @@ TEST_F(VuTovkHandlers, RunwayIsReplacedForANewLengthOrWidthAndKeepsItsVisibility
 
     NetMsgRunwayHeading heading;
     heading.headingDeg = 270;
-    expectEndsWith(handled(heading), handlerCommonLines("NetMsgRunwayHeading") + "   Payload: 270...\n\n");
+    expectEndsWith(handled(heading), catalog_test::netMsgHeaderLines("NetMsgRunwayHeading") + "   Payload: 270...\n\n");
     EXPECT_EQ(view->runway->endLabel1->getText(), "27");
     EXPECT_EQ(view->runway->endLabel2->getText(), "9");
 }
@@ -361,7 +355,7 @@ TEST_F(VuTovkHandlers, VORStateWaitsForTheRebuiltBaseAndTheLatestStateWins)
     NetMsgCounterpoise counterpoise;
     counterpoise.counterpoise = 100;
     const std::string rebuilt = handled(counterpoise);
-    const std::string text = handlerCommonLines("NetMsgCounterpoise") + "   Payload: ...\n\n";
+    const std::string text = catalog_test::netMsgHeaderLines("NetMsgCounterpoise") + "   Payload: ...\n\n";
     EXPECT_EQ(rebuilt.rfind(text + " VOR BBox size is", 0), 0u) << "the text first, without the value: " << rebuilt;
     WOAntennaVOR* vor = view->vorAntenna;
     ASSERT_FALSE(GLViewVuTovk::modelsHaveArrived(*vor)) << "the new base loads on later frames";
@@ -377,7 +371,7 @@ TEST_F(VuTovkHandlers, VORStateWaitsForTheRebuiltBaseAndTheLatestStateWins)
         return msg;
     };
     const auto stateText = [](const char* cpsHeight, const char* ground) {
-        return handlerCommonLines("NetMsgAntVORState") + "   Payload: \nNorth: 30\nEast: 40\nHeight: 6\nGround: " + ground +
+        return catalog_test::netMsgHeaderLines("NetMsgAntVORState") + "   Payload: \nNorth: 30\nEast: 40\nHeight: 6\nGround: " + ground +
                "\nCps Height: " + cpsHeight + "\nCps Radius: 10\n\n";
     };
     const auto superseded = state(9, 9);
@@ -405,7 +399,7 @@ TEST_F(VuTovkHandlers, DMEStandsOnTheGivenFoot)
     NetMsgDMEPosition dme;
     dme.position = Vector(10, -20, 3);
     expectEndsWith(handled(dme),
-                   handlerCommonLines("NetMsgDMEPosition") + "   Payload: DME Ant Pos (m)(10.000, -20.000, 3.000)...\n\n");
+                   catalog_test::netMsgHeaderLines("NetMsgDMEPosition") + "   Payload: DME Ant Pos (m)(10.000, -20.000, 3.000)...\n\n");
     test::expectNear(view->dmeAntenna->getPosition(), Vector(10, -20, 3 + 5.92836f / 2), 1e-4f);
 }
 
@@ -414,7 +408,7 @@ TEST_F(VuTovkHandlers, UnknownModelTypeAndUnits)
     NetMsgSetModelType type;
     type.modelType = "radar";
     const std::string printed = handled(type);
-    const std::string text = handlerCommonLines("NetMsgSetModelType") + "   Payload: radar...\n\n";
+    const std::string text = catalog_test::netMsgHeaderLines("NetMsgSetModelType") + "   Payload: radar...\n\n";
     const auto error = printed.find("Error: Invalid Model Type.\n");
     ASSERT_NE(error, std::string::npos) << printed;
     EXPECT_EQ(printed.find(text), printed.size() - text.size()) << printed;
@@ -437,7 +431,7 @@ TEST_F(VuTovkHandlers, UnknownModelTypeAndUnits)
                                 0),
                   0u)
             << printed;
-        expectEndsWith(printed, handlerCommonLines("NetMsgUpdateUnit") + "   Unit: " + std::to_string(c.unit) + "...\n\n");
+        expectEndsWith(printed, catalog_test::netMsgHeaderLines("NetMsgUpdateUnit") + "   Unit: " + std::to_string(c.unit) + "...\n\n");
         EXPECT_EQ(view->unit, c.unit);
         EXPECT_NEAR(view->worldGrid->getModel()->getBoundingBox().getLengths().x / 100, c.spacing, 1e-3f);
     }

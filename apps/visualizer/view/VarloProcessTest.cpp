@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+using Kelm::catalog_test::netMsgHeaderLines;
+
 namespace
 {
 
@@ -225,9 +227,6 @@ TEST(Varlo, CatalogFramesOverTcpReadShortPayloadsAsZeroAndDropRefusedOnesOnly)
     constexpr std::uint32_t gsElements = 1851137300u;       // "NetMsgAntGsElementPositions"
     constexpr std::uint32_t flightPath = 3338165790u;       // "NetMsgAddFlightPathSegment"
     constexpr std::uint32_t runwayHeading = 4014847789u;    // "NetMsgRunwayHeading"
-    const auto commonLines = [](const std::string& name, std::uint32_t code) {
-        return "NetMsg:\n   Specific Subclass is: '" + name + "', NetMsgID is " + std::to_string(code) + "\n";
-    };
     const auto badHeader = [](std::uint32_t code) {
         return "NetMessengerServerSession::onRecvBody()... Received bad header info... Server state may be "
                "corrupt...\nreceived HeaderCode (NetMsgID) was: " +
@@ -264,13 +263,13 @@ TEST(Varlo, CatalogFramesOverTcpReadShortPayloadsAsZeroAndDropRefusedOnesOnly)
                                                 Kelm::test::frame(flightPath, fourFloats),
                                                 Kelm::test::frame(runwayHeading, heading)})));
 
-    const std::string last = commonLines("NetMsgRunwayHeading", runwayHeading) + "   Payload: 270...\n\n";
+    const std::string last = netMsgHeaderLines("NetMsgRunwayHeading", runwayHeading) + "   Payload: 270...\n\n";
     ASSERT_TRUE(varlo.readUntil([&](const std::string& o) { return o.find(last) != std::string::npos; },
                                 std::chrono::seconds(20)))
         << varlo.output;
     const std::string& o = varlo.output;
-    const auto emptyPayload = o.find(commonLines("NetMsgMagVar", magVar) + "   Payload: 0...\n\n");
-    const auto trailing = o.find(commonLines("NetMsgMagVar", magVar) + "   Payload: 12.5...\n\n");
+    const auto emptyPayload = o.find(netMsgHeaderLines("NetMsgMagVar", magVar) + "   Payload: 0...\n\n");
+    const auto trailing = o.find(netMsgHeaderLines("NetMsgMagVar", magVar) + "   Payload: 12.5...\n\n");
     const auto refusedCount = o.find(badHeader(gsElements));
     const auto refusedFloatsReason =
         o.find("ERROR: Flight Path segments are defined using Vectors (that is, a 3-tuple of floating point "
@@ -970,14 +969,10 @@ TEST(Varlo, EditorWindowPlaneAndGlideSlopeMessagesOverTcp)
                                 std::chrono::seconds(20)))
         << varlo.output;
     const std::string& o = varlo.output;
-    const auto commonLines = [&](const char* name) {
-        return "NetMsg:\n   Specific Subclass is: '" + std::string(name) + "', NetMsgID is " + std::to_string(code(name)) +
-               "\n";
-    };
     const auto vorLines = o.find("Switching editor coordinate frame to: 'vor'...\nEditor Y axis now points along global "
                                  "(1,0,0)...\n" +
-                                 commonLines("NetMsgEditorScattererModeSwitched") + "   Payload: vor...\n\n");
-    const auto scaled = o.find(commonLines("NetMsgSetPlaneScale") + "   Payload: (200.000, 50.000, 1.000)...\n\n");
+                                 netMsgHeaderLines("NetMsgEditorScattererModeSwitched") + "   Payload: vor...\n\n");
+    const auto scaled = o.find(netMsgHeaderLines("NetMsgSetPlaneScale") + "   Payload: (200.000, 50.000, 1.000)...\n\n");
     const auto modeStarted = o.find("Course Elements: 9\nClearance Elements: 9\n");
     ASSERT_NE(vorLines, std::string::npos) << o;
     ASSERT_NE(scaled, std::string::npos) << o;
