@@ -348,10 +348,13 @@ constexpr NetMsgID LargeReplyID = computeNetMsgID(NetMsgLinkLargeReply::ClassNam
 constexpr NetMsgID GateID = computeNetMsgID(NetMsgLinkGate::ClassName);
 constexpr NetMsgID UnknownID = 0xDEADBEEF;
 
-Bytes probeFrame(std::uint32_t seq)
+// A probe's payload is its sequence number, filled up to payloadBytes.
+Bytes probeFrame(std::uint32_t seq, std::size_t payloadBytes = 4, std::uint8_t fill = 0)
 {
     Bytes payload;
     test::appendU32(payload, seq);
+    if (payloadBytes > payload.size())
+        payload.resize(payloadBytes, fill);
     return test::frame(ProbeID, payload);
 }
 
@@ -521,11 +524,7 @@ TEST_F(EditorLink, LongStreamWithALargeFrameArrivesIntact)
     Bytes stream;
     for (std::uint32_t seq = 1; seq <= count; ++seq)
     {
-        Bytes payload;
-        test::appendU32(payload, seq);
-        if (seq == large)
-            payload.resize(200'000, 0xAB);
-        const Bytes one = test::frame(ProbeID, payload);
+        const Bytes one = probeFrame(seq, seq == large ? 200'000 : 4, 0xAB);
         stream.insert(stream.end(), one.begin(), one.end());
     }
     EditorClient editor(Transport::TCP, port);
@@ -739,10 +738,7 @@ TEST_F(EditorLink, FailedWriteLeavesReadingOnSoEveryFrameThatArrivedIsHandled)
         Bytes stream;
         for (std::uint32_t seq = first; seq < first + count; ++seq)
         {
-            Bytes payload;
-            test::appendU32(payload, seq);
-            payload.resize(65536, 0xCD);
-            const Bytes one = test::frame(ProbeID, payload);
+            const Bytes one = probeFrame(seq, 65536, 0xCD);
             stream.insert(stream.end(), one.begin(), one.end());
         }
         return stream;
@@ -867,10 +863,7 @@ TEST_F(EditorLink, ReadingWaitsWhileTheMainLoopHasTooMuchWaitingAndNothingIsLost
     std::thread writer([&] {
         for (std::uint32_t seq = 1; seq <= count; ++seq)
         {
-            Bytes payload;
-            test::appendU32(payload, seq);
-            payload.resize(65536, 0xAB);
-            if (!editor.send(test::frame(ProbeID, payload)))
+            if (!editor.send(probeFrame(seq, 65536, 0xAB)))
                 return;
         }
     });
