@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -310,6 +311,30 @@ TEST_F(ModelManager, BlockingLoadsCountInstancesWithTheAsynchronousOnes)
                 }),
                 HasSubstr("ManagerModelMultiplicity Failed to load file 'no/such.wrl'...\n"));
     EXPECT_EQ(none, nullptr);
+}
+
+// A runway sized NaN wide, then 0 wide: two scales, two masters. When the first is released the
+// second's master stays for its instance, which a third load of that scale joins.
+TEST_F(ModelManager, AScaleWithANaNIsAKeyOfItsOwnAndItsReleaseLeavesTheOthers)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ModelDataShared* notANumber = nullptr;
+    ModelDataShared* flat = nullptr;
+    ModelDataShared* flatAgain = nullptr;
+    const auto load = [](ModelDataShared** place, const Vector& scale) {
+        return captured([&] { ManagerModelMultiplicity::getModelDataSharedFromFile(place, cubePath(), scale, mstFLAT); });
+    };
+    EXPECT_THAT(load(&notANumber, Vector(1, nan, 1)), HasSubstr("ID count of " + cubePath() + " is 1\n"));
+    EXPECT_THAT(load(&flat, Vector(1, 0, 1)), HasSubstr("ID count of " + cubePath() + " is 1\n"));
+    ASSERT_NE(flat, nullptr);
+    // The cube is 4 m a side about its centre.
+    EXPECT_EQ(flat->getBoundingBox().getMax(), Vector(2, 0, 2));
+    delete notANumber;
+    EXPECT_THAT(load(&flatAgain, Vector(1, 0, 1)), HasSubstr("ID count of " + cubePath() + " is 2\n"));
+    ASSERT_NE(flatAgain, nullptr);
+    EXPECT_EQ(flatAgain->getBoundingBox().getMax(), Vector(2, 0, 2));
+    delete flat;
+    delete flatAgain;
 }
 
 TEST_F(ModelManager, ShutdownDestroysTheMastersAndANewStartBeginsEmpty)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <compare>
 #include <cstring>
 #include <utility>
 
@@ -49,17 +50,20 @@ bool ModelDataSharedID::operator==(const ModelDataSharedID& other) const
     return path == other.path;
 }
 
+// By path, then by the scale's squared length, then component by component. Every step is exact and
+// total (NaN after the infinities, -0 with +0), so the map's order is strict and weak whatever the
+// scale: with a tolerance on the lengths, or with a NaN that compares false both ways, finding or
+// releasing one key could reach another's master.
 bool ModelDataSharedID::operator<(const ModelDataSharedID& other) const
 {
     if (const int byPath = path.compare(other.path); byPath != 0)
         return byPath < 0;
-    const float ma = scale.dotProduct(scale);
-    const float mb = other.scale.dotProduct(other.scale);
-    if (std::fabs(ma - mb) > 1e-4f)
-        return ma < mb;
+    if (const auto byLength = std::weak_order(scale.dotProduct(scale), other.scale.dotProduct(other.scale));
+        byLength != 0)
+        return byLength < 0;
     for (std::size_t i = 0; i < 3; ++i)
-        if (scale[i] != other.scale[i])
-            return scale[i] < other.scale[i];
+        if (const auto byComponent = std::weak_order(scale[i], other.scale[i]); byComponent != 0)
+            return byComponent < 0;
     return false;
 }
 

@@ -11,7 +11,7 @@ namespace Kelm
 
 // Identity of one loaded model file: its path ("/" separators) and load scale, with the number of
 // instances handed out. Equality allows 0.001 per scale component while the ordering compares the
-// components exactly, so two loads at slightly different scales are two keys of an ordered map.
+// scales exactly, so two loads at slightly different scales are two keys of an ordered map.
 class ModelDataSharedID
 {
 public:

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
+#include <vector>
 
 using namespace Kelm;
 
@@ -78,4 +81,41 @@ TEST(ModelDataSharedID, HashIsFnv1aOfPathAndScaleBits)
     EXPECT_NE(ModelDataSharedID("a", Vector(0, 0, 0)).hash(), expected);
     // Equal by == but not bit for bit: the hash may differ, and here it does.
     EXPECT_NE(ModelDataSharedID("a", Vector(1, 1, 1)).hash(), ModelDataSharedID("a", Vector(1.0005f, 1, 1)).hash());
+}
+
+// The manager's map needs a strict weak ordering: with one that is not, finding or releasing one key
+// can reach another key's master. A scale from an editor's bad runway size (NaN, infinite) must order
+// like any other, and so must scales whose squared lengths lie within 1e-4 of each other.
+TEST(ModelDataSharedID, TheOrderingIsStrictAndWeakOverEveryScale)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Vector> scales = {
+        {1, nan, 1}, {1, 0, 1}, {1, 2, 1}, {nan, 1, 1}, {nan, nan, nan}, {inf, 1, 1}, {-inf, 1, 1}, {1, inf, 0},
+        {0, 0, 0},
+        // Squared lengths 0 (above), 9.025e-5 and 1.4884e-4: each next two lie within 1e-4, the outer two not.
+        {-0.0095f, 0, 0}, {-0.0122f, 0, 0},
+        // A runway's road as loaded, then after a width of NaN and one of 0.
+        {14.0625f, 1, 0.5f}, {18.75f, nan, 0.5f}, {18.75f, 0, 0.5f}};
+    std::vector<ModelDataSharedID> ids;
+    for (const Vector& s : scales)
+        ids.emplace_back("models/road26x10.wrl", s);
+    const auto before = [&](std::size_t a, std::size_t b) { return ids[a] < ids[b]; };
+    for (std::size_t a = 0; a < ids.size(); ++a)
+        for (std::size_t b = 0; b < ids.size(); ++b)
+        {
+            // Distinct scales are distinct keys, each on one side of the other.
+            EXPECT_EQ(before(a, b) + before(b, a), a == b ? 0 : 1) << a << " " << b;
+            for (std::size_t c = 0; c < ids.size(); ++c)
+            {
+                if (before(a, b) && before(b, c))
+                {
+                    EXPECT_TRUE(before(a, c)) << a << " " << b << " " << c;
+                }
+            }
+        }
+    // -0 and +0 compare equal, so they are one scale.
+    const ModelDataSharedID negativeZero("models/road26x10.wrl", Vector(-0.0f, 0, 0));
+    EXPECT_FALSE(negativeZero < ids[8]);
+    EXPECT_FALSE(ids[8] < negativeZero);
 }
