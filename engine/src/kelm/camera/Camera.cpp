@@ -53,8 +53,8 @@ Mat4 Camera::orientationFromAxes(const Vector& look, const Vector& left, const V
 }
 
 Camera::Camera(GLView* view, HandlerMouseState* mouse)
-    : frustum(ManagerOpenGLState::defaultViewFrustum()), verticalFOVDeg(ManagerOpenGLState::getFOV()),
-      nearDistance(ManagerOpenGLState::getNearPlane()), farDistance(ManagerOpenGLState::getFarPlane()),
+    : verticalFOVDeg(ManagerOpenGLState::getFOV()), nearDistance(ManagerOpenGLState::getNearPlane()),
+      farDistance(ManagerOpenGLState::getFarPlane()),
       aspectRatio(static_cast<float>(ManagerWindowing::getWindowWidth()) /
                   static_cast<float>(ManagerWindowing::getWindowHeight()))
 {

@@ -5,6 +5,7 @@
 #include "core/ManagerWindowing.h"
 #include "gl/KelmOpenGLErrors.h"
 #include "gl/ManagerLight.h"
+#include "math/KelmGeometryFrustum.h"
 #include "math/Mat4T.h"
 #include "model/ManagerModelMultiplicity.h"
 
@@ -437,22 +438,6 @@ std::string ManagerOpenGLState::toString()
     return text;
 }
 
-void ManagerOpenGLState::applyPerspectiveGL(float fovyDeg, float aspect, float nearPlane, float farPlane)
-{
-    if (isGL32OrGreater())
-        return;
-    glMultMatrixf(perspectiveMatrix(fovyDeg, aspect, nearPlane, farPlane).data());
-}
-
-KelmGeometryFrustum ManagerOpenGLState::defaultViewFrustum()
-{
-    const auto& self = get();
-    const float aspect = static_cast<float>(ManagerWindowing::getWindowWidth()) /
-                         static_cast<float>(ManagerWindowing::getWindowHeight());
-    return KelmGeometryFrustum(aspect, self.fovDeg, self.nearPlane, self.farPlane, Vector(1, 0, 0), Vector(0, 0, 1),
-                               Vector(0, 0, 0));
-}
-
 int ManagerOpenGLState::getGLMajorVersion() { return get().glMajorVersion; }
 
 bool ManagerOpenGLState::isGL32OrGreater()
@@ -479,5 +464,21 @@ bool ManagerOpenGLState::isFBOSupported()
     return ManagerWindowing::windowExists() && __glewCheckFramebufferStatusEXT != nullptr;
 }
 bool ManagerOpenGLState::isUsingVBOs() { return ManagerModelMultiplicity::isUsingVBOs(); }
+
+// The math folder declares these two; they live here because they read this state.
+void applyPerspectiveGL(float fovyDeg, float aspect, float nearPlane, float farPlane)
+{
+    if (ManagerOpenGLState::isGL32OrGreater())
+        return;
+    glMultMatrixf(perspectiveMatrix(fovyDeg, aspect, nearPlane, farPlane).data());
+}
+
+KelmGeometryFrustum::KelmGeometryFrustum()
+    : KelmGeometryFrustum(static_cast<float>(ManagerWindowing::getWindowWidth()) /
+                              static_cast<float>(ManagerWindowing::getWindowHeight()),
+                          ManagerOpenGLState::getFOV(), ManagerOpenGLState::getNearPlane(),
+                          ManagerOpenGLState::getFarPlane(), Vector(1, 0, 0), Vector(0, 0, 1), Vector(0, 0, 0))
+{
+}
 
 } // namespace Kelm

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "math/KelmGeometryFrustum.h"
-
 #include <cstdint>
 #include <iosfwd>
 #include <set>
@@ -36,12 +34,6 @@ public:
     static bool isGL32OrGreater();
     static bool isCompatibilityProfile();
     static bool isCoreProfile();
-
-    // Below 3.2 only: multiplies the perspective matrix onto the current fixed-function matrix.
-    static void applyPerspectiveGL(float fovyDeg, float aspect, float nearPlane, float farPlane);
-    // The window's aspect, the default field of view, near and far distances, an eye at the origin
-    // looking along +x with +z up.
-    static KelmGeometryFrustum defaultViewFrustum();
 
     static float getFOV();
     static float getNearPlane();

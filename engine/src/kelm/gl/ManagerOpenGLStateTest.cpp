@@ -164,7 +164,7 @@ TEST(OpenGLState, SettersLastUntilTheNextEngineStart)
 TEST(OpenGLState, DefaultViewFrustumTakesTheWindowsAspectAndTheDefaults)
 {
     const test::WindowlessEngine engine;
-    const KelmGeometryFrustum f = ManagerOpenGLState::defaultViewFrustum();
+    const KelmGeometryFrustum f;
     EXPECT_FLOAT_EQ(f.getPlaneCoef(KelmGeometryFrustum::Near), -0.1f);
     EXPECT_FLOAT_EQ(f.getPlaneCoef(KelmGeometryFrustum::Far), 1000.0f);
     const Vector far = f.getPlaneNormal(KelmGeometryFrustum::Far);
@@ -262,7 +262,7 @@ TEST_F(OpenGLStateWindow, PerspectiveIsMultipliedOntoTheCurrentMatrixBelowThreeT
         start({}, version);
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(before.data());
-        ManagerOpenGLState::applyPerspectiveGL(60, 1.5f, 0.5f, 100);
+        applyPerspectiveGL(60, 1.5f, 0.5f, 100);
         std::array<float, 16> now{};
         glGetFloatv(GL_MODELVIEW_MATRIX, now.data());
         const Mat4 expected =

@@ -24,6 +24,9 @@ public:
         Far = 5
     };
 
+    // The window's aspect, the GL state's default field of view, near and far distances, an eye at the
+    // origin looking along +x with +z up. Defined beside the state it reads (gl/ManagerOpenGLState.cpp).
+    KelmGeometryFrustum();
     // Aspect is width / height, the field of view vertical and in degrees. Look and normal are used
     // as given; a zero or parallel pair gives a degenerate frustum without complaint.
     KelmGeometryFrustum(float aspect, float verticalFOVDeg, float nearDistance, float farDistance,

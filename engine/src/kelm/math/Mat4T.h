@@ -65,6 +65,9 @@ Mat4 orthographicMatrix(float left, float right, float bottom, float top, float 
 Mat4 frustumMatrix(float left, float right, float bottom, float top, float nearPlane, float farPlane);
 // Vertical field of view in degrees.
 Mat4 perspectiveMatrix(float fovyDeg, float aspect, float nearPlane, float farPlane);
+// Below OpenGL 3.2 only: multiplies perspectiveMatrix onto the current fixed-function matrix. Defined
+// beside the GL state it asks (gl/ManagerOpenGLState.cpp).
+void applyPerspectiveGL(float fovyDeg, float aspect, float nearPlane, float farPlane);
 // glOrtho with near -1 and far 1 on the current fixed-function matrix.
 void ortho2D(float left, float right, float bottom, float top);
 // Rotation whose columns are look, left and normal (the normal made perpendicular to look).
