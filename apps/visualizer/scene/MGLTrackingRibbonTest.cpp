@@ -1,7 +1,9 @@
 #include "scene/MGLTrackingRibbon.h"
 
 #include "core/ManagerSDLTime.h"
+#include "math/Mat4T.h"
 #include "model/MGLRawQuads.h"
+#include "model/Model.h"
 #include "scene/WOTrackingRibbon.h"
 #include "view/VuTovkTestSupport.h"
 
@@ -9,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -48,6 +51,21 @@ protected:
                     kelmColor4ub colour = kelmColor4ub(std::uint8_t{10}, 20, 30, 40))
     {
         ribbon.addPoint(TrackingRibbonSample(p, p, rollDeg), colour);
+    }
+
+    // 10 apart from the origin along +x.
+    static void addTwelvePointsAlongX(WOTrackingRibbon& ribbon)
+    {
+        for (int i = 0; i < 12; ++i)
+            add(ribbon, Vector(static_cast<float>(10 * i), 0, 0));
+    }
+    // A standing quad 2 high.
+    static std::unique_ptr<WO> newFollower()
+    {
+        const float corners[] = {0, 0, 0, 1, 0, 0, 1, 0, 2, 0, 0, 2};
+        std::unique_ptr<WO> follower(WO::New());
+        follower->setModel(MGLRawQuads::New(follower.get(), corners, 1));
+        return follower;
     }
 
     test::VuTovkPtr view;
@@ -173,23 +191,63 @@ TEST_F(RibbonGeometry, WithoutAutoRebuildPointsAreCollectedWithoutGeometry)
     EXPECT_TRUE(ribbonNear(positionOf(model.getVertices()[0]), Vector(0, 0, 0), 0)) << "never written";
 }
 
-// Playback on the frame clock, as the view's frames run it, until the ribbon's progress reaches its
-// end. Twelve points 10 apart along +x; the follower, a standing quad 2 high, rides its own height
-// above the path. The editor's ribbons have a duration of 0: their playback is over at once.
-TEST_F(RibbonGeometry, PlaybackRunsToTheEndAndAZeroDurationEndsAtOnce)
+// The follower of twelve points 10 apart along +x: with s = 12 f and m its whole part it moves only while
+// 1 <= m < 10, to x = 10 m + 10 (s - m) = 120 f, its own height (2) above the path, facing along +x.
+// Anywhere else, the end of the path and beyond included, it keeps its place and its heading.
+TEST_F(RibbonGeometry, FollowerMovesOnlyWhileTheFractionLiesInsideThePath)
 {
-    const float corners[] = {0, 0, 0, 1, 0, 0, 1, 0, 2, 0, 0, 2};
-    std::unique_ptr<WO> follower(WO::New());
-    follower->setModel(MGLRawQuads::New(follower.get(), corners, 1));
+    const std::unique_ptr<WO> follower = newFollower();
     const Vector up(0, 0, 1);
-    for (const int durationMs : {0, 300})
+    std::unique_ptr<WOTrackingRibbon> ribbon(WOTrackingRibbon::New(0, follower.get(), &up));
+    addTwelvePointsAlongX(*ribbon);
+
+    const Vector parked(-1, -1, -1);
+    const Vector sideways(0, 1, 0);
+    struct Case
+    {
+        float fraction;
+        bool moves;
+        float x;
+    };
+    const Case cases[] = {
+        {0.5f, true, 60},  {0.25f, true, 30}, {1.0f / 12.0f, true, 10}, {0.8f, true, 96},
+        {0.05f, false, 0}, {0.0f, false, 0},  {-0.5f, false, 0},        {0.9f, false, 0},
+        {1.0f, false, 0},  {1.5f, false, 0},  {1e9f, false, 0},         {std::nanf(""), false, 0},
+        {std::numeric_limits<float>::infinity(), false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("fraction " + std::to_string(c.fraction));
+        follower->setPosition(parked);
+        follower->getModel()->setDisplayMatrix(makeDCMFromLookAndNormal(sideways, up));
+        ribbon->placeFollower(c.fraction);
+        EXPECT_TRUE(ribbonNear(follower->getPosition(), c.moves ? Vector(c.x, 0, 2) : parked, 1e-4f));
+        EXPECT_TRUE(ribbonNear(follower->getLookDirection(), c.moves ? Vector(1, 0, 0) : sideways));
+    }
+}
+
+// Playback on the frame clock, as the view's frames run it, until the ribbon's progress reaches its
+// end and a few frames beyond. Twelve points 10 apart along +x; the follower, a standing quad 2 high,
+// rides its own height above the path, never past x = 100 (s = 12 f below 10), and keeps its place
+// once playback is over. The editor's ribbons have a duration of 0: their playback is over at once,
+// without dividing by it, and their follower does not move.
+TEST_F(RibbonGeometry, PlaybackStopsTheFollowerShortOfTheEndAndAZeroDurationEndsAtOnce)
+{
+    const std::unique_ptr<WO> follower = newFollower();
+    const Vector up(0, 0, 1);
+    const Vector parked(-1, -1, -1);
+    const auto nextFrame = [](WOTrackingRibbon& ribbon) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        (void)ManagerSDLTime::markWorldUpdate();
+        ribbon.onUpdateWO();
+    };
+    for (const int durationMs : {0, 600})
     {
         for (WO* rider : {static_cast<WO*>(nullptr), follower.get()})
         {
-            follower->setPosition(Vector(-1, -1, -1));
+            follower->setPosition(parked);
             std::unique_ptr<WOTrackingRibbon> ribbon(WOTrackingRibbon::New(durationMs, rider, &up));
-            for (int i = 0; i < 12; ++i)
-                add(*ribbon, Vector(static_cast<float>(10 * i), 0, 0));
+            addTwelvePointsAlongX(*ribbon);
             const std::string name = std::to_string(durationMs) + (rider ? " ms, follower" : " ms");
             ribbon->startPlayback();
             (void)ManagerSDLTime::markWorldUpdate();
@@ -197,15 +255,13 @@ TEST_F(RibbonGeometry, PlaybackRunsToTheEndAndAZeroDurationEndsAtOnce)
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
             do
             {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                (void)ManagerSDLTime::markWorldUpdate();
-                ribbon->onUpdateWO();
+                nextFrame(*ribbon);
                 const float progress = ribbon->getRibbon().progress;
                 ASSERT_TRUE(progress >= 0 && progress <= 1) << name << ": progress " << progress;
                 if (rider != nullptr && follower->getPosition().x >= 0)
                 {
                     const Vector at = follower->getPosition();
-                    ASSERT_TRUE(at.x >= lastX && at.x <= 110 && at.y == 0 && at.z == 2)
+                    ASSERT_TRUE(at.x >= lastX && at.x < 100 && at.y == 0 && at.z == 2)
                         << name << ": " << at.toStringWithPrecision(3);
                     lastX = at.x;
                 }
@@ -215,11 +271,18 @@ TEST_F(RibbonGeometry, PlaybackRunsToTheEndAndAZeroDurationEndsAtOnce)
             {
                 EXPECT_EQ(ribbon->getElapsedMs(), ManagerSDLTime::getDeltaT()) << name << ": one frame";
             }
-            if (rider != nullptr)
+            const Vector atEnd = follower->getPosition();
+            if (rider != nullptr && durationMs > 0)
             {
-                EXPECT_TRUE(ribbonNear(follower->getPosition(), Vector(110, 0, 2))) << name << ": at the last point";
-                EXPECT_TRUE(ribbonNear(follower->getLookDirection(), Vector(1, 0, 0))) << name << ": along the path";
+                EXPECT_TRUE(atEnd.x >= 10 && atEnd.x < 100) << name << ": " << atEnd.toStringWithPrecision(3);
             }
+            else
+            {
+                EXPECT_TRUE(ribbonNear(atEnd, parked, 0)) << name << ": never moved";
+            }
+            for (int frame = 0; frame < 3; ++frame)
+                nextFrame(*ribbon);
+            EXPECT_TRUE(ribbonNear(follower->getPosition(), atEnd, 0)) << name << ": past the end";
         }
     }
 }

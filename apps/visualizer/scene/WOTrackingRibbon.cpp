@@ -67,12 +67,6 @@ void WOTrackingRibbon::placeFollower(float fraction)
 {
     const auto n = static_cast<int>(getRibbon().getSamples().size());
     const float s = static_cast<float>(n) * fraction;
-    // A playback at its end leaves the follower at the last point, facing along the last segment.
-    if (fraction >= 1 && n >= 2)
-    {
-        placeFollowerOnSegment(n - 2, 1);
-        return;
-    }
     // NaN and values far outside the path stay out of the int conversion.
     if (!(s >= 1) || s >= static_cast<float>(n - 2))
         return;

@@ -25,8 +25,8 @@ public:
     void onUpdateWO() override;
     void resetPlayback() override;
     virtual void startPlayback();
-    // Places the follower at the fraction of the path: nothing outside the path's inner points
-    // before the end; from a fraction of 1 on, at the last point.
+    // Places the follower at the fraction of the path while it lies strictly inside (from the second
+    // sample to the one before the last segment); anywhere else, the end included, it stays put.
     void placeFollower(float fraction);
 
     bool isPlaying() const { return playing; }
