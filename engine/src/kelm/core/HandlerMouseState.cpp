@@ -9,6 +9,15 @@
 namespace Kelm
 {
 
+namespace
+{
+
+// SDL's mouse belongs to its video subsystem, which only a window's run has started: without one,
+// SDL may still hold the video functions of a window closed earlier in the process.
+bool haveWindow() { return ManagerWindowing::getWindow() != nullptr; }
+
+} // namespace
+
 HandlerMouseState::HandlerMouseState()
     : pressX(ManagerWindowing::getWindowWidth() / 2), pressY(ManagerWindowing::getWindowHeight() / 2)
 {
@@ -61,8 +70,11 @@ void HandlerMouseState::onMouseUp(const SDL_MouseButtonEvent& e)
     dragging = false;
     if (useRelativeMouse && relativeModePending)
     {
-        SDL_SetRelativeMouseMode(SDL_FALSE);
-        SDL_WarpMouseInWindow(nullptr, pressX, pressY);
+        if (haveWindow())
+        {
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+            SDL_WarpMouseInWindow(nullptr, pressX, pressY);
+        }
         relativeModePending = false;
     }
 }
@@ -81,7 +93,7 @@ void HandlerMouseState::onMouseMove(const SDL_MouseMotionEvent& e)
     if (!dragging)
     {
         dragging = true;
-        if (useRelativeMouse)
+        if (useRelativeMouse && haveWindow())
             SDL_SetRelativeMouseMode(SDL_TRUE);
     }
 }
@@ -91,7 +103,8 @@ void HandlerMouseState::reset()
     const bool keepRelative = useRelativeMouse;
     *this = HandlerMouseState();
     useRelativeMouse = keepRelative;
-    SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (haveWindow())
+        SDL_SetRelativeMouseMode(SDL_FALSE);
 }
 
 void HandlerMouseState::getMouseDownPosition(int& x, int& y) const

@@ -1,5 +1,8 @@
 #include "core/HandlerMouseState.h"
 
+#include "core/KelmGLTestSupport.h"
+#include "core/ManagerWindowing.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -82,6 +85,35 @@ TEST(HandlerMouseState, SideButtonsAreReportedAndStillMarkRelativeModePending)
     state.onMouseUp(button(5, 1, 2));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Unknown SDL Mouse Button 4 pressed\nUnknown SDL Mouse Button 5 released\n");
+}
+
+// A drag switches SDL's relative mode on and its end off again while the engine has a window. Without
+// one no mouse-mode call is made, also after a window of the process has been closed: SDL then still
+// holds that window's video functions.
+TEST(HandlerMouseState, DragsSwitchRelativeModeOnlyWhileThereIsAWindow)
+{
+    if (!test::haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    {
+        const test::GLTestWindow window("2.1");
+        ASSERT_NE(ManagerWindowing::getWindow(), nullptr) << window.startupOutput;
+        HandlerMouseState state;
+        state.onMouseDown(button(SDL_BUTTON_LEFT, 10, 20));
+        state.onMouseMove(motion(3, 4));
+        EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+        state.onMouseUp(button(SDL_BUTTON_LEFT, 10, 20));
+        EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+    }
+    ASSERT_EQ(ManagerWindowing::getWindow(), nullptr);
+    HandlerMouseState state;
+    state.onMouseDown(button(SDL_BUTTON_LEFT, 10, 20));
+    state.onMouseMove(motion(3, 4));
+    EXPECT_TRUE(state.dragging);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+    state.onMouseUp(button(SDL_BUTTON_LEFT, 10, 20));
+    EXPECT_FALSE(state.relativeModePending);
+    state.reset();
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
 }
 
 } // namespace
