@@ -21,10 +21,12 @@ constexpr std::size_t IndexAlignment = 4;
 
 const void* byteOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
 
-void pointAttribute(GLuint location, GLint components, GLenum type, GLboolean normalised, std::size_t offset)
+void pointAttribute(GLint location, GLint components, GLenum type, GLboolean normalised, std::size_t offset)
 {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, type, normalised, 0, byteOffset(offset));
+    if (location == -1)
+        return;
+    glEnableVertexAttribArray(static_cast<GLuint>(location));
+    glVertexAttribPointer(static_cast<GLuint>(location), components, type, normalised, 0, byteOffset(offset));
 }
 
 } // namespace
@@ -59,9 +61,9 @@ std::unique_ptr<GeometryBufferArena::Chunk> GeometryBufferArena::makeChunk(std::
         end += present ? vertices * bytesPerVertex : 0;
         return start;
     };
-    chunk->colorRegion = region(attributes.colors, ColorBytes);
-    chunk->normalRegion = region(attributes.normals, NormalBytes);
-    chunk->texCoordRegion = region(attributes.texCoords, TexCoordBytes);
+    chunk->regions.color = region(attributes.colors, ColorBytes);
+    chunk->regions.normal = region(attributes.normals, NormalBytes);
+    chunk->regions.texCoord = region(attributes.texCoords, TexCoordBytes);
 
     // Dynamic: every geometry placed later writes its part, which drivers flag on a static buffer.
     glGenVertexArrays(1, &chunk->vao);
@@ -73,16 +75,24 @@ std::unique_ptr<GeometryBufferArena::Chunk> GeometryBufferArena::makeChunk(std::
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunk->elementBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), nullptr, GL_DYNAMIC_DRAW);
     // The locations every program of the shader path declares.
-    pointAttribute(0, 3, GL_FLOAT, GL_FALSE, 0);
-    if (attributes.normals)
-        pointAttribute(1, 3, GL_FLOAT, GL_FALSE, chunk->normalRegion);
-    if (attributes.texCoords)
-        pointAttribute(2, 2, GL_FLOAT, GL_FALSE, chunk->texCoordRegion);
-    if (attributes.colors)
-        pointAttribute(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, chunk->colorRegion);
+    pointAttributes(chunk->vertexBuffer, chunk->regions,
+                    {.position = 0,
+                     .color = attributes.colors ? 3 : -1,
+                     .normal = attributes.normals ? 1 : -1,
+                     .texCoord = attributes.texCoords ? 2 : -1});
     glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     return chunk;
+}
+
+void GeometryBufferArena::pointAttributes(GLuint vertexBuffer, const Regions& regions,
+                                          const AttributeLocations& locations)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    pointAttribute(locations.position, 3, GL_FLOAT, GL_FALSE, 0);
+    pointAttribute(locations.color, 4, GL_UNSIGNED_BYTE, GL_TRUE, regions.color);
+    pointAttribute(locations.normal, 3, GL_FLOAT, GL_FALSE, regions.normal);
+    pointAttribute(locations.texCoord, 2, GL_FLOAT, GL_FALSE, regions.texCoord);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GeometryBufferArena::deleteChunkObjects(Chunk& chunk)
@@ -105,12 +115,13 @@ GeometryBufferArena::Place GeometryBufferArena::placeIn(std::size_t chunkIndex, 
     place.baseVertex = static_cast<GLint>(firstVertex);
     place.vertexCount = vertexCount;
     place.positionOffset = firstVertex * PositionBytes;
-    place.colorOffset = attributes.colors ? chunk.colorRegion + firstVertex * ColorBytes : 0;
-    place.normalOffset = attributes.normals ? chunk.normalRegion + firstVertex * NormalBytes : 0;
-    place.texCoordOffset = attributes.texCoords ? chunk.texCoordRegion + firstVertex * TexCoordBytes : 0;
+    place.colorOffset = attributes.colors ? chunk.regions.color + firstVertex * ColorBytes : 0;
+    place.normalOffset = attributes.normals ? chunk.regions.normal + firstVertex * NormalBytes : 0;
+    place.texCoordOffset = attributes.texCoords ? chunk.regions.texCoord + firstVertex * TexCoordBytes : 0;
     place.indexOffset = indexOffset;
     place.indexBytes = indexBytes;
     place.chunk = chunkIndex;
+    place.regions = chunk.regions;
     return place;
 }
 

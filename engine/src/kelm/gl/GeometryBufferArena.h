@@ -30,8 +30,26 @@ public:
         auto operator<=>(const AttributeSet&) const = default;
     };
 
-    // One geometry's share of a chunk: the objects it binds, its base vertex, and where in the two
-    // buffers its data go (byte offsets; those of absent attributes are 0).
+    // Where a chunk's colour, normal and texture-coordinate regions begin in its vertex buffer
+    // (positions begin at 0); 0 for an absent attribute. A chunk's vertex array object points there.
+    struct Regions
+    {
+        std::size_t color = 0;
+        std::size_t normal = 0;
+        std::size_t texCoord = 0;
+    };
+
+    // Attribute locations to point; -1 leaves an array untouched.
+    struct AttributeLocations
+    {
+        GLint position = -1;
+        GLint color = -1;
+        GLint normal = -1;
+        GLint texCoord = -1;
+    };
+
+    // One geometry's share of a chunk: the objects it binds, its base vertex, where in the two buffers
+    // its data go (byte offsets; those of absent attributes are 0) and the chunk's regions.
     struct Place
     {
         GLuint vao = 0;
@@ -46,6 +64,7 @@ public:
         std::size_t indexOffset = 0;
         std::size_t indexBytes = 0;
         std::size_t chunk = 0;
+        Regions regions;
     };
 
     // Chunks hold chunkVertices vertices and chunkIndexBytes bytes of indices, or one geometry that
@@ -62,6 +81,11 @@ public:
     // happens once the arena's context is gone.
     void release(const Place& place);
 
+    // Points the arrays of the bound vertex array object at the starts of a chunk's regions, enabling
+    // each: a draw with a place's base vertex then reads that place's vertices, and every other place
+    // of the chunk still reads its own.
+    static void pointAttributes(GLuint vertexBuffer, const Regions& regions, const AttributeLocations& locations);
+
     // Whether the context that the arena's objects belong to is the current window's.
     bool isOfCurrentContext() const;
     std::size_t getChunkCount() const;
@@ -73,9 +97,7 @@ private:
         GLuint vao = 0;
         GLuint vertexBuffer = 0;
         GLuint elementBuffer = 0;
-        std::size_t colorRegion = 0;
-        std::size_t normalRegion = 0;
-        std::size_t texCoordRegion = 0;
+        Regions regions;
         BufferRangeAllocator vertexRuns;
         BufferRangeAllocator indexRuns;
         int places = 0;

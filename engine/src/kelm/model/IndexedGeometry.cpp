@@ -65,11 +65,12 @@ IndexedGeometry::~IndexedGeometry()
 // context is gone too.
 void IndexedGeometry::releaseGLObjects()
 {
-    if (const auto shared = arena.lock(); shared != nullptr && place.vao != 0)
+    if (const auto shared = arena.lock(); shared != nullptr && vao != 0)
         shared->release(place);
     arena.reset();
     ownArena.reset();
     place = {};
+    takeObjectsOf(place);
     positionLocation = normalLocation = colorLocation = texCoordLocation = 0;
 }
 
@@ -160,7 +161,7 @@ void IndexedGeometry::createVAO()
 {
     if (!ManagerOpenGLState::isGL32OrGreater() || !ManagerWindowing::windowExists())
         return;
-    if (place.vao != 0)
+    if (vao != 0)
         releaseGLObjects();
     const auto vertexCount = static_cast<std::size_t>(std::max(numVertices, 0));
     arena = ManagerModelMultiplicity::geometryArena(attributeSet());
@@ -171,6 +172,7 @@ void IndexedGeometry::createVAO()
         arena = shared = ownArena;
     }
     place = shared->place(vertexCount, getIndexBytes());
+    takeObjectsOf(place);
     positionLocation = 0;
     normalLocation = 1;
     colorLocation = 3;
@@ -178,57 +180,53 @@ void IndexedGeometry::createVAO()
     uploadAll();
 }
 
-// Through the array-buffer binding: the element-buffer binding belongs to whichever vertex array
-// object is bound, and another geometry's may be.
+void IndexedGeometry::takeObjectsOf(const GeometryBufferArena::Place& placed)
+{
+    vao = placed.vao;
+    ibo = placed.elementBuffer;
+    vertexVbo = placed.vertexBuffer;
+    normalVbo = useNormals ? placed.vertexBuffer : 0;
+    colorVbo = useColors ? placed.vertexBuffer : 0;
+    texCoordVbo = useTexCoords ? placed.vertexBuffer : 0;
+}
+
 void IndexedGeometry::uploadAll()
 {
     const auto vertexCount = static_cast<std::size_t>(numVertices);
-    replaceVertexBytes(place.positionOffset, vertices.data(), vertexCount * 12);
-    if (useColors)
-        replaceVertexBytes(place.colorOffset, colors.data(), vertexCount * 4);
-    if (useNormals)
-        replaceVertexBytes(place.normalOffset, normals.data(), vertexCount * 12);
-    if (useTexCoords)
-        replaceVertexBytes(place.texCoordOffset, texCoords.data(), vertexCount * 8);
-    if (place.indexBytes == 0)
-        return;
-    glBindBuffer(GL_ARRAY_BUFFER, place.elementBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(place.indexOffset),
-                    static_cast<GLsizeiptr>(place.indexBytes), indices.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    replaceBytes(vertexVbo, place.positionOffset, vertices.data(), vertexCount * 12);
+    replaceBytes(colorVbo, place.colorOffset, colors.data(), vertexCount * 4);
+    replaceBytes(normalVbo, place.normalOffset, normals.data(), vertexCount * 12);
+    replaceBytes(texCoordVbo, place.texCoordOffset, texCoords.data(), vertexCount * 8);
+    replaceBytes(ibo, place.indexOffset, indices.data(), place.indexBytes);
 }
 
-void IndexedGeometry::replaceVertexBytes(std::size_t offset, const void* bytes, std::size_t count) const
+// Through the array-buffer binding, for the element buffer too: the element-buffer binding belongs to
+// whichever vertex array object is bound, and another geometry's may be.
+void IndexedGeometry::replaceBytes(GLuint buffer, std::size_t offset, const void* bytes, std::size_t count)
 {
-    if (count == 0)
+    if (buffer == 0 || count == 0)
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, place.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(count), bytes);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void IndexedGeometry::updateAttributeLocations()
 {
+    // Without buffers the arrays would point into client memory at address 0, and the fixed-function
+    // path has no program to ask.
+    if (vertexVbo == 0)
+        return;
     const GLuint program = ManagerShader::getCurrentProgram();
     positionLocation = glGetAttribLocation(program, "VertexPosition");
     normalLocation = glGetAttribLocation(program, "VertexNormal");
     texCoordLocation = glGetAttribLocation(program, "VertexTexCoord");
     colorLocation = glGetAttribLocation(program, "VertexColor");
-    const auto point = [](GLint location, std::size_t offset, GLint components, GLenum type, GLboolean normalised) {
-        if (location == -1)
-            return;
-        glEnableVertexAttribArray(static_cast<GLuint>(location));
-        glVertexAttribPointer(static_cast<GLuint>(location), components, type, normalised, 0, byteOffset(offset));
-    };
-    glBindBuffer(GL_ARRAY_BUFFER, place.vertexBuffer);
-    point(positionLocation, place.positionOffset, 3, GL_FLOAT, GL_FALSE);
-    if (useColors)
-        point(colorLocation, place.colorOffset, 4, GL_UNSIGNED_BYTE, GL_TRUE);
-    if (useNormals)
-        point(normalLocation, place.normalOffset, 3, GL_FLOAT, GL_FALSE);
-    if (useTexCoords)
-        point(texCoordLocation, place.texCoordOffset, 2, GL_FLOAT, GL_FALSE);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GeometryBufferArena::pointAttributes(vertexVbo, place.regions,
+                                         {.position = positionLocation,
+                                          .color = useColors ? colorLocation : -1,
+                                          .normal = useNormals ? normalLocation : -1,
+                                          .texCoord = useTexCoords ? texCoordLocation : -1});
 }
 
 void IndexedGeometry::render()
@@ -241,7 +239,7 @@ void IndexedGeometry::render()
 
 void IndexedGeometry::renderGL32()
 {
-    glBindVertexArray(place.vao);
+    glBindVertexArray(vao);
     glDrawRangeElementsBaseVertex(primitiveMode, 0, static_cast<GLuint>(std::max(numVertices - 1, 0)), numIndices,
                                   indexType, byteOffset(place.indexOffset), place.baseVertex);
     glBindVertexArray(0);
@@ -294,14 +292,14 @@ void IndexedGeometry::renderSelection(std::uint8_t r, std::uint8_t g, std::uint8
 
 void IndexedGeometry::uploadColors()
 {
-    if (place.vao != 0 && useColors)
-        replaceVertexBytes(place.colorOffset, colors.data(), static_cast<std::size_t>(numVertices) * 4);
+    // Lines that turned their colours off keep no colour array.
+    if (useColors)
+        replaceBytes(colorVbo, place.colorOffset, colors.data(), static_cast<std::size_t>(numVertices) * 4);
 }
 
 void IndexedGeometry::uploadVertices()
 {
-    if (place.vao != 0)
-        replaceVertexBytes(place.positionOffset, vertices.data(), static_cast<std::size_t>(numVertices) * 12);
+    replaceBytes(vertexVbo, place.positionOffset, vertices.data(), static_cast<std::size_t>(numVertices) * 12);
 }
 
 } // namespace Kelm

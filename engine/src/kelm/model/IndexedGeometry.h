@@ -49,7 +49,9 @@ public:
     virtual void createNormals() {}
     virtual void createColors() {}
     // Re-points the attribute arrays of the bound vertex array object at the current program's
-    // locations, reading this geometry's vertices (its first one at index 0).
+    // locations. They point at the starts of the chunk's regions, as the chunk's own do, so that every
+    // geometry drawn from the chunk with its base vertex still reads its own vertices. Nothing happens
+    // while the geometry has no buffers (fixed-function path, or before its upload).
     virtual void updateAttributeLocations();
 
     int getNumVertices() const { return numVertices; }
@@ -63,10 +65,10 @@ public:
     bool isUsingTexCoords() const { return useTexCoords; }
     bool isUsingNormals() const { return useNormals; }
     bool isUsingColors() const { return useColors; }
-    // The vertex array object and buffers it draws from, which other geometries may share; 0 until
-    // uploaded. Its positions start at getPositionByteOffset in the vertex buffer.
-    GLuint getVAO() const { return place.vao; }
-    GLuint getVertexVBO() const { return place.vertexBuffer; }
+    // The vertex array object and vertex buffer it draws from, which other geometries may share; 0
+    // until uploaded. Its positions start at getPositionByteOffset in the vertex buffer.
+    GLuint getVAO() const { return vao; }
+    GLuint getVertexVBO() const { return vertexVbo; }
     std::size_t getPositionByteOffset() const { return place.positionOffset; }
 
     // Client arrays: x, y, z per vertex; red, green, blue, alpha bytes; x, y, z; u, v.
@@ -101,12 +103,23 @@ protected:
     GLint normalLocation = 0;
     GLint colorLocation = 0;
     GLint texCoordLocation = 0;
+    // The objects it draws from, 0 until uploaded: its chunk's vertex array object, element buffer and
+    // vertex buffer. Colours, normals and texture coordinates lie in regions of that vertex buffer, so
+    // the name of each is the vertex buffer while the geometry has that array, and 0 otherwise.
+    GLuint vao = 0;
+    GLuint ibo = 0;
+    GLuint vertexVbo = 0;
+    GLuint normalVbo = 0;
+    GLuint colorVbo = 0;
+    GLuint texCoordVbo = 0;
 
 private:
     GeometryBufferArena::AttributeSet attributeSet() const;
     void uploadAll();
-    void replaceVertexBytes(std::size_t offset, const void* bytes, std::size_t count) const;
+    void takeObjectsOf(const GeometryBufferArena::Place& placed);
+    static void replaceBytes(GLuint buffer, std::size_t offset, const void* bytes, std::size_t count);
 
+    // Where in those objects its data lie, and what the arena needs to take them back.
     GeometryBufferArena::Place place;
     std::weak_ptr<GeometryBufferArena> arena;
     // The arena of a geometry made while no model manager runs: its buffers alone.

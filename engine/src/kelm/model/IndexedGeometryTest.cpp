@@ -385,6 +385,174 @@ TEST_P(IndexedGeometryOnGL, GeometriesSharingBuffersDrawTheirOwnShapesAndLeaveTh
     (void)test::captured([] { ManagerModelMultiplicity::shutdown(); });
 }
 
+// Re-pointing the attributes of a chunk's vertex array object for one geometry must leave every
+// geometry of the chunk reading its own vertices. A wide quad, a tall prism and a sphere tell apart
+// which vertices each one read.
+TEST_P(IndexedGeometryOnGL, AttributeLocationsUpdatedForLaterGeometriesOfAChunkLeaveAllDrawingTheirOwnShapes)
+{
+    (void)test::captured([] { ManagerModelMultiplicity::init(); });
+    {
+        const std::unique_ptr<IndexedGeometry> quad(
+            IndexedGeometryQuad::New(XY, 1.5f, 0.5f, {1, 1, 1}, false, false, false));
+        const std::unique_ptr<IndexedGeometry> prism(
+            IndexedGeometryRectangularPrism::New({0.5f, 1.5f, 1}, false, false));
+        const std::unique_ptr<IndexedGeometry> sphere(IndexedGeometrySphere::New(0.75f, 10, 10, false, false));
+        if (shaderPath())
+        {
+            EXPECT_EQ(quad->getVAO(), prism->getVAO());
+            EXPECT_EQ(quad->getVAO(), sphere->getVAO());
+        }
+        const std::string output = test::captured([&] {
+            auto* selection = shaderPath() ? ManagerShader::getDefaultSelectionShader() : nullptr;
+            for (IndexedGeometry* later : {prism.get(), sphere.get()})
+            {
+                // The caller binds the program and the vertex array object that the call re-points.
+                if (selection != nullptr)
+                    selection->bind(Mat4(), 0, 0, 0);
+                glBindVertexArray(later->getVAO());
+                later->updateAttributeLocations();
+                glBindVertexArray(0);
+                if (selection != nullptr)
+                    selection->unbind();
+            }
+            drawFlat(*quad, geometryTranslation(-6, 0), {255, 0, 0, 255});
+            drawFlat(*prism, geometryTranslation(-2, 0), {0, 255, 0, 255});
+            drawFlat(*sphere, geometryTranslation(2, 0), {0, 0, 255, 255});
+        });
+        EXPECT_FALSE(test::hasGLErrorLines(output)) << output;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        constexpr Rgba background{128, 128, 128, 255};
+        struct Probe
+        {
+            const char* where;
+            float x;
+            float y;
+            Rgba colour;
+        };
+        // Quad: x within 0.75 of its centre, y within 0.25. Prism: x within 0.25, y within 0.75.
+        // Sphere: within 0.75 of its centre, so the corner of its bounding square stays empty.
+        const Probe probes[] = {
+            {"quad, near its right end", -5.3f, 0.1f, {255, 0, 0, 255}},
+            {"quad, above its top", -6, 0.4f, background},
+            {"prism, near its top", -2, 0.7f, {0, 255, 0, 255}},
+            {"prism, right of it", -1.6f, 0, background},
+            {"sphere, right of its centre", 2.6f, 0, {0, 0, 255, 255}},
+            {"sphere, above its centre", 2, 0.6f, {0, 0, 255, 255}},
+            {"sphere, the corner of its bounding square", 2.65f, 0.65f, background},
+        };
+        for (const Probe& p : probes)
+            EXPECT_EQ(pixel(p.x, p.y), p.colour) << p.where;
+    }
+    (void)test::captured([] { ManagerModelMultiplicity::shutdown(); });
+}
+
+// A triangle with every optional array it is asked for, whose GL names and locations a test reads.
+class NamedTriangle : public IndexedGeometry
+{
+public:
+    NamedTriangle(bool texCoordsOn, bool normalsOn, bool coloursOn) : IndexedGeometry(texCoordsOn, normalsOn, coloursOn)
+    {
+        initGeometry();
+    }
+    void createVertices() override
+    {
+        vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        numVertices = 3;
+    }
+    void createIndices() override { setIndices({0, 1, 2}, GL_UNSIGNED_BYTE); }
+    void createColors() override { colors = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}; }
+    void createNormals() override { normals.assign(9, 0.0f); }
+    void createTexCoords() override { texCoords.assign(6, 0.0f); }
+
+    GLuint arrayObject() const { return vao; }
+    GLuint elementBuffer() const { return ibo; }
+    // Per attribute location 0 to 3 (position, normal, texture coordinates, colour).
+    std::array<GLuint, 4> arrayBuffers() const { return {vertexVbo, normalVbo, texCoordVbo, colorVbo}; }
+    std::array<GLint, 4> locations() const
+    {
+        return {positionLocation, normalLocation, texCoordLocation, colorLocation};
+    }
+};
+
+GLint vertexAttribute(GLuint location, GLenum what)
+{
+    GLint value = 0;
+    glGetVertexAttribiv(location, what, &value);
+    return value;
+}
+
+// The geometry's names are the objects the GL itself reports its vertex array object to read from:
+// the element buffer it holds, and per attribute the buffer its array points into (0 for an array
+// the geometry does not have). A program that lacks some attributes leaves those arrays as they were.
+TEST_P(IndexedGeometryOnGL, ItsObjectNamesAreThoseItsVertexArrayObjectReads)
+{
+    const NamedTriangle plain(false, false, false);
+    NamedTriangle full(true, true, true);
+    if (!shaderPath())
+    {
+        // No object is made: both draw from their client arrays.
+        for (const NamedTriangle* t : {&plain, static_cast<const NamedTriangle*>(&full)})
+        {
+            EXPECT_EQ(t->arrayObject(), 0u);
+            EXPECT_EQ(t->elementBuffer(), 0u);
+            EXPECT_EQ(t->arrayBuffers(), (std::array<GLuint, 4>{}));
+        }
+        return;
+    }
+    const auto expectReads = [](const NamedTriangle& t) {
+        ASSERT_NE(t.arrayObject(), 0u);
+        glBindVertexArray(t.arrayObject());
+        GLint elements = 0;
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
+        EXPECT_EQ(static_cast<GLuint>(elements), t.elementBuffer());
+        for (GLuint location = 0; location < 4; ++location)
+        {
+            const GLuint named = t.arrayBuffers()[location];
+            EXPECT_EQ(vertexAttribute(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED), named != 0 ? 1 : 0) << location;
+            if (named != 0)
+            {
+                EXPECT_EQ(static_cast<GLuint>(vertexAttribute(location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING)),
+                          named)
+                    << location;
+            }
+        }
+        glBindVertexArray(0);
+    };
+    expectReads(plain);
+    expectReads(full);
+    EXPECT_EQ(plain.arrayBuffers()[1] | plain.arrayBuffers()[2] | plain.arrayBuffers()[3], 0u);
+    for (const GLuint named : full.arrayBuffers())
+        EXPECT_NE(named, 0u);
+
+    // Without the model manager each has buffers of its own: its indices start the element buffer, and
+    // the colour buffer holds its colours where the colour array points.
+    std::array<std::uint8_t, 3> sentIndices{};
+    glBindBuffer(GL_ARRAY_BUFFER, full.elementBuffer());
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof sentIndices, sentIndices.data());
+    glBindVertexArray(full.arrayObject());
+    void* colourPointer = nullptr;
+    glGetVertexAttribPointerv(3, GL_VERTEX_ATTRIB_ARRAY_POINTER, &colourPointer);
+    glBindVertexArray(0);
+    std::array<std::uint8_t, 12> sentColours{};
+    glBindBuffer(GL_ARRAY_BUFFER, full.arrayBuffers()[3]);
+    glGetBufferSubData(GL_ARRAY_BUFFER, reinterpret_cast<GLintptr>(colourPointer), sizeof sentColours,
+                       sentColours.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(sentIndices, (std::array<std::uint8_t, 3>{0, 1, 2}));
+    EXPECT_EQ(sentColours, (std::array<std::uint8_t, 12>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}));
+
+    // The selection program has a position and nothing else.
+    auto* selection = ManagerShader::getDefaultSelectionShader();
+    selection->bind(Mat4(), 0, 0, 0);
+    glBindVertexArray(full.arrayObject());
+    full.updateAttributeLocations();
+    glBindVertexArray(0);
+    selection->unbind();
+    EXPECT_EQ(full.locations(), (std::array<GLint, 4>{0, -1, -1, -1}));
+    expectReads(full);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 INSTANTIATE_TEST_SUITE_P(GLPaths, IndexedGeometryOnGL, ::testing::ValuesIn(test::glPaths));
 
 } // namespace
