@@ -49,10 +49,7 @@ protected:
 // and well below blue; nothing is drawn beyond its square.
 TEST_P(IsoSurfaceView, DrawsTheSurfaceInItsNormalColours)
 {
-    Camera& cam = camera();
-    cam.setPosition(Vector(20, 20, 90));
-    cam.setCameraLookDirection(Vector(0, 0, -1));
-    cam.setCameraNormalDirection(Vector(0, 1, 0));
+    lookStraightDownFrom(Vector(20, 20, 90));
 
     WOLight* light = WOLight::New({1.0f, 1, 1, 1}, {1.0f, 1, 1, 1}, {0.0f, 0, 0, 1}, {0.0f, 0, 0, 1});
     light->setIsPositional(false);

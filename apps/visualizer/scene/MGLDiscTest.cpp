@@ -52,10 +52,7 @@ protected:
 // 4.97 lies on it, and the centre does. Its colour is red, as lit as the path lights it.
 TEST_P(DiscView, IsAFilled20GonOfCircumradius5AndPicksExactlyItsArea)
 {
-    Camera& cam = camera();
-    cam.setPosition(Vector(2.5f, 0.5f, 6));
-    cam.setCameraLookDirection(Vector(0, 0, -1));
-    cam.setCameraNormalDirection(Vector(0, 1, 0));
+    lookStraightDownFrom(Vector(2.5f, 0.5f, 6));
 
     PickableDisc* disc = PickableDisc::New(5, 20);
     disc->getModel()->getSkin(0).setDiffuse(kelmColor4f(1.0f, 0.0f, 0.0f, 1.0f));

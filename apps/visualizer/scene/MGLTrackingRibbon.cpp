@@ -96,7 +96,9 @@ void MGLTrackingRibbon::addPoint(const TrackingRibbonSample& sample, const kelmC
         rebuildStrip();
     else
         extendStrip();
-    updateBuffers();
+    // The GPU copy follows when the strip is next drawn: sent with every point, the whole buffer went to
+    // the GPU once per point of a message, quadratic in its points.
+    buffersStale = true;
 }
 
 void MGLTrackingRibbon::growBuffers()
@@ -226,6 +228,7 @@ void MGLTrackingRibbon::updateBuffers()
     upload(GL_ARRAY_BUFFER, vbo, static_cast<GLsizeiptr>(vertexCount) * GLsizeiptr{sizeof(Vertex)}, vertices.data());
     upload(GL_ELEMENT_ARRAY_BUFFER, ibo, static_cast<GLsizeiptr>(indexCount) * 4, indices.data());
     buffersResized = false;
+    buffersStale = false;
     constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, position)));
@@ -251,6 +254,8 @@ void MGLTrackingRibbon::renderSelection(const Camera& cam, std::uint8_t r, std::
 
 void MGLTrackingRibbon::renderGL32(const Camera& cam)
 {
+    if (buffersStale)
+        updateBuffers();
     if (vao == 0)
         return;
     glBindVertexArray(vao);

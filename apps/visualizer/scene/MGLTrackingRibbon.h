@@ -93,6 +93,8 @@ private:
     std::uint32_t indexCount = 0;
     std::uint32_t capacity = 1;
     bool buffersResized = false;
+    // Points were added since the last upload.
+    bool buffersStale = false;
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ibo = 0;

@@ -1,10 +1,14 @@
 #include "scene/MGLTrackingRibbon.h"
 
+#include "core/EngineViewTestSupport.h"
 #include "core/ManagerSDLTime.h"
+#include "core/ManagerWindowing.h"
+#include "core/ScreenshotTestSupport.h"
 #include "math/Mat4T.h"
 #include "model/MGLRawQuads.h"
 #include "model/Model.h"
 #include "scene/WOTrackingRibbon.h"
+#include "scene/WorldContainer.h"
 #include "view/VuTovkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -286,6 +291,48 @@ TEST_F(RibbonGeometry, PlaybackStopsTheFollowerShortOfTheEndAndAZeroDurationEnds
         }
     }
 }
+
+class RibbonView : public test::ScreenshotView
+{
+protected:
+    RibbonView() : ScreenshotView(256) {}
+};
+
+// A flight path of 2,000 points 0.1 apart along x, from -100 to 99.9, seen from 400 above: the strip is
+// 20 wide, so (-95, 5), (0, 5) and (95, 5) lie on it, (110, 5) past its end and (0, 15) beside it do
+// not (off y = 0, where the engine's axes may be drawn). Adding the points sends nothing to the GPU:
+// on the shader path each point sent the whole buffer again, and a message of 160,000 points left the
+// program without an answer for more than 90 s. The strip is drawn whole all the same.
+TEST_P(RibbonView, AManyPointPathIsSentToTheGPUWhenDrawnNotWithEveryPoint)
+{
+    lookStraightDownFrom(Vector(0, 0, 400));
+    const Vector up(0, 0, 1);
+    WOTrackingRibbon* ribbon = WOTrackingRibbon::New(0, nullptr, &up);
+    view->getWorldContainer()->push_back(ribbon);
+    int uploadsWhileAdding = 0;
+    {
+        test::GLCallCounter<__glewBufferData> bufferData;
+        test::GLCallCounter<__glewBufferSubData> bufferSubData;
+        for (int i = 0; i < 2000; ++i)
+        {
+            const Vector p(-100 + 0.1f * static_cast<float>(i), 0, 0);
+            ribbon->addPoint(TrackingRibbonSample(p, p, 0), kelmColor4ub(std::uint8_t{255}, 0, 0, 255));
+        }
+        uploadsWhileAdding = bufferData.calls() + bufferSubData.calls();
+    }
+    EXPECT_EQ(uploadsWhileAdding, 0);
+
+    const std::string printed = view->runFrames(3);
+    const std::optional<test::Screenshot> shot = test::screenshotWindow(ManagerWindowing::getWindow());
+    ASSERT_TRUE(shot.has_value()) << printed;
+    for (const Vector& p : {Vector(-95, 5, 0), Vector(0, 5, 0), Vector(95, 5, 0)})
+        EXPECT_FALSE(test::isBackground(pixelAt(*shot, p))) << p.x << ", " << p.y;
+    for (const Vector& p : {Vector(110, 5, 0), Vector(0, 15, 0)})
+        EXPECT_TRUE(test::isBackground(pixelAt(*shot, p))) << p.x << ", " << p.y;
+    EXPECT_EQ(printed.find("GL ERROR"), std::string::npos) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, RibbonView, ::testing::ValuesIn(test::glPaths));
 
 } // namespace
 } // namespace Kelm

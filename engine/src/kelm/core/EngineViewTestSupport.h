@@ -201,6 +201,16 @@ protected:
     bool onShaderPath() const { return std::string(GetParam()) == "3.3"; }
     Camera& camera() const { return *view->getCamera(); }
 
+    // The camera at `from`, looking along -z with +y up the window; returns it.
+    Camera& lookStraightDownFrom(const Vector& from) const
+    {
+        Camera& cam = camera();
+        cam.setPosition(from);
+        cam.setCameraLookDirection(Vector(0, 0, -1));
+        cam.setCameraNormalDirection(Vector(0, 1, 0));
+        return cam;
+    }
+
     // Runs the main loop until the frame hook ends it; returns what it printed and keeps the loop's
     // result in loopResult.
     std::string runLoop()
