@@ -228,6 +228,9 @@ public:
         return ::ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : -1;
     }
 
+    // Both directions: a send blocked in another thread returns.
+    void shutdownBoth() { ::shutdown(fd, SHUT_RDWR); }
+
     // Ends the connection with a reset instead of an orderly close.
     void reset()
     {

@@ -48,10 +48,10 @@ void runEventLoop(boost::asio::io_context& io)
 
 } // namespace
 
-std::unique_ptr<NetMessengerServer> NetMessengerServer::New()
+std::unique_ptr<NetMessengerServer> NetMessengerServer::New(const NetLinkLimits& limits)
 {
     std::unique_ptr<NetMessengerServer> server(new NetMessengerServer());
-    server->onCreate();
+    server->onCreate(limits);
     return server;
 }
 
@@ -99,7 +99,7 @@ std::uint16_t NetMessengerServer::listenPortOf(const std::string& text)
     return DefaultListenPort;
 }
 
-void NetMessengerServer::onCreate()
+void NetMessengerServer::onCreate(const NetLinkLimits& limits)
 {
     inboundQueue = std::make_shared<NetMsgInboundQueue>();
     const std::uint16_t port = listenPortOf(ManagerEnvironmentConfiguration::getVariableValue("NetServerListenPort"));
@@ -107,7 +107,7 @@ void NetMessengerServer::onCreate()
     {
         ioContext = std::make_unique<boost::asio::io_context>();
         listener = std::make_unique<NetMessengerServerListener>(*ioContext, configuredListenAddress(), port,
-                                                                inboundQueue);
+                                                                inboundQueue, limits);
         networkThread = std::make_unique<boost::thread>([io = ioContext.get()] { runEventLoop(*io); });
         std::cout << "NetMessengerServer - Asynchronous NetMessenger Server Running...\n";
     }
@@ -120,6 +120,11 @@ void NetMessengerServer::onCreate()
                   << "ERROR: FAILED to start NetMessengerServer... Future calls on this instance may cause "
                      "problems...\n";
     }
+}
+
+std::uint64_t NetMessengerServer::receiveBytesHeld() const
+{
+    return listener ? listener->getBudget().held() : 0;
 }
 
 void NetMessengerServer::processReceivedNetMsgs()

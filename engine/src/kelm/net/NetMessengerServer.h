@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/NetLinkLimits.h"
 #include "net/NetMsgInboundQueue.h"
 
 #include <cstdint>
@@ -28,7 +29,8 @@ public:
     static constexpr std::uint16_t DefaultListenPort = 12683;
     static constexpr const char* DefaultListenAddress = "127.0.0.1";
 
-    static std::unique_ptr<NetMessengerServer> New();
+    // Tests give other limits.
+    static std::unique_ptr<NetMessengerServer> New(const NetLinkLimits& limits = {});
     // Stops the network thread, then drops what was never delivered, then closes the sockets.
     virtual ~NetMessengerServer();
 
@@ -42,6 +44,8 @@ public:
     std::shared_ptr<NetMsgInboundQueue> getInboundQueue() const { return inboundQueue; }
     // False after a failed start: no sockets, no thread.
     bool isListening() const { return listener != nullptr; }
+    // What the connections hold together for the frames being received, beyond their first 64 KiB each.
+    std::uint64_t receiveBytesHeld() const;
 
     // The port a "NetServerListenPort" text names: its leading digits, or the default (with a
     // line saying so) when they give no port from 1 to 65535.
@@ -51,7 +55,7 @@ protected:
     NetMessengerServer();
 
 private:
-    void onCreate();
+    void onCreate(const NetLinkLimits& limits);
     void stopNetworkThread();
 
     std::unique_ptr<boost::asio::io_context> ioContext;

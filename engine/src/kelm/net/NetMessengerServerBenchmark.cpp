@@ -1,6 +1,7 @@
 // Timed run of the editor link: 100,000 small frames over one TCP connection, decoded on the
 // network thread and delivered on this (main) thread, against a plain loopback TCP echo of the
-// same bytes. Prints frames per second and the ratio of the two times.
+// same bytes. Prints frames per second and the ratio of the two times. Then the time and rate of 8
+// frames of 16 MiB, whose read buffers grow as their bytes arrive.
 
 #include "core/ManagerEnvironmentConfiguration.h"
 #include "net/ManagerSerializableNetMsgMap.h"
@@ -23,7 +24,6 @@ namespace
 using Clock = std::chrono::steady_clock;
 using Kelm::test::Bytes;
 
-constexpr std::uint32_t FrameCount = 100'000;
 constexpr int Runs = 5;
 
 std::uint32_t delivered = 0;
@@ -56,14 +56,16 @@ private:
     std::uint32_t seq = 0;
 };
 
-Bytes allFrames()
+// count frames whose payloads begin with their sequence numbers.
+Bytes allFrames(std::uint32_t count, std::size_t payloadBytes)
 {
     Bytes bytes;
-    bytes.reserve(FrameCount * 12);
-    for (std::uint32_t seq = 1; seq <= FrameCount; ++seq)
+    bytes.reserve(count * (8 + payloadBytes));
+    for (std::uint32_t seq = 1; seq <= count; ++seq)
     {
         Bytes payload;
         Kelm::test::appendU32(payload, seq);
+        payload.resize(payloadBytes, 0x5A);
         const Bytes frame = Kelm::test::frame(Kelm::computeNetMsgID(NetMsgBenchTick::ClassName), payload);
         bytes.insert(bytes.end(), frame.begin(), frame.end());
     }
@@ -71,14 +73,14 @@ Bytes allFrames()
 }
 
 // Seconds from the first byte sent until the main thread has handled the last message.
-double timeEditorLink(Kelm::NetMessengerServer& server, std::uint16_t port, const Bytes& bytes)
+double timeEditorLink(Kelm::NetMessengerServer& server, std::uint16_t port, const Bytes& bytes, std::uint32_t count)
 {
     delivered = 0;
     lastSeq = 0;
     Kelm::test::EditorClient editor(Kelm::test::EditorClient::Transport::TCP, port);
     const auto start = Clock::now();
     std::thread sender([&] { editor.send(bytes); });
-    while (delivered < FrameCount)
+    while (delivered < count)
         server.processReceivedNetMsgs();
     const auto end = Clock::now();
     sender.join();
@@ -150,24 +152,34 @@ int main()
         return 1;
     }
 
-    const Bytes bytes = allFrames();
+    const Bytes small = allFrames(100'000, 4);
     std::vector<double> linkTimes;
     std::vector<double> echoTimes;
     for (int run = 0; run < Runs; ++run)
     {
-        linkTimes.push_back(timeEditorLink(*server, port, bytes));
-        echoTimes.push_back(timeLoopbackEcho(bytes));
+        linkTimes.push_back(timeEditorLink(*server, port, small, 100'000));
+        echoTimes.push_back(timeLoopbackEcho(small));
         std::printf("run %d: editor link %.1f ms (%.0f frames/s), loopback echo %.1f ms\n", run + 1,
-                    linkTimes.back() * 1e3, FrameCount / linkTimes.back(), echoTimes.back() * 1e3);
+                    linkTimes.back() * 1e3, 100'000 / linkTimes.back(), echoTimes.back() * 1e3);
     }
     const double link = median(linkTimes);
     const double echo = median(echoTimes);
-    std::printf("%u frames of %zu bytes over one TCP connection, median of %d runs:\n", FrameCount,
-                bytes.size() / FrameCount, Runs);
-    std::printf("  decoded and delivered to the main thread: %.0f frames/s (%.1f ms)%s\n", FrameCount / link,
-                link * 1e3, inOrder ? "" : " OUT OF ORDER");
+    std::printf("100000 frames of 12 bytes over one TCP connection, median of %d runs:\n", Runs);
+    std::printf("  decoded and delivered to the main thread: %.0f frames/s (%.1f ms)\n", 100'000 / link, link * 1e3);
     std::printf("  plain loopback TCP echo of the same bytes: %.1f ms\n", echo * 1e3);
     std::printf("  editor link time / echo time: %.2f\n", link / echo);
+
+    // The test client's echo reads too slowly to compare with here.
+    constexpr std::uint32_t largeCount = 8;
+    const Bytes large = allFrames(largeCount, 16u << 20);
+    std::vector<double> largeTimes;
+    for (int run = 0; run < Runs; ++run)
+        largeTimes.push_back(timeEditorLink(*server, port, large, largeCount));
+    const double largeTime = median(largeTimes);
+    std::printf("%u frames of 16 MiB over one TCP connection, median of %d runs: %.1f ms, %.0f MiB/s\n", largeCount,
+                Runs, largeTime * 1e3, largeCount * 16 / largeTime);
+    if (!inOrder)
+        std::printf("OUT OF ORDER\n");
     server.reset();
     return inOrder ? 0 : 1;
 }

@@ -13,9 +13,11 @@ namespace Kelm
 
 NetMessengerServerListener::NetMessengerServerListener(boost::asio::io_context& io,
                                                        const boost::asio::ip::address& address, std::uint16_t port,
-                                                       std::shared_ptr<NetMsgInboundQueue> inboundQueue)
+                                                       std::shared_ptr<NetMsgInboundQueue> inboundQueue,
+                                                       const NetLinkLimits& limits)
     : io(io), acceptor(io, boost::asio::ip::tcp::endpoint(address, port), true),
-      inboundQueue(std::move(inboundQueue))
+      inboundQueue(std::move(inboundQueue)), budget(std::make_shared<NetLinkBudget>(limits.sharedReceiveBytes)),
+      frameStallTimeout(limits.frameStallTimeout)
 {
     if (acceptor.is_open())
     {
@@ -28,6 +30,7 @@ NetMessengerServerListener::NetMessengerServerListener(boost::asio::io_context& 
 
 NetMessengerServerListener::~NetMessengerServerListener()
 {
+    budget->forgetWaiting();
     inboundQueue.reset();
     udpConn.reset();
     boost::system::error_code ignored;
@@ -66,7 +69,9 @@ void NetMessengerServerListener::handle_accept()
         {
             try
             {
-                std::make_shared<NetMessengerServerSession>(std::move(socket), io, inboundQueue, budget)->start();
+                std::make_shared<NetMessengerServerSession>(std::move(socket), io, inboundQueue, budget,
+                                                            frameStallTimeout)
+                    ->start();
             }
             catch (const std::exception& e)
             {

@@ -21,17 +21,18 @@ namespace
 
 // Replies are small; this start means they rarely grow.
 constexpr std::uint32_t SendBufferStartBytes = 16384;
-// A read buffer no more than this above what the next frame needs is kept for it.
-constexpr std::size_t KeptReadBufferSlackBytes = 1u << 20;
+
+std::string secondsText(std::chrono::milliseconds span) { return fmt::format("{:g} s", span.count() / 1000.0); }
 
 } // namespace
 
 NetMessengerServerSession::NetMessengerServerSession(boost::asio::ip::tcp::socket socket,
                                                      boost::asio::io_context& io,
                                                      std::shared_ptr<NetMsgInboundQueue> inboundQueue,
-                                                     std::shared_ptr<NetLinkBudget> budget)
+                                                     std::shared_ptr<NetLinkBudget> budget,
+                                                     std::chrono::milliseconds frameStallTimeout)
     : socket(std::move(socket)), inboundQueue(std::move(inboundQueue)), budget(std::move(budget)),
-      strand(boost::asio::make_strand(io))
+      frameStallTimeout(frameStallTimeout), stallClock(io), strand(boost::asio::make_strand(io))
 {
 }
 
@@ -40,8 +41,6 @@ NetMessengerServerSession::~NetMessengerServerSession()
     std::cout << fmt::format("~NetMessengerServerSession: {:s}\n", toString());
     if (readCapacity > MinReadBufferBytes)
         budget->give(readCapacity - MinReadBufferBytes);
-    for (const std::vector<unsigned char>& frame : outgoingQueue)
-        budget->give(countedOf(frame));
 }
 
 template <typename Step>
@@ -68,43 +67,71 @@ void NetMessengerServerSession::start()
 
 void NetMessengerServerSession::readMore()
 {
-    const std::size_t frameRest = awaitingPayload ? headerPayloadLen : HeaderBytes;
-    if (!fitReadBuffer(frameRest))
+    if (!fitReadBuffer())
         return;
+    readPending = true;
+    watchForStall();
     socket.async_read_some(boost::asio::buffer(readBuffer.get() + readEnd, readCapacity - readEnd),
                            [self = shared_from_this()](const boost::system::error_code& ec, std::size_t bytes) {
                                self->guarded("decoding NetMsg frames", [&] { self->onReceived(ec, bytes); });
                            });
 }
 
-bool NetMessengerServerSession::fitReadBuffer(std::size_t frameRest)
+bool NetMessengerServerSession::fitReadBuffer()
 {
-    const std::size_t wanted = std::max(frameRest, MinReadBufferBytes);
-    if (wanted > readCapacity)
-    {
-        const std::size_t more = wanted - std::max(readCapacity, MinReadBufferBytes);
-        if (!budget->take(more))
-        {
-            std::cout << fmt::format(
-                "ERROR: {:s}: Received NetMsg Header code of {:d} with Payload len of {:d} bytes, more than the "
-                "{:d} bytes left of the {:d} the editor link's connections may buffer together\nClosing socket, "
-                "nothing more is read from it...\n",
-                netLinkWhere(), headerNetMsgID, headerPayloadLen, budget->limit() - budget->held(), budget->limit());
-            closeSocket();
-            return false;
-        }
-        moveUnreadToFront(wanted);
-    }
-    else if (wanted + KeptReadBufferSlackBytes < readCapacity)
-    {
-        // A large frame is done with: its storage goes back. Frames of about one size reuse theirs.
-        budget->give(readCapacity - wanted);
-        moveUnreadToFront(wanted);
-    }
+    if (readCapacity == 0)
+        moveUnreadToFront(MinReadBufferBytes);
     // The frame being read must fit from readBegin on; what precedes it is done with.
-    else if (readEnd == readCapacity || readCapacity - readBegin < frameRest)
+    const std::size_t frameRest = awaitingPayload ? headerPayloadLen : HeaderBytes;
+    if (readEnd == readCapacity || readCapacity - readBegin < frameRest)
         moveUnreadToFront(readCapacity);
-    return true;
+    if (readEnd < readCapacity)
+        return true;
+    // Full of the current frame, which is larger.
+    return growReadBuffer(frameRest);
+}
+
+bool NetMessengerServerSession::growReadBuffer(std::size_t frameRest)
+{
+    const std::size_t capacity = std::min(frameRest, 2 * readCapacity);
+    auto granted = [self = shared_from_this(), capacity] {
+        boost::asio::post(self->socket.get_executor(), [self, capacity] {
+            self->guarded("decoding NetMsg frames", [&] { self->onReadRoomGranted(capacity); });
+        });
+    };
+    if (budget->takeOrWait(capacity - readCapacity, frameRest - readCapacity, std::move(granted)))
+    {
+        moveUnreadToFront(capacity);
+        return true;
+    }
+    std::cout << fmt::format(
+        "NetMessengerServerSession: {:d} of the {:d} bytes of the NetMsg (NetMsgID {:d}) from {:s} have arrived; the "
+        "rest would pass the {:d} bytes the editor link's connections may hold together, so it waits for them to give "
+        "some back...\n",
+        readEnd, headerPayloadLen, headerNetMsgID, peerText(), budget->limit());
+    return false;
+}
+
+void NetMessengerServerSession::onReadRoomGranted(std::size_t capacity)
+{
+    if (readingEnded)
+    {
+        budget->give(capacity - MinReadBufferBytes);
+        return;
+    }
+    moveUnreadToFront(capacity);
+    progressAt = std::chrono::steady_clock::now();
+    readMore();
+}
+
+void NetMessengerServerSession::releaseLargeFrameRoom()
+{
+    // No read passes a large frame's end, so nothing of the next frame is here yet.
+    if (readCapacity <= MinReadBufferBytes || (awaitingPayload && headerPayloadLen > MinReadBufferBytes) ||
+        readEnd - readBegin > MinReadBufferBytes)
+        return;
+    budget->give(readCapacity - MinReadBufferBytes);
+    moveUnreadToFront(MinReadBufferBytes);
 }
 
 void NetMessengerServerSession::moveUnreadToFront(std::size_t capacity)
@@ -112,7 +139,6 @@ void NetMessengerServerSession::moveUnreadToFront(std::size_t capacity)
     const std::size_t unread = readEnd - readBegin;
     if (readCapacity != capacity)
     {
-        // Left uninitialised: a large payload costs memory only as its bytes arrive.
         auto other = std::make_unique_for_overwrite<unsigned char[]>(capacity);
         if (unread > 0)
             std::memcpy(other.get(), readBuffer.get() + readBegin, unread);
@@ -127,6 +153,7 @@ void NetMessengerServerSession::moveUnreadToFront(std::size_t capacity)
 
 void NetMessengerServerSession::onReceived(const boost::system::error_code& ec, std::size_t bytes)
 {
+    readPending = false;
     if (ec)
     {
         if (awaitingPayload)
@@ -137,11 +164,60 @@ void NetMessengerServerSession::onReceived(const boost::system::error_code& ec, 
                                      ec.category().name(), ec.value())
                       << fmt::format("SOCK READ ERROR: {:s}: Failed to read TCP NetMsg Header: {:s}\n",
                                      netLinkWhere(), ec.message());
+        endReading();
         return;
     }
     readEnd += bytes;
+    progressAt = std::chrono::steady_clock::now();
     if (decodeReceived())
         readMore();
+}
+
+void NetMessengerServerSession::endReading()
+{
+    readingEnded = true;
+    stallClock.cancel();
+    stallClockSet = false;
+    if (readCapacity > MinReadBufferBytes)
+        budget->give(readCapacity - MinReadBufferBytes);
+    readBuffer.reset();
+    readCapacity = readBegin = readEnd = 0;
+}
+
+void NetMessengerServerSession::watchForStall()
+{
+    if (stallClockSet || !frameUnfinished())
+        return;
+    stallClockSet = true;
+    stallClock.expires_at(progressAt + frameStallTimeout);
+    // The clock does not keep the session: one that ends is not held for the rest of the timeout.
+    stallClock.async_wait([session = weak_from_this()](const boost::system::error_code& ec) {
+        const auto self = session.lock();
+        if (!ec && self)
+            self->guarded("watching a NetMsg frame", [&] { self->onStallClock(); });
+    });
+}
+
+void NetMessengerServerSession::onStallClock()
+{
+    stallClockSet = false;
+    // Between frames, or not being read for now: the next read starts the clock again.
+    if (!readPending || !frameUnfinished())
+        return;
+    if (std::chrono::steady_clock::now() - progressAt < frameStallTimeout)
+    {
+        watchForStall();
+        return;
+    }
+    const std::string part =
+        awaitingPayload ? fmt::format("NetMsg frame (NetMsgID {:d}, {:d} of its {:d} payload bytes received)",
+                                      headerNetMsgID, readEnd - readBegin, headerPayloadLen)
+                        : fmt::format("NetMsg header ({:d} of its {:d} bytes received)", readEnd - readBegin,
+                                      HeaderBytes);
+    std::cout << fmt::format("ERROR: {:s}: Nothing more of the {:s} from {:s} arrived for {:s}\nClosing socket, "
+                             "nothing more is read from it...\n",
+                             netLinkWhere(), part, peerText(), secondsText(frameStallTimeout));
+    closeSocket();
 }
 
 bool NetMessengerServerSession::decodeReceived()
@@ -176,6 +252,8 @@ bool NetMessengerServerSession::decodeReceived()
     const bool room = queueReceived(decoded, payloadBytes);
     if (readBegin == readEnd)
         readBegin = readEnd = 0;
+    // Handed to the main loop: its storage can serve another connection's frame now.
+    releaseLargeFrameRoom();
     return inStep && room;
 }
 
@@ -239,7 +317,9 @@ bool NetMessengerServerSession::queueReceived(std::vector<std::unique_ptr<NetMsg
 void NetMessengerServerSession::resumeReading()
 {
     guarded("decoding NetMsg frames", [this] {
-        if (socket.is_open() && decodeReceived())
+        // The wait was the main loop's doing, not the peer's.
+        progressAt = std::chrono::steady_clock::now();
+        if (socket.is_open() && !readingEnded && decodeReceived())
             readMore();
     });
 }
@@ -267,19 +347,13 @@ void NetMessengerServerSession::pushOutgoingNetMsg(const std::shared_ptr<NetMsg>
     msg->toStreamWithHeader(frame);
     std::vector<unsigned char> out(frame.getData(), frame.getData() + frame.getBytesProcessed());
     const std::uint64_t counted = countedOf(out);
-    const bool ownLimit = unreadReplyBytes + counted > MaxUnreadReplyBytes;
-    if (ownLimit || !budget->take(counted))
+    if (unreadReplyBytes + counted > MaxUnreadReplyBytes)
     {
-        boost::system::error_code ignored;
         std::cout << fmt::format(
             "ERROR: {:s}: the editor at {:s} leaves {:d} bytes of replies unread, and a reply of {:d} bytes "
-            "would pass {:s}\nNothing more is written to this connection; its frames are still read and "
-            "handled...\n",
-            netLinkWhere(), endpointText(socket.remote_endpoint(ignored)), unreadReplyBytes,
-            frame.getBytesProcessed(),
-            ownLimit ? fmt::format("the limit of {:d} bytes for one connection", MaxUnreadReplyBytes)
-                     : fmt::format("the {:d} bytes the editor link's connections may buffer together",
-                                   budget->limit()));
+            "would pass the limit of {:d} bytes for one connection\nNothing more is written to this connection; "
+            "its frames are still read and handled...\n",
+            netLinkWhere(), peerText(), unreadReplyBytes, frame.getBytesProcessed(), MaxUnreadReplyBytes);
         stopWriting();
         return;
     }
@@ -338,7 +412,6 @@ void NetMessengerServerSession::stopWriting()
 
 void NetMessengerServerSession::releaseQueued(const std::vector<unsigned char>& frame)
 {
-    budget->give(countedOf(frame));
     unreadReplyBytes -= countedOf(frame);
 }
 
@@ -359,6 +432,12 @@ void NetMessengerServerSession::closeSocket()
         if (ec)
             std::cout << fmt::format("Error on sock.close() {:s} - {:s}\n", netLinkWhere(), ec.message());
     });
+}
+
+std::string NetMessengerServerSession::peerText() const
+{
+    boost::system::error_code ignored;
+    return endpointText(socket.remote_endpoint(ignored));
 }
 
 std::string NetMessengerServerSession::toString() const

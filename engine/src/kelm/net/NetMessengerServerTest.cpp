@@ -10,6 +10,7 @@
 #include "net/NetMsgRegistrationList.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -329,6 +330,31 @@ public:
     }
 };
 
+// Answers with the sum of its payload's bytes, which shows the payload was taken whole.
+class NetMsgLinkEcho : public NetMsg
+{
+public:
+    static constexpr std::string_view ClassName = "NetMsgLinkEcho";
+    static std::unique_ptr<NetMsg> New(NetMessengerStreamBuffer& buf)
+    {
+        return newNetMsgFromStream<NetMsgLinkEcho>(buf);
+    }
+    std::string getClassName() const override { return std::string(ClassName); }
+    bool fromStream(NetMessengerStreamBuffer& buf) override
+    {
+        for (unsigned char b = 0; buf.getBytesRemaining() > 0;)
+        {
+            buf >> b;
+            byteSum += b;
+        }
+        return true;
+    }
+    void onMessageArrived() override { replyResults.push_back(reply(std::make_shared<NetMsgCreateWOReply>(byteSum))); }
+
+private:
+    std::uint32_t byteSum = 0;
+};
+
 class NetMsgLinkThrowingReader : public NetMsg
 {
 public:
@@ -346,6 +372,7 @@ constexpr NetMsgID TripleReplyID = computeNetMsgID(NetMsgLinkTripleReply::ClassN
 constexpr NetMsgID ThrowingID = computeNetMsgID(NetMsgLinkThrowingReader::ClassName);
 constexpr NetMsgID LargeReplyID = computeNetMsgID(NetMsgLinkLargeReply::ClassName);
 constexpr NetMsgID GateID = computeNetMsgID(NetMsgLinkGate::ClassName);
+constexpr NetMsgID EchoID = computeNetMsgID(NetMsgLinkEcho::ClassName);
 constexpr NetMsgID UnknownID = 0xDEADBEEF;
 
 // A probe's payload is its sequence number, filled up to payloadBytes.
@@ -356,6 +383,25 @@ Bytes probeFrame(std::uint32_t seq, std::size_t payloadBytes = 4, std::uint8_t f
     if (payloadBytes > payload.size())
         payload.resize(payloadBytes, fill);
     return test::frame(ProbeID, payload);
+}
+
+// A NetMsgCreateWOReply carrying id, as the editor receives it: its type code is the FNV-1a hash of
+// the class name.
+Bytes woReplyFrame(std::uint32_t id)
+{
+    Bytes payload;
+    test::appendU32(payload, id);
+    return test::frame(0xB7A09279, payload);
+}
+
+// The header of a frame of payloadLen bytes and the first bytes of its payload.
+Bytes frameStart(NetMsgID id, std::uint32_t payloadLen, std::size_t sentBytes, std::uint8_t fill = 0)
+{
+    Bytes start;
+    test::appendU32(start, id);
+    test::appendU32(start, payloadLen);
+    start.resize(start.size() + sentBytes, fill);
+    return start;
 }
 
 class EditorLink : public ::testing::Test
@@ -375,6 +421,8 @@ protected:
                                                          &NetMsgLinkLargeReply::New);
         ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkGate::ClassName),
                                                          &NetMsgLinkGate::New);
+        ManagerSerializableNetMsgMap::registerNetMsgType(std::string(NetMsgLinkEcho::ClassName),
+                                                         &NetMsgLinkEcho::New);
         (void)::testing::internal::GetCapturedStdout();
     }
 
@@ -392,6 +440,27 @@ protected:
     {
         gateOpen = true;
         server.reset();
+    }
+
+    // The server again, on the same port, with other limits.
+    void restartWith(const NetLinkLimits& limits)
+    {
+        server.reset();
+        server = NetMessengerServer::New(limits);
+        ASSERT_TRUE(server->isListening()) << stdoutLog.text();
+    }
+
+    // Until the connections hold that much for frames being received.
+    bool waitUntilHeld(std::uint64_t bytes) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (server->receiveBytesHeld() != bytes)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
     }
 
     // Runs the main thread's pump until the condition holds or time runs out.
@@ -559,9 +628,7 @@ TEST_F(EditorLink, RepliesGoBackInOrderOnTheRequestsConnectionOnly)
     EditorClient editor(Transport::TCP, port);
     ASSERT_TRUE(editor.send(test::frame(TripleReplyID)));
     ASSERT_TRUE(pumpUntil([] { return replyResults.size() == 3; }));
-    const Bytes replyCode{0xB7, 0xA0, 0x92, 0x79};
-    const Bytes expected = test::concat({replyCode, {0, 0, 0, 4, 0, 0, 0, 1}, replyCode, {0, 0, 0, 4, 0, 0, 0, 2},
-                                         replyCode, {0, 0, 0, 4, 0, 0, 0, 3}});
+    const Bytes expected = test::concat({woReplyFrame(1), woReplyFrame(2), woReplyFrame(3)});
     const Bytes got = editor.receive(expected.size());
     EXPECT_EQ(test::hex(got), test::hex(expected));
     EXPECT_THAT(replyResults, ElementsAre(true, true, true));
@@ -814,43 +881,198 @@ TEST_F(EditorLink, PeerLeavingRepliesUnreadIsNoLongerWrittenToPastTheLimitAndIsS
     EXPECT_EQ(stdoutLog.count("leaves "), 1u);
 }
 
-// The payload buffers of frames being received come out of one budget for all connections: a frame
-// beyond what is left closes its own connection, the others are served on, and a connection that
-// ends gives its share back.
-TEST_F(EditorLink, FramesBeingReceivedShareOneBudgetAndOneBeyondItClosesOnlyItsConnection)
+// What a large frame's read buffer holds, beyond the first 64 KiB, once more than half of the frame has
+// arrived: the buffer has doubled from 64 KiB up to the whole frame.
+constexpr std::uint64_t KiB = 1024;
+constexpr std::uint32_t HoldingFrameLen = 1024 * KiB;
+constexpr std::uint64_t HoldingFrameHeld = HoldingFrameLen - 64 * KiB;
+constexpr std::size_t HoldingFrameSent = 600'000;
+// Its rest beyond the first 64 KiB, 192 KiB, does not fit in the 64 KiB that a holding frame leaves of
+// a 1 MiB budget.
+constexpr std::uint32_t WaitingFrameLen = 256 * KiB;
+
+// Sends on a connection from a thread of its own, as the server may leave the bytes unread for a while.
+// A test that ends early shuts the connection, which ends the send, before the thread is joined.
+class BackgroundSend
 {
-    const auto largeFrameStart = [](std::uint32_t seq) {
-        Bytes header;
-        test::appendU32(header, ProbeID);
-        test::appendU32(header, NetMessengerServerSession::MaxPayloadLenBytes);
-        return test::concat({probeFrame(seq), header});
-    };
-    // Each holds the largest frame less the 64 KiB every connection has: four fit in 256 MiB.
-    std::vector<std::unique_ptr<EditorClient>> holders;
+public:
+    BackgroundSend(EditorClient& client, Bytes bytes)
+        : client(client), thread([this, bytes = std::move(bytes)] { sent = this->client.send(bytes); })
+    {
+    }
+    ~BackgroundSend()
+    {
+        if (!thread.joinable())
+            return;
+        client.shutdownBoth();
+        thread.join();
+    }
+    BackgroundSend(const BackgroundSend&) = delete;
+    BackgroundSend& operator=(const BackgroundSend&) = delete;
+
+    // True once every byte is sent.
+    bool finish()
+    {
+        thread.join();
+        return sent;
+    }
+
+private:
+    EditorClient& client;
+    bool sent = false;
+    std::thread thread;
+};
+
+// The line of a frame that waits for room, once its first 64 KiB have arrived, up to the peer's port.
+std::string waitsForRoomLine(std::uint32_t payloadLen)
+{
+    return fmt::format("NetMessengerServerSession: 65536 of the {:d} bytes of the NetMsg (NetMsgID {:d}) from "
+                       "127.0.0.1:",
+                       payloadLen, ProbeID);
+}
+
+// The rest of that line.
+std::string waitsForRoomLineEnd(std::uint64_t limit)
+{
+    return fmt::format(" have arrived; the rest would pass the {:d} bytes the editor link's connections may hold "
+                       "together, so it waits for them to give some back...\n",
+                       limit);
+}
+
+// Frames being received share one budget, which counts what their buffers hold as bytes arrive. A
+// frame whose rest would pass it waits unread, neither refused nor lost, until a frame is handed to
+// the main loop or a connection ends; replies are not charged to it.
+TEST_F(EditorLink, FrameThatWouldPassTheSharedLimitWaitsUnreadUntilRoomIsGivenBack)
+{
+    constexpr std::uint64_t limit = 1024 * KiB;
+    restartWith({.sharedReceiveBytes = limit});
+    const std::string waitsLine = waitsForRoomLine(WaitingFrameLen);
+    for (const bool holderLeaves : {false, true})
+    {
+        SCOPED_TRACE(holderLeaves ? "the holder leaves" : "the holder's frame is taken");
+        const std::uint32_t seq = holderLeaves ? 10 : 0;
+        const Bytes holding = probeFrame(seq + 1, HoldingFrameLen, 0x5A);
+        EditorClient holder(Transport::TCP, port);
+        ASSERT_TRUE(holder.send(Bytes(holding.begin(), holding.begin() + 8 + HoldingFrameSent)));
+        ASSERT_TRUE(waitUntilHeld(HoldingFrameHeld)) << server->receiveBytesHeld();
+
+        EditorClient waiting(Transport::TCP, port);
+        BackgroundSend sender(waiting, probeFrame(seq + 2, WaitingFrameLen));
+        EXPECT_TRUE(stdoutLog.waitFor(waitsLine)) << stdoutLog.text();
+        // A reply larger than what the budget has left goes out whole.
+        EditorClient requester(Transport::TCP, port);
+        ASSERT_TRUE(requester.send(test::frame(LargeReplyID)));
+        ASSERT_TRUE(pumpUntil([] { return !replyResults.empty(); }));
+        replyResults.clear();
+        const Bytes reply = requester.receive(8 + (1u << 20));
+        ASSERT_EQ(reply.size(), 8 + (1u << 20));
+        EXPECT_EQ(test::hex(Bytes(reply.begin(), reply.begin() + 8)), "00 00 00 00 00 10 00 00 ");
+        pumpUntil([] { return false; }, 50ms);
+        EXPECT_EQ(arrivals.size(), holderLeaves ? 2u : 0u) << "nothing of the waiting frame is taken yet";
+        EXPECT_FALSE(waiting.readsEndOfFile(10ms));
+        EXPECT_EQ(server->receiveBytesHeld(), HoldingFrameHeld);
+
+        if (holderLeaves)
+            holder.close();
+        else
+            ASSERT_TRUE(holder.send(Bytes(holding.begin() + 8 + HoldingFrameSent, holding.end())));
+        ASSERT_TRUE(pumpUntil([seq] { return !arrivals.empty() && arrivals.back().seq == seq + 2; }, 20s))
+            << stdoutLog.text();
+        EXPECT_TRUE(sender.finish());
+        EXPECT_TRUE(waitUntilHeld(0)) << server->receiveBytesHeld();
+    }
+    EXPECT_THAT(arrivedSeqs(), ElementsAre(1, 2, 12));
+    EXPECT_EQ(stdoutLog.count(waitsLine), 2u);
+    EXPECT_EQ(stdoutLog.count(waitsForRoomLineEnd(limit)), 2u);
+    EXPECT_THAT(stdoutLog.text(), Not(HasSubstr("Closing socket")));
+}
+
+// A frame of which nothing more arrives for the stall timeout closes its connection, with a line. A
+// peer that goes on sending, one idle between frames and one whose frame waits for room stay.
+TEST_F(EditorLink, StalledFrameClosesItsConnectionWhileWaitingAndIdleOnesStay)
+{
+    constexpr std::uint64_t limit = 1024 * KiB;
+    restartWith({.sharedReceiveBytes = limit, .frameStallTimeout = 600ms});
+    EditorClient idle(Transport::TCP, port);
+    ASSERT_TRUE(idle.send(probeFrame(1)));
+    ASSERT_TRUE(pumpUntilArrivals(1));
+    EditorClient halfHeader(Transport::TCP, port);
+    const Bytes header = probeFrame(0);
+    ASSERT_TRUE(halfHeader.send(Bytes(header.begin(), header.begin() + 5)));
+
+    const Bytes holding = probeFrame(2, HoldingFrameLen, 0x5A);
+    EditorClient holder(Transport::TCP, port);
+    ASSERT_TRUE(holder.send(Bytes(holding.begin(), holding.begin() + 8 + HoldingFrameSent)));
+    ASSERT_TRUE(waitUntilHeld(HoldingFrameHeld)) << server->receiveBytesHeld();
+    EditorClient waiting(Transport::TCP, port);
+    BackgroundSend sender(waiting, probeFrame(3, WaitingFrameLen));
+    EXPECT_TRUE(stdoutLog.waitFor(waitsForRoomLine(WaitingFrameLen))) << stdoutLog.text();
+
+    // A byte every 50 ms, for three times the timeout.
+    constexpr std::size_t trickled = 36;
+    for (std::size_t i = 0; i < trickled; ++i)
+    {
+        ASSERT_TRUE(holder.send({0x5A}));
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(halfHeader.readsEndOfFile());
+    EXPECT_FALSE(holder.readsEndOfFile(10ms));
+    EXPECT_FALSE(waiting.readsEndOfFile(10ms));
+    pumpUntil([] { return false; }, 20ms);
+    EXPECT_THAT(arrivedSeqs(), ElementsAre(1));
+
+    // The holder stops: closed, and the waiting frame is taken.
+    EXPECT_TRUE(holder.readsEndOfFile());
+    ASSERT_TRUE(pumpUntilArrivals(2)) << stdoutLog.text();
+    EXPECT_TRUE(sender.finish());
+    EXPECT_THAT(arrivedSeqs(), ElementsAre(1, 3));
+    const std::string out = stdoutLog.text();
+    EXPECT_THAT(out, HasSubstr("Nothing more of the NetMsg header (5 of its 8 bytes received) from 127.0.0.1:"));
+    EXPECT_THAT(out, HasSubstr(fmt::format("Nothing more of the NetMsg frame (NetMsgID {:d}, {:d} of its {:d} payload "
+                                           "bytes received) from 127.0.0.1:",
+                                           ProbeID, HoldingFrameSent + trickled, HoldingFrameLen)));
+    EXPECT_THAT(out, HasSubstr(" arrived for 0.6 s\nClosing socket, nothing more is read from it...\n"));
+    EXPECT_EQ(stdoutLog.count("Nothing more of the"), 2u);
+    EXPECT_FALSE(idle.readsEndOfFile(10ms));
+    EXPECT_FALSE(waiting.readsEndOfFile(10ms));
+    EXPECT_TRUE(waitUntilHeld(0)) << server->receiveBytesHeld();
+}
+
+// A frame's promised length is not memory: peers that promise the largest frame, send a little of it
+// and go quiet hold only what arrived, so the editor's legal large message is taken and answered,
+// and so are its small requests, on its own connection and a new one.
+TEST_F(EditorLink, PeersPromisingTheLargestFrameAndGoingQuietLeaveRoomForTheEditor)
+{
+    std::vector<std::unique_ptr<EditorClient>> quiet;
     for (std::uint32_t seq = 1; seq <= 4; ++seq)
     {
-        holders.push_back(std::make_unique<EditorClient>(Transport::TCP, port));
-        ASSERT_TRUE(holders.back()->send(largeFrameStart(seq)));
+        quiet.push_back(std::make_unique<EditorClient>(Transport::TCP, port));
+        // The probe shows the server has read the header behind it too.
+        ASSERT_TRUE(quiet.back()->send(
+            test::concat({probeFrame(seq), frameStart(ProbeID, NetMessengerServerSession::MaxPayloadLenBytes, 108)})));
         ASSERT_TRUE(pumpUntilArrivals(seq));
     }
-    EditorClient fifth(Transport::TCP, port);
-    ASSERT_TRUE(fifth.send(largeFrameStart(5)));
-    EXPECT_TRUE(fifth.readsEndOfFile());
-    EXPECT_THAT(stdoutLog.text(),
-                HasSubstr("with Payload len of 67108864 bytes, more than the 262144 bytes left of the 268435456 the "
-                          "editor link's connections may buffer together\nClosing socket, nothing more is read from "
-                          "it...\n"));
-    for (const auto& holder : holders)
-        EXPECT_FALSE(holder->readsEndOfFile(10ms));
-    expectServerStillServes(6);
 
-    holders.front()->close();
-    ASSERT_TRUE(stdoutLog.waitFor("asio.misc:2. End of file\n", 30s));
-    EditorClient sixth(Transport::TCP, port);
-    ASSERT_TRUE(sixth.send(largeFrameStart(7)));
-    ASSERT_TRUE(pumpUntil([] { return arrivals.back().seq == 7; }));
-    EXPECT_FALSE(sixth.readsEndOfFile(200ms));
-    EXPECT_EQ(stdoutLog.count("the editor link's connections may buffer together"), 1u);
+    // 2.4 MB, as a polyline of 200,000 points that the editor sends.
+    Bytes large(2'400'000);
+    std::uint32_t byteSum = 0;
+    for (std::size_t i = 0; i < large.size(); ++i)
+    {
+        large[i] = static_cast<unsigned char>(i % 251);
+        byteSum += large[i];
+    }
+    EditorClient editor(Transport::TCP, port);
+    ASSERT_TRUE(editor.send(test::concat({test::frame(EchoID, large), test::frame(EchoID, {1, 2, 3})})));
+    ASSERT_TRUE(pumpUntil([] { return replyResults.size() == 2; }, 20s)) << stdoutLog.text();
+    EXPECT_EQ(test::hex(editor.receive(2 * 12)), test::hex(test::concat({woReplyFrame(byteSum), woReplyFrame(6)})));
+
+    EditorClient another(Transport::TCP, port);
+    ASSERT_TRUE(another.send(test::frame(EchoID, {7})));
+    ASSERT_TRUE(pumpUntil([] { return replyResults.size() == 3; }));
+    EXPECT_EQ(test::hex(another.receive(12)), test::hex(woReplyFrame(7)));
+    EXPECT_THAT(replyResults, ElementsAre(true, true, true));
+    for (const auto& peer : quiet)
+        EXPECT_FALSE(peer->readsEndOfFile(10ms));
 }
 
 // While the messages waiting for the main loop pass their limit, the connections stop reading (the
