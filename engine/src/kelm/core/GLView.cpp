@@ -359,7 +359,7 @@ std::function<Camera*()> GLView::getCamera_functor()
 
 void GLView::addSDLEventCallback(std::function<bool(const SDL_Event&)> hook) { eventHooks.push_back(std::move(hook)); }
 
-Camera* GLView::newCameraOfMode(int mode, HandlerMouseState* mouse)
+Camera* GLView::newCameraOfMode(CameraMode mode, HandlerMouseState* mouse)
 {
     switch (mode)
     {
@@ -379,7 +379,7 @@ Camera* GLView::newCameraOfMode(int mode, HandlerMouseState* mouse)
     }
 }
 
-void GLView::setCameraMode(int mode)
+void GLView::setCameraMode(CameraMode mode)
 {
     cameraMode = mode;
     Vector look(1, 0, 0);

@@ -31,6 +31,10 @@ class WO;
 class WorldContainer;
 class WorldList;
 
+// The camera class setCameraMode builds: 1 to 12, 11 the standard camera; any other value builds the
+// standard camera after a line.
+using CameraMode = int;
+
 // The engine view: owns one engine life's scene (world lists, camera, renderer, message server),
 // its input state and its main loop. Constructing it starts the engine; deleting it stops it.
 class GLView
@@ -91,7 +95,7 @@ public:
     const std::vector<std::string>& getArgs() const { return args; }
     // Hooks see every event in registration order; one returning true keeps it from handleEvent.
     void addSDLEventCallback(std::function<bool(const SDL_Event&)> hook);
-    void setCameraMode(int mode);
+    void setCameraMode(CameraMode mode);
     // Messages of class T reach fn instead of their own handler until this view is deleted.
     template <typename T>
     void register_NetMsg_to_user_defined_callback(std::function<void(std::unique_ptr<T>)> fn)
@@ -107,7 +111,7 @@ protected:
     WorldList* actorLst = nullptr;
     WorldList* extraLst = nullptr;
     Camera* cam = nullptr;
-    int cameraMode = 11;
+    CameraMode cameraMode = 11;
     SelectionQueryResult lastSelection;
     WO* actor = nullptr;
     std::shared_ptr<NetMessengerServer> netServer;
@@ -123,7 +127,7 @@ protected:
 private:
     void resetMouseOnWindowCrossing();
     // The camera kind of a camera mode; modes without a kind of their own get the default camera.
-    Camera* newCameraOfMode(int mode, HandlerMouseState* mouse);
+    Camera* newCameraOfMode(CameraMode mode, HandlerMouseState* mouse);
     // The camera's position, look direction and pose, also as code that sets the pose.
     void printCameraPose() const;
     template <typename Event>

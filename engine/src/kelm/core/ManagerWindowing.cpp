@@ -370,7 +370,7 @@ void ManagerWindowing::shutdown_impl()
 bool ManagerWindowing::windowExists() { return get().windowExistsFlag; }
 std::uint64_t ManagerWindowing::getContextSerial() { return get().contextSerial; }
 SDL_Window* ManagerWindowing::getWindow() { return get().window; }
-void* ManagerWindowing::getGLContext() { return get().context; }
+SDL_GLContext ManagerWindowing::getGLContext() { return get().context; }
 int ManagerWindowing::getWindowWidth() { return get().width; }
 int ManagerWindowing::getWindowHeight() { return get().height; }
 

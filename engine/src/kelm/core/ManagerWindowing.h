@@ -1,10 +1,10 @@
 #pragma once
 
+#include <SDL_video.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct SDL_Window;
 
 namespace Kelm
 {
@@ -18,7 +18,7 @@ public:
 
     static bool windowExists();
     static SDL_Window* getWindow();
-    static void* getGLContext();
+    static SDL_GLContext getGLContext();
     // Counts the contexts this process has made: objects made under one number mean nothing under
     // another, even where a name happens to exist there too.
     static std::uint64_t getContextSerial();
@@ -55,7 +55,7 @@ private:
     bool loadGLEntryPoints();
 
     SDL_Window* window = nullptr;
-    void* context = nullptr;
+    SDL_GLContext context = nullptr;
     std::uint64_t contextSerial = 0;
     bool windowExistsFlag = false;
     bool stereoEnabled = false;

@@ -21,45 +21,50 @@
 namespace Kelm
 {
 
-std::array<SkyBoxVertex, 24> skyBoxVertices(float s)
+std::array<float, 12> skyBoxTexU()
 {
-    // u of the strip's edges; the side faces run v from z = -s (0.001, off the image's edge) to z = +s.
     const float sixth = 1.0f / 6.0f;
     const float third = 1.0f / 3.0f;
-    const float half = 0.5f;
     const float twoThirds = 2.0f / 3.0f;
     const float fiveSixths = 5.0f / 6.0f;
-    const float nearTwoThirds = twoThirds - 0.0001f;
+    return {0.0f, sixth, sixth, third, third, 0.5f, 0.5f, twoThirds, twoThirds, fiveSixths, fiveSixths, 1.0f};
+}
+
+std::array<SkyBoxVertex, 24> skyBoxVertices(float s, const std::array<float, 12>& texU)
+{
+    // The side faces run v from z = -s (0.001, off the image's edge) to z = +s; the face x = -s ends
+    // 0.0001 short of 2/3.
+    const float nearTwoThirds = texU[7] - 0.0001f;
     const float v0 = 0.001f;
     struct Row
     {
         float x, y, z, nx, ny, nz, u, v;
     };
     const Row rows[24] = {
-        {-s, s, -s, 0, -1, 0, 0, v0},
-        {s, s, -s, 0, -1, 0, sixth, v0},
-        {s, s, s, 0, -1, 0, sixth, 1},
-        {-s, s, s, 0, -1, 0, 0, 1},
-        {s, s, -s, -1, 0, 0, sixth, v0},
-        {s, -s, -s, -1, 0, 0, third, v0},
-        {s, -s, s, -1, 0, 0, third, 1},
-        {s, s, s, -1, 0, 0, sixth, 1},
-        {-s, -s, -s, 0, 1, 0, half, v0},
-        {s, -s, -s, 0, 1, 0, third, v0},
-        {s, -s, s, 0, 1, 0, third, 1},
-        {-s, -s, s, 0, 1, 0, half, 1},
+        {-s, s, -s, 0, -1, 0, texU[0], v0},
+        {s, s, -s, 0, -1, 0, texU[1], v0},
+        {s, s, s, 0, -1, 0, texU[1], 1},
+        {-s, s, s, 0, -1, 0, texU[0], 1},
+        {s, s, -s, -1, 0, 0, texU[2], v0},
+        {s, -s, -s, -1, 0, 0, texU[3], v0},
+        {s, -s, s, -1, 0, 0, texU[3], 1},
+        {s, s, s, -1, 0, 0, texU[2], 1},
+        {-s, -s, -s, 0, 1, 0, texU[5], v0},
+        {s, -s, -s, 0, 1, 0, texU[4], v0},
+        {s, -s, s, 0, 1, 0, texU[4], 1},
+        {-s, -s, s, 0, 1, 0, texU[5], 1},
         {-s, s, -s, 1, 0, 0, nearTwoThirds, v0},
-        {-s, -s, -s, 1, 0, 0, half, v0},
-        {-s, -s, s, 1, 0, 0, half, 1},
+        {-s, -s, -s, 1, 0, 0, texU[6], v0},
+        {-s, -s, s, 1, 0, 0, texU[6], 1},
         {-s, s, s, 1, 0, 0, nearTwoThirds, 1},
-        {s, s, -s, 0, 0, 1, fiveSixths, v0},
-        {-s, s, -s, 0, 0, 1, fiveSixths, 1},
-        {s, -s, -s, 0, 0, 1, twoThirds, v0},
-        {-s, -s, -s, 0, 0, 1, twoThirds, 1},
-        {s, s, s, 0, 0, -1, fiveSixths, v0},
-        {-s, s, s, 0, 0, -1, fiveSixths, 1},
-        {s, -s, s, 0, 0, -1, 1, v0},
-        {-s, -s, s, 0, 0, -1, 1, 1},
+        {s, s, -s, 0, 0, 1, texU[9], v0},
+        {-s, s, -s, 0, 0, 1, texU[9], 1},
+        {s, -s, -s, 0, 0, 1, texU[8], v0},
+        {-s, -s, -s, 0, 0, 1, texU[8], 1},
+        {s, s, s, 0, 0, -1, texU[10], v0},
+        {-s, s, s, 0, 0, -1, texU[10], 1},
+        {s, -s, s, 0, 0, -1, texU[11], v0},
+        {-s, -s, s, 0, 0, -1, texU[11], 1},
     };
     std::array<SkyBoxVertex, 24> vertices;
     for (std::size_t i = 0; i < vertices.size(); ++i)
@@ -101,7 +106,8 @@ MGLSkyBox::MGLSkyBox(WO* parent, std::string texturePath, Camera** cameraPlace, 
 }
 
 MGLSkyBox::MGLSkyBox(WO* parent, std::vector<std::string> texturePaths, Camera** cameraPlace, float halfEdge)
-    : MGL(parent), size(halfEdge), camera(cameraPlace), indices(skyBoxIndices()), vertexData(skyBoxVertices(halfEdge))
+    : MGL(parent), texU(skyBoxTexU()), size(halfEdge), camera(cameraPlace), indices(skyBoxIndices()),
+      vertexData(skyBoxVertices(halfEdge, texU))
 {
     if (camera == nullptr)
     {

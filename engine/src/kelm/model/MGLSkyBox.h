@@ -27,9 +27,11 @@ struct SkyBoxVertex
 };
 static_assert(sizeof(SkyBoxVertex) == 36);
 
+// u of the texture strip at both edges of each face, face by face: 0, 1/6, 1/6, 1/3, ..., 5/6, 1.
+std::array<float, 12> skyBoxTexU();
 // The cube of half edge size: four vertices per face, the faces y = +s, x = +s, y = -s, x = -s,
 // z = -s, z = +s taking consecutive sixths of one horizontal texture strip, normals pointing in.
-std::array<SkyBoxVertex, 24> skyBoxVertices(float size);
+std::array<SkyBoxVertex, 24> skyBoxVertices(float size, const std::array<float, 12>& texU);
 // Two triangles per face.
 std::array<std::uint16_t, 36> skyBoxIndices();
 
@@ -61,6 +63,7 @@ private:
     // The camera's position becomes the model's.
     void followCamera();
 
+    std::array<float, 12> texU;
     float size;
     Camera** camera;
     std::array<std::uint16_t, 36> indices;

@@ -32,8 +32,11 @@ TEST(MGLSkyBoxTables, VertexLayoutIsThirtySixBytesWithPositionLast)
 
 TEST(MGLSkyBoxTables, FacesTakeConsecutiveSixthsOfTheStripWithNormalsPointingIn)
 {
+    const std::array<float, 12> sixths = {0.0f, 1.0f / 6, 1.0f / 6, 1.0f / 3, 1.0f / 3, 0.5f,
+                                          0.5f, 2.0f / 3, 2.0f / 3, 5.0f / 6, 5.0f / 6, 1.0f};
+    EXPECT_EQ(skyBoxTexU(), sixths);
     const float s = 7.0f;
-    const std::array<SkyBoxVertex, 24> v = skyBoxVertices(s);
+    const std::array<SkyBoxVertex, 24> v = skyBoxVertices(s, skyBoxTexU());
     const struct
     {
         std::size_t vertex;
