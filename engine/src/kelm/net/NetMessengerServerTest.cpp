@@ -1052,6 +1052,8 @@ TEST_F(EditorLink, PeersPromisingTheLargestFrameAndGoingQuietLeaveRoomForTheEdit
             test::concat({probeFrame(seq), frameStart(ProbeID, NetMessengerServerSession::MaxPayloadLenBytes, 108)})));
         ASSERT_TRUE(pumpUntilArrivals(seq));
     }
+    // 108 bytes fit in the first 64 KiB every connection has.
+    EXPECT_EQ(server->receiveBytesHeld(), 0u);
 
     // 2.4 MB, as a polyline of 200,000 points that the editor sends.
     Bytes large(2'400'000);
@@ -1073,6 +1075,7 @@ TEST_F(EditorLink, PeersPromisingTheLargestFrameAndGoingQuietLeaveRoomForTheEdit
     EXPECT_THAT(replyResults, ElementsAre(true, true, true));
     for (const auto& peer : quiet)
         EXPECT_FALSE(peer->readsEndOfFile(10ms));
+    EXPECT_TRUE(waitUntilHeld(0)) << server->receiveBytesHeld();
 }
 
 // While the messages waiting for the main loop pass their limit, the connections stop reading (the
