@@ -21,50 +21,51 @@ namespace Kelm
 namespace
 {
 
-// One contour line from x 0 to 100 at the height, inside extents of 0 to 100 each way.
-std::string contour(int y, int height)
+// A drawing of the entities' text inside extents of 0 to 100 each way.
+std::string drawingOf(const std::string& entities)
+{
+    return "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n9\r\n$EXTMAX\r\n10\r\n100\r\n"
+           "20\r\n100\r\n30\r\n100\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n" +
+           entities + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+}
+
+// One contour line from x 0 to 100 at the height.
+std::string contourLine(int y, int height)
 {
     const std::string ys = std::to_string(y);
-    return "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n9\r\n$EXTMAX\r\n10\r\n100\r\n"
-           "20\r\n100\r\n30\r\n100\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLWPOLYLINE\r\n100\r\n"
-           "AcDbEntity\r\n8\r\nContours\r\n100\r\nAcDbPolyline\r\n90\r\n2\r\n38\r\n" +
-           std::to_string(height) + "\r\n10\r\n0\r\n20\r\n" + ys + "\r\n10\r\n100\r\n20\r\n" + ys +
-           "\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    return "0\r\nLWPOLYLINE\r\n100\r\nAcDbEntity\r\n8\r\nContours\r\n100\r\nAcDbPolyline\r\n90\r\n2\r\n38\r\n" +
+           std::to_string(height) + "\r\n10\r\n0\r\n20\r\n" + ys + "\r\n10\r\n100\r\n20\r\n" + ys + "\r\n";
 }
+
+std::string contour(int y, int height) { return drawingOf(contourLine(y, height)); }
 
 bool terrainGreen(const test::Rgb& p) { return p[1] > 2 * std::max(p[0], p[2]) + 10; }
 
-class DxfDrawingsView : public test::InScratchWorkDirectory, public ::testing::WithParamInterface<const char*>
+struct DrawnOverTerrain
 {
-protected:
-    DxfDrawingsView() : InScratchWorkDirectory("varlo_dxf_drawings") {}
+    std::string printed;
+    std::size_t lines = 0;
+    std::vector<std::pair<int, int>> pixels;
+    std::vector<bool> covered;
 };
 
-// Three drawings read one after the other over a flat green terrain, seen from above: the lines of
-// all three cover the terrain after the third read, the first's too. They are centred together:
-// y 10, 50 and 90 land at -40, 0 and 40, at heights 20, 60 and 100.
-TEST_P(DxfDrawingsView, AThirdDrawingKeepsTheLinesOfTheFirstTwo)
+// Reads the drawings one a frame over a flat green terrain seen from above, then finds for each
+// world point whether a line covers the terrain near its pixel.
+DrawnOverTerrain drawOverTerrain(const char* glPath, const std::vector<std::string>& files,
+                                 const std::vector<Vector>& points)
 {
-    if (!test::haveDisplay())
-        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
     constexpr int size = 400;
-    std::ofstream("first.dxf", std::ios::binary) << contour(10, 20);
-    std::ofstream("second.dxf", std::ios::binary) << contour(50, 60);
-    std::ofstream("third.dxf", std::ios::binary) << contour(90, 100);
-    std::string startUp;
-    auto view = test::newBareScreenshotVuTovk(GetParam(), size, size, {"{vugs=1}"}, startUp);
-    ASSERT_NE(view, nullptr) << startUp;
+    DrawnOverTerrain drawn;
+    auto view = test::newBareScreenshotVuTovk(glPath, size, size, {"{vugs=1}"}, drawn.printed);
+    if (view == nullptr)
+        return drawn;
     test::FramedVuTovk& v = *view;
 
     std::optional<test::Screenshot> shot;
-    std::size_t lines = 0;
-    // Where each drawing's line shows, at x -30 and 30, by the camera of the screenshot.
-    const std::array<Vector, 3> lineAt = {Vector(0, -40, 20), Vector(0, 0, 60), Vector(0, 40, 100)};
-    std::vector<std::pair<int, int>> pixels;
+    constexpr int firstRead = 3;
+    const int screenshotFrame = firstRead + static_cast<int>(files.size()) + 4;
     v.onFrame = [&](test::FramedVuTovk&) {
-        switch (v.frames)
-        {
-        case 2:
+        if (v.frames == 2)
         {
             v.guiRoot->isVisible = false;
             GLViewVuTovk::TerrainRows ground;
@@ -77,49 +78,103 @@ TEST_P(DxfDrawingsView, AThirdDrawingKeepsTheLinesOfTheFirstTwo)
             v.setTerrain3D(ground);
             v.getCamera()->setPosition(Vector(0, -1, 400));
             v.getCamera()->setCameraLookAtPoint(Vector(0, 0, 0));
-            break;
         }
-        case 3:
-            v.readDxfFile("first.dxf");
-            break;
-        case 4:
-            v.readDxfFile("second.dxf");
-            break;
-        case 5:
-            v.readDxfFile("third.dxf");
-            lines = v.dxfPolylineWOs.size();
-            break;
-        case 10:
+        else if (v.frames >= firstRead && v.frames < firstRead + static_cast<int>(files.size()))
+        {
+            v.readDxfFile(files[static_cast<std::size_t>(v.frames - firstRead)]);
+            drawn.lines = v.dxfPolylineWOs.size();
+        }
+        else if (v.frames == screenshotFrame)
         {
             shot = test::screenshotWindow(ManagerWindowing::getWindow());
-            for (const Vector& line : lineAt)
-                for (const float x : {-30.0f, 30.0f})
-                    pixels.push_back(test::pixelOf(*v.getCamera(), Vector(x, line.y, line.z), size, size));
+            for (const Vector& point : points)
+                drawn.pixels.push_back(test::pixelOf(*v.getCamera(), point, size, size));
             v.kelmShutdownEngine();
-            break;
         }
-        default:
-            if (v.frames > 200)
-                v.kelmShutdownEngine();
+        else if (v.frames > 200)
+        {
+            v.kelmShutdownEngine();
         }
     };
-    const std::string printed = test::runAndDelete(view);
-    ASSERT_TRUE(shot) << printed;
-    EXPECT_EQ(lines, 3u);
+    drawn.printed += test::runAndDelete(view);
+    if (!shot)
+        return drawn;
+    for (const auto& [px, py] : drawn.pixels)
+    {
+        bool covered = false;
+        if (px >= 3 && px < size - 3 && py >= 3 && py < size - 3)
+            for (int dy = -3; dy <= 3 && !covered; ++dy)
+                for (int dx = -3; dx <= 3 && !covered; ++dx)
+                    covered = !terrainGreen(shot->at(px + dx, py + dy));
+        drawn.covered.push_back(covered);
+    }
+    return drawn;
+}
+
+class DxfDrawingsView : public test::InScratchWorkDirectory, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    DxfDrawingsView() : InScratchWorkDirectory("varlo_dxf_drawings") {}
+
+    void SetUp() override
+    {
+        InScratchWorkDirectory::SetUp();
+        if (!test::haveDisplay())
+            GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    }
+};
+
+// Three drawings read one after the other over a flat green terrain, seen from above: the lines of
+// all three cover the terrain after the third read, the first's too. They are centred together:
+// y 10, 50 and 90 land at -40, 0 and 40, at heights 20, 60 and 100.
+TEST_P(DxfDrawingsView, AThirdDrawingKeepsTheLinesOfTheFirstTwo)
+{
+    std::ofstream("first.dxf", std::ios::binary) << contour(10, 20);
+    std::ofstream("second.dxf", std::ios::binary) << contour(50, 60);
+    std::ofstream("third.dxf", std::ios::binary) << contour(90, 100);
+    // Where each drawing's line shows, at x -30 and 30.
+    const std::array<Vector, 3> lineAt = {Vector(0, -40, 20), Vector(0, 0, 60), Vector(0, 40, 100)};
+    std::vector<Vector> points;
+    for (const Vector& line : lineAt)
+        for (const float x : {-30.0f, 30.0f})
+            points.emplace_back(x, line.y, line.z);
+    const DrawnOverTerrain drawn = drawOverTerrain(GetParam(), {"first.dxf", "second.dxf", "third.dxf"}, points);
+    ASSERT_EQ(drawn.covered.size(), 6u) << drawn.printed;
+    EXPECT_EQ(drawn.lines, 3u);
 
     const char* const names[] = {"first", "second", "third"};
-    ASSERT_EQ(pixels.size(), 6u);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-    {
-        const auto [px, py] = pixels[i];
-        ASSERT_TRUE(px >= 3 && px < size - 3 && py >= 3 && py < size - 3) << names[i / 2];
-        bool covered = false;
-        for (int dy = -3; dy <= 3 && !covered; ++dy)
-            for (int dx = -3; dx <= 3 && !covered; ++dx)
-                covered = !terrainGreen(shot->at(px + dx, py + dy));
-        EXPECT_TRUE(covered) << names[i / 2] << " drawing, pixel " << px << " " << py;
-    }
-    EXPECT_FALSE(test::hasGLErrorLines(printed)) << printed;
+    for (std::size_t i = 0; i < drawn.covered.size(); ++i)
+        EXPECT_TRUE(drawn.covered[i]) << names[i / 2] << " drawing, pixel " << drawn.pixels[i].first << " "
+                                      << drawn.pixels[i].second;
+    EXPECT_FALSE(test::hasGLErrorLines(drawn.printed)) << drawn.printed;
+}
+
+// A 3D contour with a NaN x, an infinite y and a height beyond a float beside an LWPOLYLINE: the
+// finite points span x 0 to 100 and y 10 to 50 and are centred by them, so the contour at y 10,
+// height 20, shows at y -20 and the LWPOLYLINE at y 50, height 60, at y 20.
+TEST_P(DxfDrawingsView, PointsThatAreNotFiniteAreLeftOutAndTheRestIsCentredAndDrawn)
+{
+    std::string survey = "0\r\nPOLYLINE\r\n100\r\nAcDbEntity\r\n8\r\nSurvey\r\n100\r\nAcDb3dPolyline\r\n";
+    for (const char* const xyz : {"0\r\n20\r\n10\r\n30\r\n20", "NaN\r\n20\r\n10\r\n30\r\n20",
+                                  "50\r\n20\r\ninf\r\n30\r\n20", "50\r\n20\r\n10\r\n30\r\n1e39",
+                                  "100\r\n20\r\n10\r\n30\r\n20"})
+        survey += std::string("0\r\nVERTEX\r\n100\r\nAcDb3dPolylineVertex\r\n10\r\n") + xyz + "\r\n";
+    std::ofstream("survey.dxf", std::ios::binary) << drawingOf(survey + "0\r\nSEQEND\r\n" + contourLine(50, 60));
+    // The last point, on the ground between the lines (off the origin, where the glide-slope scene
+    // has objects of its own), shows the terrain.
+    const std::vector<Vector> points = {Vector(-30, -20, 20), Vector(30, -20, 20), Vector(-30, 20, 60),
+                                        Vector(30, 20, 60), Vector(-30, 0, 0)};
+    const DrawnOverTerrain drawn = drawOverTerrain(GetParam(), {"survey.dxf"}, points);
+    ASSERT_EQ(drawn.covered.size(), points.size()) << drawn.printed;
+    EXPECT_EQ(drawn.lines, 2u);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(drawn.covered[i], i + 1 < points.size())
+            << "point " << i << ", pixel " << drawn.pixels[i].first << " " << drawn.pixels[i].second;
+    EXPECT_NE(drawn.printed.find("ERROR: 3 points of the DXF file 'survey.dxf' have a coordinate that is not a "
+                                 "finite float"),
+              std::string::npos)
+        << drawn.printed;
+    EXPECT_FALSE(test::hasGLErrorLines(drawn.printed)) << drawn.printed;
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, DxfDrawingsView, ::testing::ValuesIn(test::glPaths));

@@ -3,10 +3,11 @@
 #include "core/KelmUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <iostream>
 #include <limits>
+#include <string_view>
 
 namespace Kelm
 {
@@ -24,101 +25,76 @@ bool containsAny(const std::string& line, std::initializer_list<const char*> wor
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return contains(line, w); });
 }
 
-// The first line from index on that holds one of the words; the line count when none does.
-std::size_t findLine(const DxfReader::Lines& lines, std::size_t index, std::initializer_list<const char*> words)
+void trimInPlace(std::string& text)
 {
-    for (std::size_t i = index; i < lines.size(); ++i)
-        if (containsAny(lines[i], words))
-            return i;
-    return lines.size();
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
 }
 
-std::string trimmed(const std::string& text)
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t endOfDigits(std::string_view text, std::size_t from)
 {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    while (from < text.size() && isDigit(text[from]))
+        ++from;
+    return from;
 }
 
-// A value line, trimmed in place; a line past the end or one that is no number reads as 0.
-double valueAt(DxfReader::Lines& lines, std::size_t index)
+// Of a decimal number that a double cannot hold, whether it is too large rather than too small:
+// the power of ten of its leading digit, as written, is positive.
+bool tooLargeForADouble(std::string_view number)
 {
-    if (index >= lines.size())
-        return 0;
-    lines[index] = trimmed(lines[index]);
-    return parseDouble(lines[index]).value_or(0);
-}
-
-std::int64_t countAt(DxfReader::Lines& lines, std::size_t index)
-{
-    if (index >= lines.size())
-        return 0;
-    lines[index] = trimmed(lines[index]);
-    return parseInt(lines[index]).value_or(0);
-}
-
-Vector pointAt(DxfReader::Lines& lines, std::size_t marker)
-{
-    return {static_cast<float>(valueAt(lines, marker + 2)), static_cast<float>(valueAt(lines, marker + 4)),
-            static_cast<float>(valueAt(lines, marker + 6))};
-}
-
-// Lines end in CR LF in a drawing saved on Windows and in LF on Linux.
-DxfReader::Lines splitLines(const std::string& text)
-{
-    DxfReader::Lines lines;
-    std::size_t start = 0;
-    while (start < text.size())
+    const std::size_t integerStart = number.starts_with('-') ? 1 : 0;
+    const std::size_t integerEnd = endOfDigits(number, integerStart);
+    const std::string_view integer = number.substr(integerStart, integerEnd - integerStart);
+    std::string_view fraction;
+    std::size_t next = integerEnd;
+    if (next < number.size() && number[next] == '.')
     {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+        next = endOfDigits(number, integerEnd + 1);
+        fraction = number.substr(integerEnd + 1, next - integerEnd - 1);
     }
-    return lines;
-}
-
-// A drawing that was cut off lacks the end-of-file marker of its last group.
-bool endsWithEofMarker(const DxfReader::Lines& lines)
-{
-    const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return !trimmed(l).empty(); });
-    return last != lines.rend() && trimmed(*last) == "EOF";
-}
-
-void addEntity(DxfDrawing& drawing, DxfDrawing::Points points, const std::string& layerName)
-{
-    drawing.dxfPolylines.push_back(std::move(points));
-    drawing.dxfLayerEntities[layerName].push_back(drawing.dxfEntityCount);
-    ++drawing.dxfEntityCount;
-}
-
-std::size_t readHeader(DxfReader::Lines& lines, DxfDrawing& drawing)
-{
-    bool foundMin = false;
-    bool foundMax = false;
-    std::size_t i = 0;
-    while (!(foundMin && foundMax) && i < lines.size())
+    const std::size_t leadingDigit = integer.find_first_not_of('0');
+    long power = leadingDigit != std::string_view::npos
+                     ? static_cast<long>(integer.size() - leadingDigit) - 1
+                     : -1 - static_cast<long>(std::min(fraction.find_first_not_of('0'), fraction.size()));
+    if (next < number.size() && (number[next] == 'e' || number[next] == 'E'))
     {
-        if (contains(lines[i], "EXTMIN"))
-        {
-            drawing.sceneBoundsMin = pointAt(lines, i);
-            foundMin = true;
-            i += 6;
-        }
-        if (i < lines.size() && contains(lines[i], "EXTMAX"))
-        {
-            drawing.sceneBoundsMax = pointAt(lines, i);
-            foundMax = true;
-            i += 6;
-        }
-        ++i;
+        std::size_t digit = next + 1;
+        const bool negative = digit < number.size() && number[digit] == '-';
+        if (digit < number.size() && (number[digit] == '-' || number[digit] == '+'))
+            ++digit;
+        long exponent = 0;
+        for (; digit < number.size() && isDigit(number[digit]); ++digit)
+            exponent = std::min(exponent * 10 + (number[digit] - '0'), 1000000L);
+        power += negative ? -exponent : exponent;
     }
-    return i;
+    return power > 0;
+}
+
+// A number too large for a double is an infinity of its sign; one too small, like a line that is no
+// number, reads as 0.
+double parseValue(const std::string& text)
+{
+    if (const std::optional<double> value = parseDouble(text))
+        return *value;
+    double ignored = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ignored);
+    const std::string_view number(text.data(), static_cast<std::size_t>(end - text.data()));
+    if (error != std::errc::result_out_of_range || !tooLargeForADouble(number))
+        return 0;
+    return number.starts_with('-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
+// A double narrowed to the float a point stores, beyond the float range an infinity (the plain
+// conversion of such a value is undefined).
+float storedAsFloat(double value)
+{
+    constexpr double roundsToInfinity = 0x1.ffffffp+127; // halfway between the largest float and 2^128
+    if (std::fabs(value) >= roundsToInfinity)
+        return value < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
 }
 
 void takeBoundsAndHeights(DxfDrawing& drawing)
@@ -185,29 +161,21 @@ float DxfDrawing::hueOf(float z) const
 void DxfReader::readDxfFile(const std::string& path, DxfDrawing& drawing)
 {
     std::cout << "Reading file." << std::endl;
-    std::string text;
-    if (!readFileToString(path, text))
+    DxfLines lines(path);
+    DxfReader reader(lines, drawing);
+    // Nothing read before is cleared: the file's entities follow those of earlier drawings.
+    reader.readEntities(reader.readHeader());
+    lines.readToEnd();
+    if (!lines.readable())
         std::cout << "ERROR: could not read the DXF file '" << path << "'" << std::endl;
     std::cout << "File read." << std::endl;
-    Lines lines = splitLines(text);
-    if (!lines.empty() && !endsWithEofMarker(lines))
+    if (lines.anyLine() && !lines.endsWithEofMarker())
         std::cout << "ERROR: the DXF file '" << path << "' ends before its EOF marker; what it holds is read"
                   << std::endl;
-
-    // Nothing read before is cleared: the file's entities follow those of earlier drawings.
-    std::size_t i = readHeader(lines, drawing);
-    while (i < lines.size())
-    {
-        const std::size_t found = findLine(lines, i, {"POLYLINE"});
-        if (found == lines.size())
-            break;
-        std::size_t next = found + 1;
-        if (lines[found] == "POLYLINE")
-            next = std::max(next, readDxfPolylineEntity(lines, found, drawing));
-        else if (lines[found] == "LWPOLYLINE")
-            next = std::max(next, readDxfLwPolylineEntity(lines, found, drawing));
-        i = next;
-    }
+    if (reader.nonFinitePoints > 0)
+        std::cout << "ERROR: " << reader.nonFinitePoints << " points of the DXF file '" << path
+                  << "' have a coordinate that is not a finite float (NaN, infinite or too large); they are left out"
+                  << std::endl;
 
     // Every layer of every drawing starts shown after a read.
     drawing.dxfLayerVisible.assign(static_cast<std::size_t>(drawing.dxfEntityCount), true);
@@ -215,63 +183,104 @@ void DxfReader::readDxfFile(const std::string& path, DxfDrawing& drawing)
     numberLayers(drawing);
 }
 
-std::size_t DxfReader::readDxfPolylineEntity(Lines& lines, std::size_t index, DxfDrawing& drawing)
+std::size_t DxfReader::readHeader()
 {
-    const std::size_t marker = findLine(lines, index + 1, {"AcDb2dPolyline", "AcDb3dPolyline", "AcDbEntity"});
+    bool foundMin = false;
+    bool foundMax = false;
+    std::size_t i = 0;
+    while (!(foundMin && foundMax) && lines.has(i))
+    {
+        if (contains(lines[i], "EXTMIN"))
+        {
+            drawing.sceneBoundsMin = pointAt(i);
+            foundMin = true;
+            i += 6;
+        }
+        if (lines.has(i) && contains(lines[i], "EXTMAX"))
+        {
+            drawing.sceneBoundsMax = pointAt(i);
+            foundMax = true;
+            i += 6;
+        }
+        ++i;
+    }
+    return i;
+}
+
+void DxfReader::readEntities(std::size_t index)
+{
+    std::size_t i = index;
+    while (lines.has(i))
+    {
+        const std::size_t found = findLine(i, {"POLYLINE"});
+        if (!lines.has(found))
+            break;
+        std::size_t next = found + 1;
+        if (lines[found] == "POLYLINE")
+            next = std::max(next, readDxfPolylineEntity(found));
+        else if (lines[found] == "LWPOLYLINE")
+            next = std::max(next, readDxfLwPolylineEntity(found));
+        i = next;
+    }
+}
+
+std::size_t DxfReader::readDxfPolylineEntity(std::size_t index)
+{
+    const std::size_t marker = findLine(index + 1, {"AcDb2dPolyline", "AcDb3dPolyline", "AcDbEntity"});
     DxfDrawing::Points points;
     std::string layerName = kNoLabel;
-    std::size_t end = lines.size();
-    if (marker < lines.size())
+    std::size_t end = marker;
+    if (lines.has(marker))
     {
         std::size_t from = marker;
         if (contains(lines[marker], "AcDbEntity"))
-            from = findDxfLayerName(lines, marker, layerName);
-        end = readDxfVertexSequence(lines, from, points);
+            from = findDxfLayerName(marker, layerName);
+        end = readDxfVertexSequence(from, points);
     }
-    addEntity(drawing, std::move(points), layerName);
+    addEntity(std::move(points), layerName);
     return end;
 }
 
-std::size_t DxfReader::readDxfLwPolylineEntity(Lines& lines, std::size_t index, DxfDrawing& drawing)
+std::size_t DxfReader::readDxfLwPolylineEntity(std::size_t index)
 {
-    const std::size_t marker = findLine(lines, index, {"AcDbPolyline", "AcDbEntity"});
+    const std::size_t marker = findLine(index, {"AcDbPolyline", "AcDbEntity"});
     DxfDrawing::Points points;
     std::string layerName = kNoLabel;
-    std::size_t end = lines.size();
-    if (marker < lines.size())
+    std::size_t end = marker;
+    if (lines.has(marker))
     {
         std::size_t from = marker;
         if (contains(lines[marker], "AcDbEntity"))
-            from = findLine(lines, findDxfLayerName(lines, marker, layerName), {"AcDbPolyline"});
-        if (from < lines.size())
-            end = readDxfLwPolylineVertices(lines, from, drawing, points);
+            from = findLine(findDxfLayerName(marker, layerName), {"AcDbPolyline"});
+        end = lines.has(from) ? readDxfLwPolylineVertices(from, points) : from;
     }
-    addEntity(drawing, std::move(points), layerName);
+    addEntity(std::move(points), layerName);
     return end;
 }
 
-std::size_t DxfReader::findDxfLayerName(const Lines& lines, std::size_t index, std::string& layerName)
+std::size_t DxfReader::findDxfLayerName(std::size_t index, std::string& layerName)
 {
-    const std::size_t code = findLine(lines, index, {"8"});
-    if (code + 1 >= lines.size())
+    const std::size_t code = findLine(index, {"8"});
+    if (!lines.has(code + 1))
     {
         layerName = kNoLabel;
-        return lines.size();
+        return code + 1;
     }
     layerName = lines[code + 1];
     return code + 1;
 }
 
-std::size_t DxfReader::readDxfVertexSequence(Lines& lines, std::size_t index, DxfDrawing::Points& points)
+std::size_t DxfReader::readDxfVertexSequence(std::size_t index, DxfDrawing::Points& points)
 {
     std::size_t i = index;
-    while (i < lines.size())
+    while (lines.has(i))
     {
         if (contains(lines[i], "SEQEND"))
             return i;
         if (containsAny(lines[i], {"AcDb3dPolylineVertex", "AcDb2dVertex"}))
         {
-            points.push_back(pointAt(lines, i));
+            if (const Vector p = pointAt(i); !leftOutAsNonFinite(p))
+                points.push_back(p);
             i += 8;
         }
         else
@@ -279,35 +288,85 @@ std::size_t DxfReader::readDxfVertexSequence(Lines& lines, std::size_t index, Dx
             ++i;
         }
     }
-    return lines.size();
+    return i;
 }
 
-std::size_t DxfReader::readDxfLwPolylineVertices(Lines& lines, std::size_t index, const DxfDrawing& drawing,
-                                                  DxfDrawing::Points& points)
+std::size_t DxfReader::readDxfLwPolylineVertices(std::size_t index, DxfDrawing::Points& points)
 {
-    const std::size_t countLine = findLine(lines, index, {"90"});
-    if (countLine >= lines.size())
-        return lines.size();
-    const std::int64_t count = countAt(lines, countLine + 1);
-    const std::size_t elevationCode = findLine(lines, countLine + 2, {"38", "10"});
+    const std::size_t countLine = findLine(index, {"90"});
+    if (!lines.has(countLine))
+        return countLine;
+    const std::int64_t count = countAt(countLine + 1);
+    const std::size_t elevationCode = findLine(countLine + 2, {"38", "10"});
     // Without an elevation line (group 38 before the first group 10) no vertex is read.
-    if (elevationCode >= lines.size() || contains(lines[elevationCode], "10"))
+    if (!lines.has(elevationCode) || contains(lines[elevationCode], "10"))
         return elevationCode;
 
-    const auto elevation = static_cast<float>(valueAt(lines, elevationCode + 1));
+    const float elevation = storedAsFloat(valueAt(elevationCode + 1));
     std::size_t current = elevationCode + 1;
-    for (std::int64_t v = 0; v < count && current + 4 < lines.size(); ++v)
+    for (std::int64_t v = 0; v < count && lines.has(current + 4); ++v)
     {
-        const Vector p(static_cast<float>(valueAt(lines, current + 2)), static_cast<float>(valueAt(lines, current + 4)),
-                       elevation);
+        const Vector p(storedAsFloat(valueAt(current + 2)), storedAsFloat(valueAt(current + 4)), elevation);
         current += 4;
-        bool inside = true;
-        for (std::size_t k = 0; k < 3; ++k)
-            inside = inside && drawing.sceneBoundsMin[k] <= p[k] && p[k] <= drawing.sceneBoundsMax[k];
-        if (inside)
+        // Counted as left out even where the extents would drop it.
+        if (!leftOutAsNonFinite(p) && insideExtents(p))
             points.push_back(p);
     }
     return current;
+}
+
+// The first line from index on that holds one of the words; one past the last line when none does.
+std::size_t DxfReader::findLine(std::size_t index, std::initializer_list<const char*> words)
+{
+    std::size_t i = index;
+    while (lines.has(i) && !containsAny(lines[i], words))
+        ++i;
+    return i;
+}
+
+// A value line, trimmed in place; a line past the end reads as 0.
+double DxfReader::valueAt(std::size_t index)
+{
+    if (!lines.has(index))
+        return 0;
+    trimInPlace(lines[index]);
+    return parseValue(lines[index]);
+}
+
+std::int64_t DxfReader::countAt(std::size_t index)
+{
+    if (!lines.has(index))
+        return 0;
+    trimInPlace(lines[index]);
+    return parseInt(lines[index]).value_or(0);
+}
+
+Vector DxfReader::pointAt(std::size_t marker)
+{
+    return {storedAsFloat(valueAt(marker + 2)), storedAsFloat(valueAt(marker + 4)), storedAsFloat(valueAt(marker + 6))};
+}
+
+bool DxfReader::leftOutAsNonFinite(const Vector& point)
+{
+    if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z))
+        return false;
+    ++nonFinitePoints;
+    return true;
+}
+
+bool DxfReader::insideExtents(const Vector& point) const
+{
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!(drawing.sceneBoundsMin[k] <= point[k] && point[k] <= drawing.sceneBoundsMax[k]))
+            return false;
+    return true;
+}
+
+void DxfReader::addEntity(DxfDrawing::Points points, const std::string& layerName)
+{
+    drawing.dxfPolylines.push_back(std::move(points));
+    drawing.dxfLayerEntities[layerName].push_back(drawing.dxfEntityCount);
+    ++drawing.dxfEntityCount;
 }
 
 } // namespace Kelm

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "gui/DxfLines.h"
 #include "math/VectorT.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,23 +34,40 @@ struct DxfDrawing
     float hueOf(float z) const;
 };
 
-// Reads the POLYLINE and LWPOLYLINE entities of a text DXF drawing. Every look-ahead stops at the
-// last line, so a truncated drawing reads what it holds.
+// Reads the POLYLINE and LWPOLYLINE entities of a text DXF drawing, line by line as the file is
+// read. Every look-ahead stops at the last line, so a truncated drawing reads what it holds. A point
+// with a coordinate that is not finite as stored (NaN, infinite, beyond a float) is left out.
 class DxfReader
 {
 public:
-    using Lines = std::vector<std::string>;
-
     // Appends the file's entities to those already read, then bounds, colours and numbers the layers
-    // of them all; prints the reading and the bounds.
+    // of them all; prints the reading, the points left out and the bounds.
     static void readDxfFile(const std::string& path, DxfDrawing& drawing);
 
-    static std::size_t readDxfPolylineEntity(Lines& lines, std::size_t index, DxfDrawing& drawing);
-    static std::size_t readDxfLwPolylineEntity(Lines& lines, std::size_t index, DxfDrawing& drawing);
-    static std::size_t findDxfLayerName(const Lines& lines, std::size_t index, std::string& layerName);
-    static std::size_t readDxfVertexSequence(Lines& lines, std::size_t index, DxfDrawing::Points& points);
-    static std::size_t readDxfLwPolylineVertices(Lines& lines, std::size_t index, const DxfDrawing& drawing,
-                                                  DxfDrawing::Points& points);
+    DxfReader(DxfLines& lines, DxfDrawing& drawing) : lines(lines), drawing(drawing) {}
+
+    // Each takes the index of a line and returns the index to go on from; one past the file's end
+    // when the file ends first.
+    std::size_t readDxfPolylineEntity(std::size_t index);
+    std::size_t readDxfLwPolylineEntity(std::size_t index);
+    std::size_t findDxfLayerName(std::size_t index, std::string& layerName);
+    std::size_t readDxfVertexSequence(std::size_t index, DxfDrawing::Points& points);
+    std::size_t readDxfLwPolylineVertices(std::size_t index, DxfDrawing::Points& points);
+
+private:
+    std::size_t readHeader();
+    void readEntities(std::size_t index);
+    std::size_t findLine(std::size_t index, std::initializer_list<const char*> words);
+    double valueAt(std::size_t index);
+    std::int64_t countAt(std::size_t index);
+    Vector pointAt(std::size_t marker);
+    bool leftOutAsNonFinite(const Vector& point);
+    bool insideExtents(const Vector& point) const;
+    void addEntity(DxfDrawing::Points points, const std::string& layerName);
+
+    DxfLines& lines;
+    DxfDrawing& drawing;
+    std::size_t nonFinitePoints = 0;
 };
 
 } // namespace Kelm

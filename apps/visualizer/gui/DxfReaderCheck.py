@@ -1,7 +1,11 @@
 #!/usr/bin/python3
-"""Compares the visualizer's DXF reader with ezdxf on one drawing: per entity the same layer
-and points. The reader keeps an LWPOLYLINE's vertices only with an elevation line and inside
-the header extents; the same rules are applied to what ezdxf reads."""
+"""Compares the visualizer's DXF reader with ezdxf on drawings: per entity the same layer and
+points. The reader keeps an LWPOLYLINE's vertices only with an elevation line and inside the
+header extents, and leaves out every point with a coordinate that is not finite as a float,
+saying how many; the same rules are applied to what ezdxf reads."""
+import math
+import re
+import struct
 import subprocess
 import sys
 
@@ -11,43 +15,68 @@ except ImportError:
     print("SKIPPED: python3-ezdxf is not installed (scripts/setup installs it)")
     sys.exit(77)
 
-dump, drawing = sys.argv[1], sys.argv[2]
-doc, _ = recover.readfile(drawing)
-low = doc.header.get("$EXTMIN")
-high = doc.header.get("$EXTMAX")
 
-def inside(p):
-    return all(low[k] <= p[k] <= high[k] for k in range(3))
+def finite_as_float(p):
+    try:
+        return all(math.isfinite(struct.unpack("f", struct.pack("f", c))[0]) for c in p)
+    except OverflowError:  # rounds beyond the largest float
+        return False
 
-expected = []
-for entity in doc.modelspace():
-    kind = entity.dxftype()
-    if kind == "POLYLINE":
-        points = [tuple(v.dxf.location) for v in entity.vertices]
-    elif kind == "LWPOLYLINE":
-        points = []
-        if entity.dxf.hasattr("elevation"):
-            e = entity.dxf.elevation
-            points = [p for p in ((x, y, e) for x, y in (q[:2] for q in entity.get_points())) if inside(p)]
-    else:
-        continue
-    expected.append((entity.dxf.layer, points))
 
-ours = {}
-for line in subprocess.run([dump, drawing], check=True, capture_output=True, text=True).stdout.splitlines():
-    index, layer, *points = line.split(" ")
-    ours[int(index)] = (layer, [tuple(float(c) for c in p.split(",")) for p in points])
+def expected_entities(drawing):
+    doc, _ = recover.readfile(drawing)
+    low = doc.header.get("$EXTMIN")
+    high = doc.header.get("$EXTMAX")
 
-failures = 0
-if sorted(ours) != list(range(len(expected))):
-    print(f"entities: ours {sorted(ours)}, ezdxf {len(expected)}")
-    failures += 1
-for i, (layer, points) in enumerate(expected):
-    got = ours.get(i)
-    close = got and got[0] == layer and len(got[1]) == len(points) and all(
-        abs(a - b) <= 1e-5 * max(1.0, abs(b)) for p, q in zip(got[1], points) for a, b in zip(p, q))
-    if not close:
-        print(f"entity {i}: ours {got}, ezdxf ({layer}, {points})")
+    def inside(p):
+        return all(low[k] <= p[k] <= high[k] for k in range(3))
+
+    entities, left_out = [], 0
+    for entity in doc.modelspace():
+        kind = entity.dxftype()
+        if kind == "POLYLINE":
+            points = [tuple(v.dxf.location) for v in entity.vertices]
+        elif kind == "LWPOLYLINE":
+            points = []
+            if entity.dxf.hasattr("elevation"):
+                e = entity.dxf.elevation
+                points = [(x, y, e) for x, y in (q[:2] for q in entity.get_points())]
+        else:
+            continue
+        finite = [p for p in points if finite_as_float(p)]
+        left_out += len(points) - len(finite)
+        if kind == "LWPOLYLINE":
+            finite = [p for p in finite if inside(p)]
+        entities.append((entity.dxf.layer, finite))
+    return entities, left_out
+
+
+def compare(dump, drawing):
+    expected, left_out = expected_entities(drawing)
+    run = subprocess.run([dump, drawing], check=True, capture_output=True, text=True)
+    ours = {}
+    for line in run.stdout.splitlines():
+        index, layer, points = line.split("\t")
+        ours[int(index)] = (layer, [tuple(float(c) for c in p.split(",")) for p in points.split()])
+
+    failures = 0
+    if sorted(ours) != list(range(len(expected))):
+        print(f"{drawing}: entities: ours {sorted(ours)}, ezdxf {len(expected)}")
         failures += 1
-print(f"{len(expected)} entities compared, {failures} differ")
-sys.exit(1 if failures else 0)
+    for i, (layer, points) in enumerate(expected):
+        got = ours.get(i)
+        close = got and got[0] == layer and len(got[1]) == len(points) and all(
+            abs(a - b) <= 1e-5 * max(1.0, abs(b)) for p, q in zip(got[1], points) for a, b in zip(p, q))
+        if not close:
+            print(f"{drawing} entity {i}: ours {got}, ezdxf ({layer}, {points})")
+            failures += 1
+    said = re.findall(r"ERROR: (\d+) points of the DXF file .* left out", run.stderr)
+    if said != ([str(left_out)] if left_out else []):
+        print(f"{drawing}: {left_out} points not finite, the reader said {said}")
+        failures += 1
+    print(f"{drawing}: {len(expected)} entities compared, {left_out} points left out, {failures} differ")
+    return failures
+
+
+dump, drawings = sys.argv[1], sys.argv[2:]
+sys.exit(1 if sum(compare(dump, d) for d in drawings) else 0)

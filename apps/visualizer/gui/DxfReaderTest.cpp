@@ -1,11 +1,16 @@
 #include "gui/DxfReader.h"
 
+#include "core/KelmTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 #include <unistd.h>
 
@@ -16,21 +21,24 @@ using Kelm::Vector;
 namespace
 {
 
-// Group code and value lines of a drawing; the header's extents run from (-100, -50, 0) to
-// (400, 300, 50).
-std::string drawing(std::initializer_list<const char*> entityLines, const char* lineEnd = "\r\n")
+// Group code and value lines of a drawing around its entities' text; the header's extents run from
+// (-100, -50, 0) to (400, 300, 50).
+std::string drawingAround(const std::string& entities, const char* lineEnd = "\r\n")
 {
     std::string text;
-    const auto add = [&](const char* line) { text += std::string(line) + lineEnd; };
     for (const char* line : {"  0", "SECTION", "  2", "HEADER", "  9", "$EXTMIN", " 10", "-100", " 20", "-50", " 30",
                              "0", "  9", "$EXTMAX", " 10", "400", " 20", "300", " 30", "50", "  0", "ENDSEC", "  0",
                              "SECTION", "  2", "ENTITIES"})
-        add(line);
+        text += std::string(line) + lineEnd;
+    return text + entities + "  0" + lineEnd + "EOF" + lineEnd;
+}
+
+std::string drawing(std::initializer_list<const char*> entityLines, const char* lineEnd = "\r\n")
+{
+    std::string entities;
     for (const char* line : entityLines)
-        add(line);
-    add("  0");
-    add("EOF");
-    return text;
+        entities += std::string(line) + lineEnd;
+    return drawingAround(entities, lineEnd);
 }
 
 #define LW_HEADER(layer) "  0", "LWPOLYLINE", "100", "AcDbEntity", "  8", layer, "100", "AcDbPolyline"
@@ -43,14 +51,20 @@ std::string scratchPath(const char* suffix)
            std::to_string(::getpid()) + suffix;
 }
 
+// What the reader prints while it reads the file into the drawing.
+std::string readPrinting(const std::string& path, DxfDrawing& drawing)
+{
+    testing::internal::CaptureStdout();
+    DxfReader::readDxfFile(path, drawing);
+    return testing::internal::GetCapturedStdout();
+}
+
 DxfDrawing read(const std::string& text)
 {
     const std::string path = scratchPath(".dxf");
     std::ofstream(path, std::ios::binary) << text;
     DxfDrawing result;
-    testing::internal::CaptureStdout();
-    DxfReader::readDxfFile(path, result);
-    testing::internal::GetCapturedStdout();
+    (void)readPrinting(path, result);
     std::remove(path.c_str());
     return result;
 }
@@ -124,9 +138,7 @@ TEST(DxfReaderTest, ReadingAgainAppendsTheDrawingAndFlatHeightsTakeOneHue)
     EXPECT_EQ(d.hueOf(4), 0);
     const std::string path = scratchPath("_again.dxf");
     std::ofstream(path, std::ios::binary) << text;
-    testing::internal::CaptureStdout();
-    DxfReader::readDxfFile(path, d);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = readPrinting(path, d);
     std::remove(path.c_str());
     EXPECT_EQ(d.dxfEntityCount, 2);
     EXPECT_EQ(d.dxfPolylines, (std::vector<DxfDrawing::Points>{{{1, 1, 4}}, {{1, 1, 4}}}));
@@ -145,9 +157,7 @@ TEST(DxfReaderTest, ASecondDrawingAddsItsLayersAndWidensBoundsAndHeights)
     std::ofstream(path, std::ios::binary)
         << drawing({LW_HEADER("Buildings"), " 90", "1", " 38", "10", " 10", "-7", " 20", "5", LW_HEADER("Contours"),
                     " 90", "1", " 38", "7", " 10", "9", " 20", "-8"});
-    testing::internal::CaptureStdout();
-    DxfReader::readDxfFile(path, d);
-    (void)testing::internal::GetCapturedStdout();
+    (void)readPrinting(path, d);
     std::remove(path.c_str());
     ASSERT_EQ(d.dxfEntityCount, 3);
     EXPECT_EQ(d.dxfLayerEntities.at("Contours"), (std::vector<std::int32_t>{0, 2}));
@@ -172,4 +182,134 @@ TEST(DxfReaderTest, HueRunsFromRedToMagentaAndClampsOutliers)
     EXPECT_FLOAT_EQ(d.hueOf(60), 0.6f * 5 / 6);
     EXPECT_FLOAT_EQ(d.hueOf(95), 5.0f / 6);  // above 50 + 2 * 20
     EXPECT_FLOAT_EQ(d.hueOf(5), 0);          // below 50 - 2 * 20
+}
+
+// A surveyed site whose crew left NaN for heights not measured and whose export wrote infinities and
+// numbers beyond a float: only those points go, and the rest is bounded and coloured as before.
+TEST(DxfReaderTest, PointsWithACoordinateThatIsNotFiniteAreLeftOutAndCounted)
+{
+    const std::string path = Kelm::test::repositoryPath("apps/visualizer/gui/testdata/site_nonfinite.dxf");
+    DxfDrawing d;
+    const std::string out = readPrinting(path, d);
+    ASSERT_EQ(d.dxfEntityCount, 4);
+    // NaN x, infinite y and a height of 1e39 go; 1e-400, too small for a double, reads as 0.
+    EXPECT_EQ(d.dxfPolylines[0], (DxfDrawing::Points{{10, 20, 5}, {60, 70, 8}, {0, 75, 6}}));
+    // 1e400 (beyond a double) and -inf go; x = 500 lies beyond the extents and goes uncounted.
+    EXPECT_EQ(d.dxfPolylines[1], (DxfDrawing::Points{{0, 0, 2.5f}, {15, 25, 2.5f}}));
+    // A NaN elevation takes both vertices; the entity stays.
+    EXPECT_TRUE(d.dxfPolylines[2].empty());
+    // -3.5e38 lies beyond the largest float, about 3.40282e38.
+    EXPECT_EQ(d.dxfPolylines[3], (DxfDrawing::Points{{20, 30, 4}, {25, 35, 4}}));
+    EXPECT_EQ(d.dxfEntityLayer, (std::map<std::int32_t, std::int32_t>{{0, 1}, {1, 2}, {2, 3}, {3, 0}}));
+
+    // The seven points kept: heights 5, 8, 6, 2.5, 2.5, 4, 4, mean 32 / 7, population variance
+    // (169.5 - 32^2 / 7) / 7 = 162.5 / 49.
+    EXPECT_EQ(d.sceneBoundsMin, Vector(0, 0, 2.5f));
+    EXPECT_EQ(d.sceneBoundsMax, Vector(60, 75, 8));
+    EXPECT_DOUBLE_EQ(d.zMean, 32.0 / 7);
+    EXPECT_NEAR(d.zDeviation, std::sqrt(162.5 / 49), 1e-12);
+    EXPECT_NE(out.find("File read.\nERROR: 8 points of the DXF file '" + path +
+                       "' have a coordinate that is not a finite float (NaN, infinite or too large); they are left "
+                       "out\nMins: (-100.000, -50.000, 0.000)(0.000, 0.000, 2.500)\n"
+                       "Maxs: (400.000, 300.000, 50.000)(60.000, 75.000, 8.000)\n"),
+              std::string::npos)
+        << out;
+}
+
+// Each value as the height of a vertex at x = its row; a row without a height is left out.
+TEST(DxfReaderTest, ValuesBeyondAFloatOrADoubleAreNotFiniteAndTooSmallOnesAreZero)
+{
+    const float largest = std::numeric_limits<float>::max(); // (2 - 2^-23) 2^127
+    const std::vector<std::pair<std::string, std::optional<float>>> rows = {
+        {"nan", {}},
+        {" -inf ", {}},
+        {"Infinity", {}},
+        {"1e39", {}},
+        {"3.4028234664e38", largest},
+        // Halfway from the largest float to 2^128 is 3.40282356779...e38: below it a value rounds
+        // to the largest float, above it to infinity.
+        {"3.4028235677e38", largest},
+        {"3.4028235678e38", {}},
+        {"-3.4028235678e38", {}},
+        {"-1e400", {}},
+        {"1" + std::string(400, '0'), {}},
+        {"1e-400", 0.0f},
+        {"0." + std::string(400, '0') + "1", 0.0f},
+        {"-1e-99999999999", 0.0f},
+        {"125e-2", 1.25f},
+        {"no number", 0.0f},
+    };
+    std::string entities = "  0\r\nPOLYLINE\r\n100\r\nAcDb3dPolyline\r\n";
+    DxfDrawing::Points kept;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+    {
+        entities += "  0\r\nVERTEX\r\n100\r\nAcDb3dPolylineVertex\r\n 10\r\n" + std::to_string(row) +
+                    "\r\n 20\r\n0\r\n 30\r\n" + rows[row].first + "\r\n";
+        if (rows[row].second)
+            kept.emplace_back(static_cast<float>(row), 0.0f, *rows[row].second);
+    }
+    const std::string path = scratchPath(".dxf");
+    std::ofstream(path, std::ios::binary) << drawingAround(entities + "  0\r\nSEQEND\r\n");
+    DxfDrawing d;
+    const std::string out = readPrinting(path, d);
+    std::remove(path.c_str());
+    ASSERT_EQ(d.dxfEntityCount, 1);
+    EXPECT_EQ(d.dxfPolylines[0], kept);
+    EXPECT_NE(out.find("ERROR: " + std::to_string(rows.size() - kept.size()) + " points of the DXF file"),
+              std::string::npos)
+        << out;
+}
+
+// A 3D contour of 40,000 vertices and an LWPOLYLINE of 30,000 pass through many reads of the file,
+// after a comment line longer than one read and a layer name of the longest kind, 255 characters.
+TEST(DxfReaderTest, LongDrawingsAndLongLinesAreReadWhole)
+{
+    const std::string layer(255, 'L');
+    std::string entities = "999\r\n" + std::string(200000, '#') +
+                           "\r\n  0\r\nPOLYLINE\r\n100\r\nAcDbEntity\r\n  8\r\n" + layer + "\r\n100\r\nAcDb3dPolyline\r\n";
+    DxfDrawing::Points contour;
+    for (int i = 0; i < 40000; ++i)
+    {
+        entities += "  0\r\nVERTEX\r\n100\r\nAcDb3dPolylineVertex\r\n 10\r\n" + std::to_string(i) + "\r\n 20\r\n" +
+                    std::to_string(i * 0.25) + "\r\n 30\r\n" + std::to_string(i % 13) + "\r\n";
+        contour.emplace_back(static_cast<float>(i), i * 0.25f, static_cast<float>(i % 13));
+    }
+    entities += "  0\r\nSEQEND\r\n  0\r\nLWPOLYLINE\r\n100\r\nAcDbEntity\r\n  8\r\nRoads\r\n100\r\nAcDbPolyline\r\n"
+                " 90\r\n30000\r\n 70\r\n0\r\n 38\r\n7.5\r\n";
+    DxfDrawing::Points road;
+    for (int i = 0; i < 30000; ++i)
+    {
+        entities += " 10\r\n" + std::to_string(i % 400) + "\r\n 20\r\n" + std::to_string(i / 400) + "\r\n";
+        road.emplace_back(static_cast<float>(i % 400), static_cast<float>(i / 400), 7.5f);
+    }
+    const std::string text = drawingAround(entities);
+    // The same drawing saved with line feeds alone.
+    std::string lineFeeds = text;
+    std::erase(lineFeeds, '\r');
+    for (const std::string& saved : {text, lineFeeds})
+    {
+        const DxfDrawing d = read(saved);
+        ASSERT_EQ(d.dxfEntityCount, 2);
+        EXPECT_TRUE(d.dxfPolylines[0] == contour) << d.dxfPolylines[0].size() << " contour points";
+        EXPECT_TRUE(d.dxfPolylines[1] == road) << d.dxfPolylines[1].size() << " road points";
+        EXPECT_EQ(d.dxfLayerEntities.at(layer), std::vector<std::int32_t>{0});
+        EXPECT_EQ(d.sceneBoundsMax, Vector(39999, 9999.75f, 12));
+    }
+}
+
+TEST(DxfReaderTest, AFileThatCannotBeReadYieldsNothingAndSaysSo)
+{
+    for (const std::string& path : {scratchPath("_missing.dxf"), testing::TempDir()})
+    {
+        DxfDrawing d;
+        d.sceneBoundsMin = Vector(1, 2, 3);
+        d.sceneBoundsMax = Vector(4, 5, 6);
+        const std::string out = readPrinting(path, d);
+        EXPECT_EQ(d.dxfEntityCount, 0) << path;
+        EXPECT_EQ(d.sceneBoundsMin, Vector(1, 2, 3)) << path;
+        EXPECT_EQ(d.sceneBoundsMax, Vector(4, 5, 6)) << path;
+        EXPECT_NE(out.find("Reading file.\nERROR: could not read the DXF file '" + path + "'\nFile read.\n"),
+                  std::string::npos)
+            << out;
+    }
 }

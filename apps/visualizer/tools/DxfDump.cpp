@@ -1,5 +1,6 @@
-// Prints what the DXF reader takes from a drawing, one entity per line:
-// "<index> <layer> x,y,z x,y,z ...". Used to compare the reader with an independent one.
+// Prints what the DXF reader takes from a drawing, one entity per line, tab-separated since a layer
+// name may hold blanks: "<index>\t<layer>\t x,y,z x,y,z ...". Used to compare the reader with an
+// independent one.
 #include "gui/DxfReader.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     {
         for (const std::int32_t entity : entities)
         {
-            std::printf("%d %s", entity, layer.c_str());
+            std::printf("%d\t%s\t", entity, layer.c_str());
             for (const Kelm::Vector& p : drawing.dxfPolylines[static_cast<std::size_t>(entity)])
                 std::printf(" %.6g,%.6g,%.6g", p.x, p.y, p.z);
             std::printf("\n");
