@@ -185,7 +185,8 @@ TEST(DxfReaderTest, HueRunsFromRedToMagentaAndClampsOutliers)
 }
 
 // A surveyed site whose crew left NaN for heights not measured and whose export wrote infinities and
-// numbers beyond a float: only those points go, and the rest is bounded and coloured as before.
+// numbers beyond a float: only those points go, and the rest is bounded and coloured as before. A NaN
+// on a line the reader passes over (a header variable, a constant width) counts for nothing.
 TEST(DxfReaderTest, PointsWithACoordinateThatIsNotFiniteAreLeftOutAndCounted)
 {
     const std::string path = Kelm::test::repositoryPath("apps/visualizer/gui/testdata/site_nonfinite.dxf");
