@@ -71,7 +71,7 @@ void NetMessengerServerSession::readMore()
         return;
     readPending = true;
     watchForStall();
-    socket.async_read_some(boost::asio::buffer(readBuffer.get() + readEnd, readCapacity - readEnd),
+    socket.async_read_some(boost::asio::buffer(bodyBuffer.get() + readEnd, readCapacity - readEnd),
                            [self = shared_from_this()](const boost::system::error_code& ec, std::size_t bytes) {
                                self->guarded("decoding NetMsg frames", [&] { self->onReceived(ec, bytes); });
                            });
@@ -141,12 +141,12 @@ void NetMessengerServerSession::moveUnreadToFront(std::size_t capacity)
     {
         auto other = std::make_unique_for_overwrite<unsigned char[]>(capacity);
         if (unread > 0)
-            std::memcpy(other.get(), readBuffer.get() + readBegin, unread);
-        readBuffer = std::move(other);
+            std::memcpy(other.get(), bodyBuffer.get() + readBegin, unread);
+        bodyBuffer = std::move(other);
         readCapacity = capacity;
     }
     else if (readBegin > 0 && unread > 0)
-        std::memmove(readBuffer.get(), readBuffer.get() + readBegin, unread);
+        std::memmove(bodyBuffer.get(), bodyBuffer.get() + readBegin, unread);
     readBegin = 0;
     readEnd = unread;
 }
@@ -180,7 +180,7 @@ void NetMessengerServerSession::endReading()
     stallClockSet = false;
     if (readCapacity > MinReadBufferBytes)
         budget->give(readCapacity - MinReadBufferBytes);
-    readBuffer.reset();
+    bodyBuffer.reset();
     readCapacity = readBegin = readEnd = 0;
 }
 
@@ -259,7 +259,7 @@ bool NetMessengerServerSession::decodeReceived()
 
 bool NetMessengerServerSession::onRecvHeader()
 {
-    NetMessengerStreamBuffer header(readBuffer.get() + readBegin, HeaderBytes, false);
+    NetMessengerStreamBuffer header(bodyBuffer.get() + readBegin, HeaderBytes, false);
     header >> headerNetMsgID >> headerPayloadLen;
     readBegin += HeaderBytes;
     if (!ManagerSerializableNetMsgMap::isRegistered(headerNetMsgID))
@@ -286,7 +286,7 @@ bool NetMessengerServerSession::onRecvHeader()
 void NetMessengerServerSession::onRecvBody(std::vector<std::unique_ptr<NetMsg>>& decoded)
 {
     // Decoded where it was received, without a copy.
-    NetMessengerStreamBuffer payload(readBuffer.get() + readBegin, headerPayloadLen, false);
+    NetMessengerStreamBuffer payload(bodyBuffer.get() + readBegin, headerPayloadLen, false);
     readBegin += headerPayloadLen;
     awaitingPayload = false;
     std::unique_ptr<NetMsg> msg = ManagerSerializableNetMsgMap::createInstance(headerNetMsgID, payload);

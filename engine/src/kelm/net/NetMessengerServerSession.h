@@ -97,10 +97,10 @@ private:
     void guarded(const char* doing, Step&& step);
 
     boost::asio::ip::tcp::socket socket;
-    // Received bytes not yet decoded lie in [readBegin, readEnd). Holds 64 KiB, or more while a
+    // Received bytes (headers and payloads) not yet decoded lie in [readBegin, readEnd). Holds 64 KiB, or more while a
     // larger frame is read: twice what has arrived of it at most, and never more than the frame, so
     // no read takes bytes past its end. What lies above 64 KiB is taken from the link's budget.
-    std::unique_ptr<unsigned char[]> readBuffer;
+    std::unique_ptr<unsigned char[]> bodyBuffer;
     std::size_t readCapacity = 0;
     std::size_t readBegin = 0;
     std::size_t readEnd = 0;
