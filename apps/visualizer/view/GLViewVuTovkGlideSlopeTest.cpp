@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -406,6 +407,22 @@ TEST_F(GlideSlopeMode, HeightScaleKeepsColoursAndDoesNotAccumulate)
         EXPECT_EQ(meshData(*v.terrain).vertices[5], Vector(10, 50, 20)) << "change " << change;
         EXPECT_EQ(v.terrainPoints, rowsAt({-20, 10}, {0, 10}));
     }
+}
+
+// An infinite or NaN height, as a hostile editor may send, has no hue and its points are black. With
+// an infinite top every finite height counts as the lowest: red.
+TEST_F(GlideSlopeMode, HeightsWithoutAHueAreBlack)
+{
+    auto view = glideSlopeView();
+    GLViewVuTovk& v = *view;
+    Rows rows = rowsAt({-20, 10, 20, 30}, {0, 2, std::numeric_limits<double>::infinity(),
+                                           std::numeric_limits<double>::quiet_NaN()});
+    (void)printedBy([&] { v.setTerrain3D(rows); });
+    const auto colours = meshData(*v.terrain).colors;
+    ASSERT_EQ(colours.size(), 12u);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        EXPECT_EQ(colours[i], (std::array<std::uint8_t, 4>{i < 6 ? std::uint8_t{255} : std::uint8_t{0}, 0, 0, 255}))
+            << "point " << i;
 }
 
 // Payloads and inputs meant to break the mode: each gives an error line and leaves the program running.

@@ -258,6 +258,10 @@ Vector hsvToRgb(const Vector& hsv)
     const float s = hsv.y;
     const float v = hsv.z;
     const float c = h * 360.0f;
+    // A hue that is not finite, or whose sixths pass an int, falls in no sector: converting it was
+    // undefined (a terrain with an infinite height gave one).
+    if (!(std::abs(c / 60.0f) < 2147483648.0f))
+        return {};
     const int k = static_cast<int>(c / 60.0f);
     const float f = c / 60.0f - static_cast<float>(k);
     const float p = (1.0f - s) * v;

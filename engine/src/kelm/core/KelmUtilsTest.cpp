@@ -365,6 +365,12 @@ TEST(KelmUtils, HsvToRgbBySector)
         {{0.5f, 0.5f, 1}, {1 - 0.5f, 1, 1}},
         {{0.7f, 0, 0.25f}, {0.25f, 0.25f, 0.25f}},
         {{0.25f, 1, 0.5f}, {0.5f * 0.5f, 0.5f, 0}},
+        // No sector: black.
+        {{std::numeric_limits<float>::quiet_NaN(), 1, 1}, {0, 0, 0}},
+        {{std::numeric_limits<float>::infinity(), 1, 1}, {0, 0, 0}},
+        {{-std::numeric_limits<float>::infinity(), 1, 1}, {0, 0, 0}},
+        {{1e30f, 1, 1}, {0, 0, 0}},
+        {{-1e30f, 1, 1}, {0, 0, 0}},
     };
     for (const auto& c : cases)
     {
