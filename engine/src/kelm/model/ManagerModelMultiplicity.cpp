@@ -534,6 +534,8 @@ void ManagerModelMultiplicity::shutdown_impl(bool quiet)
     waitingDuplicates.clear();
     geometryArenas.clear();
     ModelMesh::releaseNormalsSkin();
+    // The decision was about this run's context: the next one is assumed to have them until looked at.
+    usingVBOs = true;
     shutDown = true;
 }
 

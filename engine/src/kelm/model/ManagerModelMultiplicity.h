@@ -31,7 +31,7 @@ public:
 
     // Starts the manager afresh for an engine run.
     static void init();
-    // Settled by the manager of the current run; safe from loading threads.
+    // Settled by the manager of the current run, assumed true outside a run; safe from loading threads.
     static bool isUsingVBOs();
     // Returns at once. On a later frame, on the main thread, the place receives a new instance and
     // then onLoaded runs.

@@ -123,6 +123,22 @@ TEST_F(ModelManager, StartsWithItsLinesAndDecidesOnBufferObjects)
     EXPECT_EQ(total, 0);
 }
 
+// What a run decided about buffer objects ends with its shutdown: until the next run's manager looks
+// at its context, buffer objects are assumed, as before any run. A windowless run's "none" once
+// stayed, and a window on the shader path made afterwards drew its skins from client arrays.
+TEST(ModelManagerRuns, TheirDecisionOnBufferObjectsEndsWithThem)
+{
+    const test::WindowlessEngine engine;
+    const auto genBuffers = __glewGenBuffers;
+    __glewGenBuffers = nullptr;
+    const std::string start = test::captured([] { ManagerModelMultiplicity::init(); });
+    __glewGenBuffers = genBuffers;
+    EXPECT_THAT(start, HasSubstr("NO SUPPORT for Server-side Vertex Buffer Objects (VBOs)...\n"));
+    EXPECT_FALSE(ManagerModelMultiplicity::isUsingVBOs());
+    (void)test::captured([] { ManagerModelMultiplicity::shutdown(); });
+    EXPECT_TRUE(ManagerModelMultiplicity::isUsingVBOs());
+}
+
 TEST_F(ModelManager, RequestsInOneFrameShareOneParseAndALaterOneCompletesInTheNextPass)
 {
     Requester first, second, third;
