@@ -25,14 +25,6 @@ protected:
     }
 };
 
-std::size_t occurrences(const std::string& text, const std::string& piece)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++count;
-    return count;
-}
-
 std::string templateDeck() { return std::string(std::getenv("KELM_TEST_DATA")) + "/apps/visualizer/data/mm/temp.dat"; }
 
 } // namespace
@@ -57,7 +49,7 @@ TEST_F(LabRun, LabDeckOverAGridOfFixedPointsRunsToTheEnd)
     std::vector<Kelm::FieldGrid> parsed;
     EXPECT_TRUE(Kelm::FieldResultReader::parseFieldStrengths(grid.resultPath, grid.counts, fields, parsed));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(occurrences(out, "Generate complete.\n"), 1u) << out;
+    EXPECT_EQ(Kelm::test::occurrences(out, "Generate complete.\n"), 1u) << out;
     // No parameter file was prepared for the post-processor.
     EXPECT_NE(out.find("WARNING: post-processing returned 2\n"), std::string::npos) << out;
     ASSERT_EQ(fields.size(), 5u);
@@ -84,8 +76,8 @@ TEST_F(LabRun, MissingLibraryIsLoadedOnceAndEveryRunNamesTheThreeExports)
     EXPECT_FALSE(FenwaveLibrary::runILSCalc("temp"));
     EXPECT_FALSE(FenwaveLibrary::runILSCalc("temp"));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(occurrences(out, "could not load the dynamic library\n"), 1u) << out;
+    EXPECT_EQ(Kelm::test::occurrences(out, "could not load the dynamic library\n"), 1u) << out;
     EXPECT_NE(out.find("no-such-library.so"), std::string::npos) << "the loader's reason is shown";
-    EXPECT_EQ(occurrences(out, "could not locate the function\n"), 6u);
+    EXPECT_EQ(Kelm::test::occurrences(out, "could not locate the function\n"), 6u);
     EXPECT_EQ(out.find("Generate complete."), std::string::npos);
 }

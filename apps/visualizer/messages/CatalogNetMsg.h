@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messages/CatalogWire.h"
+#include "messages/SceneNumbers.h"
 #include "net/NetMessengerStreamBuffer.h"
 #include "net/NetMsg.h"
 
@@ -27,9 +28,17 @@ concept HasWireLimits = requires(const T& msg)
     { T::withinLimits(msg) } -> std::convertible_to<bool>;
 };
 
+// A setter message's handler, which runs only when the scene takes the numbers it hands over.
+template <typename T>
+concept HasSceneSetter = requires(T& msg)
+{
+    msg.applyToScene();
+};
+
 // What every message of the editor's catalog shares: the factory the registry calls, the class
-// name that keys the registry (T::ClassName), and a reader and writer of T's wire fields.
-// Classes with payloads of another shape override toStream and fromStream.
+// name that keys the registry (T::ClassName), a reader and writer of T's wire fields, and the
+// handler of a setter. Classes with payloads of another shape override toStream and fromStream;
+// classes that are no setter override onMessageArrived.
 template <typename T>
 class CatalogNetMsg : public NetMsg
 {
@@ -44,6 +53,15 @@ public:
             std::apply([&buf](const auto&... field) { (writeField(buf, field), ...); },
                        T::wireFields(static_cast<const T&>(*this)));
         return true;
+    }
+
+    void onMessageArrived() override
+    {
+        if constexpr (HasSceneSetter<T>)
+        {
+            if (sceneTakesNumbersOf(static_cast<const T&>(*this)))
+                static_cast<T&>(*this).applyToScene();
+        }
     }
 
     bool fromStream(NetMessengerStreamBuffer& buf) override

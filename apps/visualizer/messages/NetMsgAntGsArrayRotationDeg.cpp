@@ -8,7 +8,7 @@
 namespace Kelm
 {
 
-void NetMsgAntGsArrayRotationDeg::onMessageArrived()
+void NetMsgAntGsArrayRotationDeg::applyToScene()
 {
     WOAntennaGS* array = ManagerGLView::getGLViewT<GLViewVuTovk>()->gsArray;
     if (GLViewVuTovk::objectsExist({{array, "Glide slope array"}}))

@@ -11,7 +11,11 @@ class NetMsgAntGsArrayRotationDeg : public CatalogNetMsg<NetMsgAntGsArrayRotatio
 public:
     static constexpr std::string_view ClassName = "NetMsgAntGsArrayRotationDeg";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntGsArrayRotationDeg& self)
+    {
+        return SceneNumbers(ClassName).number("rotation", self.rotationDeg);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.rotationDeg); }

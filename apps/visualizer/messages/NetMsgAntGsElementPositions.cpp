@@ -8,7 +8,7 @@
 namespace Kelm
 {
 
-void NetMsgAntGsElementPositions::onMessageArrived()
+void NetMsgAntGsElementPositions::applyToScene()
 {
     WOAntennaGS* array = ManagerGLView::getGLViewT<GLViewVuTovk>()->gsArray;
     if (GLViewVuTovk::objectsExist({{array, "Glide slope array"}}))

@@ -15,7 +15,11 @@ class NetMsgAntGsElementPositions : public CatalogNetMsg<NetMsgAntGsElementPosit
 public:
     static constexpr std::string_view ClassName = "NetMsgAntGsElementPositions";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntGsElementPositions& self)
+    {
+        return SceneNumbers(ClassName).points("course element", self.courseElements).points("clearance element", self.clearanceElements);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self)

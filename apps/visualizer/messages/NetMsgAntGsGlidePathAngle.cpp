@@ -8,7 +8,7 @@
 namespace Kelm
 {
 
-void NetMsgAntGsGlidePathAngle::onMessageArrived()
+void NetMsgAntGsGlidePathAngle::applyToScene()
 {
     WOAntennaGS* array = ManagerGLView::getGLViewT<GLViewVuTovk>()->gsArray;
     if (GLViewVuTovk::objectsExist({{array, "Glide slope array"}}))

@@ -11,7 +11,11 @@ class NetMsgAntGsGlidePathAngle : public CatalogNetMsg<NetMsgAntGsGlidePathAngle
 public:
     static constexpr std::string_view ClassName = "NetMsgAntGsGlidePathAngle";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntGsGlidePathAngle& self)
+    {
+        return SceneNumbers(ClassName).number("glide-path angle", self.glidePathAngleDeg);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.glidePathAngleDeg); }

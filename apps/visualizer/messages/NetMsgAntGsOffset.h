@@ -11,7 +11,11 @@ class NetMsgAntGsOffset : public CatalogNetMsg<NetMsgAntGsOffset>
 public:
     static constexpr std::string_view ClassName = "NetMsgAntGsOffset";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntGsOffset& self)
+    {
+        return SceneNumbers(ClassName).number("offset", self.offset);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.offset); }

@@ -8,7 +8,7 @@
 namespace Kelm
 {
 
-void NetMsgAntGsSetback::onMessageArrived()
+void NetMsgAntGsSetback::applyToScene()
 {
     WOAntennaGS* array = ManagerGLView::getGLViewT<GLViewVuTovk>()->gsArray;
     if (GLViewVuTovk::objectsExist({{array, "Glide slope array"}}))

@@ -11,7 +11,11 @@ class NetMsgAntGsSetback : public CatalogNetMsg<NetMsgAntGsSetback>
 public:
     static constexpr std::string_view ClassName = "NetMsgAntGsSetback";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntGsSetback& self)
+    {
+        return SceneNumbers(ClassName).number("setback", self.setback);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.setback); }

@@ -9,7 +9,7 @@
 namespace Kelm
 {
 
-void NetMsgAntLocArrayRot::onMessageArrived()
+void NetMsgAntLocArrayRot::applyToScene()
 {
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
     if (view.localizerArraysExist())

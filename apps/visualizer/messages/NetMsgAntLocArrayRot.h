@@ -11,7 +11,11 @@ class NetMsgAntLocArrayRot : public CatalogNetMsg<NetMsgAntLocArrayRot>
 public:
     static constexpr std::string_view ClassName = "NetMsgAntLocArrayRot";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntLocArrayRot& self)
+    {
+        return SceneNumbers(ClassName).number("course rotation", self.course).number("clearance rotation", self.clearance);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.course, self.clearance); }

@@ -36,7 +36,7 @@ WOAntennaLoc* rebuiltArray(const std::vector<float>& elements, const Vector& at,
 
 // Both arrays are built anew where the old ones stood and turned as they were; an array stands at
 // half its main height, so the new one takes twice the old one's z.
-void NetMsgAntLocElementPositions::onMessageArrived()
+void NetMsgAntLocElementPositions::applyToScene()
 {
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
     if (!view.localizerArraysExist())

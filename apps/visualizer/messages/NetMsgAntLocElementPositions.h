@@ -15,7 +15,11 @@ class NetMsgAntLocElementPositions : public CatalogNetMsg<NetMsgAntLocElementPos
 public:
     static constexpr std::string_view ClassName = "NetMsgAntLocElementPositions";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntLocElementPositions& self)
+    {
+        return SceneNumbers(ClassName).points("course element", self.courseElements).points("clearance element", self.clearanceElements);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self)

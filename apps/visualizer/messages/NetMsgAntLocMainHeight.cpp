@@ -9,7 +9,7 @@ namespace Kelm
 {
 
 // Each array stands at half its height; the clearance elements turn yellow.
-void NetMsgAntLocMainHeight::onMessageArrived()
+void NetMsgAntLocMainHeight::applyToScene()
 {
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
     if (view.localizerArraysExist())

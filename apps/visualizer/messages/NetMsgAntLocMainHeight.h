@@ -11,7 +11,11 @@ class NetMsgAntLocMainHeight : public CatalogNetMsg<NetMsgAntLocMainHeight>
 public:
     static constexpr std::string_view ClassName = "NetMsgAntLocMainHeight";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntLocMainHeight& self)
+    {
+        return SceneNumbers(ClassName).number("course height", self.course).number("clearance height", self.clearance);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.course, self.clearance); }

@@ -8,7 +8,7 @@
 namespace Kelm
 {
 
-void NetMsgAntLocOffset::onMessageArrived()
+void NetMsgAntLocOffset::applyToScene()
 {
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
     if (view.localizerArraysExist())

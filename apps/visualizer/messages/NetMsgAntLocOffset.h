@@ -11,7 +11,11 @@ class NetMsgAntLocOffset : public CatalogNetMsg<NetMsgAntLocOffset>
 public:
     static constexpr std::string_view ClassName = "NetMsgAntLocOffset";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntLocOffset& self)
+    {
+        return SceneNumbers(ClassName).number("course offset", self.course).number("clearance offset", self.clearance);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.course, self.clearance); }

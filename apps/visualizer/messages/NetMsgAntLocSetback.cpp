@@ -12,7 +12,7 @@ namespace Kelm
 {
 
 // Setbacks count from the runway's far end, so they wait for the runway's box.
-void NetMsgAntLocSetback::onMessageArrived()
+void NetMsgAntLocSetback::applyToScene()
 {
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
     if (!view.localizerArraysExist() || !GLViewVuTovk::objectsExist({{view.runway, "Runway"}}))
@@ -23,12 +23,15 @@ void NetMsgAntLocSetback::onMessageArrived()
     view.whenModelDataArrives(
         "localizer setback", "Runway", [&view] { return view.runway == nullptr ? nullptr : view.runway->getModel(); },
         [&view, course = course, clearance = clearance, text = toString()] {
-            for (const auto& [array, setback] :
-                 {std::pair{view.locCourseArray, course}, {view.locClearanceArray, clearance}})
+            const float runwayLength = view.runway->getModel()->getBoundingBox().getLengths().x;
+            const float courseX = -runwayLength - course;
+            const float clearanceX = -runwayLength - clearance;
+            if (!SceneNumbers(ClassName).number("course array x", courseX).number("clearance array x", clearanceX).taken())
+                return;
+            for (const auto& [array, x] : {std::pair{view.locCourseArray, courseX}, {view.locClearanceArray, clearanceX}})
             {
                 const Vector p = array->getPosition();
-                const Vector runwayLengths = view.runway->getModel()->getBoundingBox().getLengths();
-                array->setPosition(Vector(-runwayLengths.x - setback, p.y, p.z));
+                array->setPosition(Vector(x, p.y, p.z));
             }
             view.resweepRays();
             printAtOnce(text + "\n");

@@ -11,7 +11,11 @@ class NetMsgAntLocSetback : public CatalogNetMsg<NetMsgAntLocSetback>
 public:
     static constexpr std::string_view ClassName = "NetMsgAntLocSetback";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntLocSetback& self)
+    {
+        return SceneNumbers(ClassName).number("course setback", self.course).number("clearance setback", self.clearance);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.course, self.clearance); }

@@ -12,7 +12,7 @@ namespace Kelm
 
 // The base's height as loaded, before the counterpoise height scales it, sets the VOR's z: the
 // placement waits for the base's model, and the latest state wins.
-void NetMsgAntVORState::onMessageArrived()
+void NetMsgAntVORState::applyToScene()
 {
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
     if (!GLViewVuTovk::objectsExist({{view.vorAntenna, "VOR antenna"}}))
@@ -26,10 +26,17 @@ void NetMsgAntVORState::onMessageArrived()
         [&view, north = north, east = east, height = height, ground = ground, cpsHeight = cpsHeight,
          halfRadius = cpsRadius * 0.5f, text = toString()] {
             WOAntennaVOR& vor = *view.vorAntenna;
+            const float h = vor.getBase()->getModel()->getBoundingBox().getLengths().z;
+            const Vector at(east, north, h * cpsHeight * 0.5f + ground);
+            // Each frame the antenna stands on the base, half of each height above the VOR.
+            if (!SceneNumbers(ClassName)
+                     .point("VOR position", at)
+                     .number("VOR antenna z", at.z + 0.5f * cpsHeight + 0.5f * height)
+                     .taken())
+                return;
             vor.setBaseScale(Vector(halfRadius, halfRadius, cpsHeight));
             vor.setAntennaScale(Vector(halfRadius, halfRadius, height));
-            const float h = vor.getBase()->getModel()->getBoundingBox().getLengths().z;
-            vor.setPosition(Vector(east, north, h * cpsHeight * 0.5f + ground));
+            vor.setPosition(at);
             printAtOnce("VOR Position is: " + pointText(vor.getPosition()) + "\n" + text + "\n");
         });
 }

@@ -11,7 +11,17 @@ class NetMsgAntVORState : public CatalogNetMsg<NetMsgAntVORState>
 public:
     static constexpr std::string_view ClassName = "NetMsgAntVORState";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgAntVORState& self)
+    {
+        return SceneNumbers(ClassName)
+            .number("North", self.north)
+            .number("East", self.east)
+            .number("Height", self.height)
+            .number("Ground", self.ground)
+            .number("Cps Height", self.cpsHeight)
+            .number("Cps Radius", self.cpsRadius);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self)

@@ -8,7 +8,7 @@ namespace Kelm
 {
 
 // The text goes out before the antenna is rebuilt, whose loading prints lines of its own.
-void NetMsgCounterpoise::onMessageArrived()
+void NetMsgCounterpoise::applyToScene()
 {
     printTextForm(*this);
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();

@@ -11,7 +11,11 @@ class NetMsgCounterpoise : public CatalogNetMsg<NetMsgCounterpoise>
 public:
     static constexpr std::string_view ClassName = "NetMsgCounterpoise";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgCounterpoise& self)
+    {
+        return SceneNumbers(ClassName).number("counterpoise", self.counterpoise);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.counterpoise); }

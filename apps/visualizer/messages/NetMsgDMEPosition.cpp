@@ -11,7 +11,7 @@ namespace Kelm
 {
 
 // The position is the antenna's foot; the antenna stands on its middle.
-void NetMsgDMEPosition::onMessageArrived()
+void NetMsgDMEPosition::applyToScene()
 {
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
     if (!GLViewVuTovk::objectsExist({{view.dmeAntenna, "DME antenna"}}))

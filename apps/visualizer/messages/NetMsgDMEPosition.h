@@ -11,7 +11,11 @@ class NetMsgDMEPosition : public CatalogNetMsg<NetMsgDMEPosition>
 public:
     static constexpr std::string_view ClassName = "NetMsgDMEPosition";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgDMEPosition& self)
+    {
+        return SceneNumbers(ClassName).point("position", self.position);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.position); }

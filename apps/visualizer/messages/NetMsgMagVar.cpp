@@ -7,7 +7,7 @@
 namespace Kelm
 {
 
-void NetMsgMagVar::onMessageArrived()
+void NetMsgMagVar::applyToScene()
 {
     printTextForm(*this);
     ManagerGLView::getGLViewT<GLViewVuTovk>()->setMagneticVariation(magVarDeg);

@@ -11,7 +11,11 @@ class NetMsgMagVar : public CatalogNetMsg<NetMsgMagVar>
 public:
     static constexpr std::string_view ClassName = "NetMsgMagVar";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgMagVar& self)
+    {
+        return SceneNumbers(ClassName).number("magnetic variation", self.magVarDeg);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.magVarDeg); }

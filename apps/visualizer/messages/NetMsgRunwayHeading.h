@@ -11,7 +11,8 @@ class NetMsgRunwayHeading : public CatalogNetMsg<NetMsgRunwayHeading>
 public:
     static constexpr std::string_view ClassName = "NetMsgRunwayHeading";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgRunwayHeading& self);
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.headingDeg); }

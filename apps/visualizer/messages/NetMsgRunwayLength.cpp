@@ -11,7 +11,7 @@ namespace Kelm
 {
 
 // The width carries over from the old runway's box; the new one is lifted by half its thickness.
-void NetMsgRunwayLength::onMessageArrived()
+void NetMsgRunwayLength::applyToScene()
 {
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
     if (!GLViewVuTovk::objectsExist({{view.runway, "Runway"}}))

@@ -11,7 +11,7 @@ namespace Kelm
 {
 
 // The length carries over from the old runway's box, which also places the new one, on z = 0.
-void NetMsgRunwayWidth::onMessageArrived()
+void NetMsgRunwayWidth::applyToScene()
 {
     GLViewVuTovk& view = *ManagerGLView::getGLViewT<GLViewVuTovk>();
     if (!GLViewVuTovk::objectsExist({{view.runway, "Runway"}}))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messages/CatalogNetMsg.h"
+#include "scene/WORunway.h"
 
 namespace Kelm
 {
@@ -11,7 +12,11 @@ class NetMsgRunwayWidth : public CatalogNetMsg<NetMsgRunwayWidth>
 public:
     static constexpr std::string_view ClassName = "NetMsgRunwayWidth";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgRunwayWidth& self)
+    {
+        return SceneNumbers(ClassName).number("width", self.width, WORunway::LargestWidth);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.width); }

@@ -7,7 +7,7 @@
 namespace Kelm
 {
 
-void NetMsgSetCrsCourseWidth::onMessageArrived()
+void NetMsgSetCrsCourseWidth::applyToScene()
 {
     ManagerGLView::getGLViewT<GLViewVuTovk>()->setCrsCourseWidth(courseWidthDeg);
     printTextForm(*this);

@@ -11,7 +11,11 @@ class NetMsgSetCrsCourseWidth : public CatalogNetMsg<NetMsgSetCrsCourseWidth>
 public:
     static constexpr std::string_view ClassName = "NetMsgSetCrsCourseWidth";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgSetCrsCourseWidth& self)
+    {
+        return SceneNumbers(ClassName).number("course width", self.courseWidthDeg);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.courseWidthDeg); }

@@ -7,10 +7,18 @@
 namespace Kelm
 {
 
-void NetMsgSetPlaneOrigin::onMessageArrived()
+void NetMsgSetPlaneOrigin::applyToScene()
 {
     ManagerGLView::getGLViewT<GLViewVuTovk>()->setPlaneOrigin(position, angle);
     printTextForm(*this);
+}
+
+SceneNumbers NetMsgSetPlaneOrigin::sceneNumbers(const NetMsgSetPlaneOrigin& self)
+{
+    return SceneNumbers(ClassName)
+        .point("position", self.position)
+        .number("angle", self.angle)
+        .point("turned position", GLViewVuTovk::planePositionFor(self.position, self.angle));
 }
 
 std::string NetMsgSetPlaneOrigin::toString() const

@@ -11,7 +11,8 @@ class NetMsgSetPlaneOrigin : public CatalogNetMsg<NetMsgSetPlaneOrigin>
 public:
     static constexpr std::string_view ClassName = "NetMsgSetPlaneOrigin";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgSetPlaneOrigin& self);
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.position, self.angle); }

@@ -7,7 +7,7 @@
 namespace Kelm
 {
 
-void NetMsgSetPlaneScale::onMessageArrived()
+void NetMsgSetPlaneScale::applyToScene()
 {
     ManagerGLView::getGLViewT<GLViewVuTovk>()->setPlaneScale(scale);
     printTextForm(*this);

@@ -11,7 +11,11 @@ class NetMsgSetPlaneScale : public CatalogNetMsg<NetMsgSetPlaneScale>
 public:
     static constexpr std::string_view ClassName = "NetMsgSetPlaneScale";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgSetPlaneScale& self)
+    {
+        return SceneNumbers(ClassName).point("scale", self.scale);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.scale); }

@@ -7,7 +7,7 @@
 namespace Kelm
 {
 
-void NetMsgSweepFlightPathReflections::onMessageArrived()
+void NetMsgSweepFlightPathReflections::applyToScene()
 {
     ManagerGLView::getGLViewT<GLViewVuTovk>()->sweepFlightPathReflections(widthDeg);
     printTextForm(*this);

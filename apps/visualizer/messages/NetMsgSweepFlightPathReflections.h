@@ -11,7 +11,11 @@ class NetMsgSweepFlightPathReflections : public CatalogNetMsg<NetMsgSweepFlightP
 public:
     static constexpr std::string_view ClassName = "NetMsgSweepFlightPathReflections";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgSweepFlightPathReflections& self)
+    {
+        return SceneNumbers(ClassName).number("width", self.widthDeg);
+    }
     std::string toString() const override;
 
     static auto wireFields(auto& self) { return std::tie(self.widthDeg); }

@@ -10,22 +10,26 @@ namespace Kelm
 {
 
 // The array moves to the second element, and every element is taken relative to it; heights stay.
-void NetMsgVuGSAntennaPositions::onMessageArrived()
+void NetMsgVuGSAntennaPositions::applyToScene()
 {
     WOAntennaGS* array = ManagerGLView::getGLViewT<GLViewVuTovk>()->vugsGsArray;
     if (!GLViewVuTovk::objectsExist({{array, "Glide-slope-mode antenna array"}}))
         return;
-    const float a = elementPositions[3];
-    const float b = elementPositions[4];
     const Vector p = array->getPosition();
-    array->setPosition(Vector(a, b, p.z));
-    std::vector<float> elements(elementPositions.begin(), elementPositions.end());
+    array->setPosition(Vector(elementPositions[3], elementPositions[4], p.z));
+    const std::vector<float> elements = relativeToTheSecond(elementPositions);
+    array->setElementPositions(elements, elements);
+}
+
+std::vector<float> NetMsgVuGSAntennaPositions::relativeToTheSecond(const std::array<float, 9>& xyz)
+{
+    std::vector<float> elements(xyz.begin(), xyz.end());
     for (std::size_t i = 0; i < elements.size(); i += 3)
     {
-        elements[i] -= a;
-        elements[i + 1] -= b;
+        elements[i] -= xyz[3];
+        elements[i + 1] -= xyz[4];
     }
-    array->setElementPositions(elements, elements);
+    return elements;
 }
 
 } // namespace Kelm

@@ -3,6 +3,7 @@
 #include "messages/CatalogNetMsg.h"
 
 #include <array>
+#include <vector>
 
 namespace Kelm
 {
@@ -13,7 +14,15 @@ class NetMsgVuGSAntennaPositions : public CatalogNetMsg<NetMsgVuGSAntennaPositio
 public:
     static constexpr std::string_view ClassName = "NetMsgVuGSAntennaPositions";
 
-    void onMessageArrived() override;
+    void applyToScene();
+    static SceneNumbers sceneNumbers(const NetMsgVuGSAntennaPositions& self)
+    {
+        return SceneNumbers(ClassName)
+            .points("element", self.elementPositions)
+            .points("element relative to the second", relativeToTheSecond(self.elementPositions));
+    }
+    // x and y of the elements less those of the second element; the heights as they are.
+    static std::vector<float> relativeToTheSecond(const std::array<float, 9>& xyz);
 
     static auto wireFields(auto& self) { return std::tie(self.elementPositions); }
 

@@ -3,6 +3,7 @@
 #include "math/VectorT.h"
 #include "scene/WO.h"
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -26,8 +27,15 @@ public:
     void render(const Camera& cam) override;
 
     // The numbers of the +x and the -x end: heading / 10 cut toward zero, and that plus 18 with C's
-    // remainder by 36, both plain integers (so -90 gives "-9" and "9").
+    // remainder by 36, both plain integers (so -90 gives "-9" and "9"). Both are ints for headings
+    // up to LargestNumberedHeadingDeg in magnitude.
     static std::pair<std::string, std::string> endNumbers(float headingDeg);
+    // The largest float whose tenth, as a float, cut toward zero and plus 18 still fits an int.
+    static constexpr float LargestNumberedHeadingDeg = 21474834432.0f;
+    // The largest sizes whose layout stays within the floats: the numbers stand two widths in from
+    // the ends, and the road's box, which the next resize reads, may round past the length.
+    static constexpr float LargestLength = std::numeric_limits<float>::max() / 2;
+    static constexpr float LargestWidth = std::numeric_limits<float>::max() / 4;
     // Centres of the threshold markings, +x end first, in the runway's frame.
     static std::pair<Vector, Vector> thresholdMarkingCentres(float length, float width);
     // Number positions of a new runway, +x end first.

@@ -612,13 +612,17 @@ void GLViewVuTovk::setPlaneOrigin(const Vector& position, float angle)
 {
     if (!sceneHas("setPlaneOrigin", {{imagePlane, "image plane"}}))
         return;
+    imagePlane->setPosition(planePositionFor(position, angle));
+    imagePlane->getModel()->setDisplayMatrix(Mat4::fromAxisAngle({0, 0, 1}, angle));
+}
+
+Vector GLViewVuTovk::planePositionFor(const Vector& position, float angle)
+{
     const Mat4 r = Mat4::fromAxisAngle({0, 0, 1}, angle);
     // r has no translation, so w = 1 adds nothing.
-    const Vector q(r.at(0, 0) * position.x + r.at(1, 0) * position.y + r.at(2, 0) * position.z,
-                   r.at(0, 1) * position.x + r.at(1, 1) * position.y + r.at(2, 1) * position.z,
-                   r.at(0, 2) * position.x + r.at(1, 2) * position.y + r.at(2, 2) * position.z);
-    imagePlane->setPosition(q);
-    imagePlane->getModel()->setDisplayMatrix(r);
+    return {r.at(0, 0) * position.x + r.at(1, 0) * position.y + r.at(2, 0) * position.z,
+            r.at(0, 1) * position.x + r.at(1, 1) * position.y + r.at(2, 1) * position.z,
+            r.at(0, 2) * position.x + r.at(1, 2) * position.y + r.at(2, 2) * position.z};
 }
 
 void GLViewVuTovk::setPlaneScale(const Vector& scale)
@@ -1426,7 +1430,10 @@ void GLViewVuTovk::VuGSInit()
     worldLst->push_back(runway);
 
     register_NetMsg_to_user_defined_callback<NetMsgAntGsOffset>(
-        [this](std::unique_ptr<NetMsgAntGsOffset> msg) { onGsOffset(msg->offset); });
+        [this](std::unique_ptr<NetMsgAntGsOffset> msg) {
+            if (sceneTakesNumbersOf(*msg))
+                onGsOffset(msg->offset);
+        });
 }
 
 void GLViewVuTovk::onGsOffset(float x)

@@ -88,6 +88,8 @@ public:
     void setEditorScattererMode(const std::string& mode);
     // The plane stands at the position turned by angle (radians) about the vertical through the origin.
     void setPlaneOrigin(const Vector& position, float angle);
+    // Where setPlaneOrigin puts the plane.
+    static Vector planePositionFor(const Vector& position, float angle);
     void setPlaneScale(const Vector& scale);
     // A new VOR antenna for the counterpoise value, where the old one stood; the old one waits for
     // deletion while its models may still load.

@@ -1,4 +1,5 @@
 #include "camera/Camera.h"
+#include "core/KelmTestSupport.h"
 #include "gui/WOImGuiVuGS.h"
 #include "messages/CatalogTestSupport.h"
 #include "messages/NetMsgAntGsOffset.h"
@@ -68,14 +69,6 @@ ModelMesh& firstMesh(const WO& wo) { return *wo.getModel()->getModelDataShared()
 const ModelMeshRenderDataGenerator& meshData(const WO& wo)
 {
     return *firstMesh(wo).getMeshDataShared()->getGenerator();
-}
-
-std::size_t occurrences(const std::string& text, const std::string& piece)
-{
-    std::size_t n = 0;
-    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
-        ++n;
-    return n;
 }
 
 bool inWorld(GLViewVuTovk& v, const WO* wo) { return v.getWorldContainer()->contains(wo); }
@@ -524,7 +517,7 @@ TEST_F(HostileInput, PictureWithoutTheImagePlaneIsReportedAndTheViewServesOn)
         std::string printed;
         ASSERT_TRUE(test::servesAfter(*view, {catalog_test::frameOf(picture), empty}, &printed)) << printed;
         EXPECT_EQ(view->imagePlane, nullptr);
-        EXPECT_EQ(occurrences(printed, "WARNING: setPlaneTexture: no image plane in this scene\n"), 2u) << printed;
+        EXPECT_EQ(test::occurrences(printed, "WARNING: setPlaneTexture: no image plane in this scene\n"), 2u) << printed;
     }
 }
 

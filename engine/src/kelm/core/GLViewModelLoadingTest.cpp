@@ -1,6 +1,7 @@
 #include "camera/Camera.h"
 #include "core/EngineViewTestSupport.h"
 #include "core/GridObjTestSupport.h"
+#include "core/KelmTestSupport.h"
 #include "core/ManagerWindowing.h"
 #include "core/ScreenshotTestSupport.h"
 #include "model/Model.h"
@@ -42,14 +43,6 @@ Bytes createWO(const Vector& at)
     for (const float v : {at.x, at.y, at.z})
         test::appendFloat(payload, v);
     return test::frame(CreateWOID, payload);
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 std::vector<WO*> loadedObjects(const WorldContainer& world)
@@ -128,9 +121,9 @@ TEST_P(ModelLoadingView, EditorCubesLoadOnceAndShowWhereTheyWereAskedFor)
     const std::string printed = runLoop();
 
     const std::string cube = test::engineDataPath() + "/models/cube4x4x4redShinyPlastic_pp.wrl";
-    EXPECT_EQ(occurrences(printed, "Async ID count of "), 1u) << printed;
+    EXPECT_EQ(test::occurrences(printed, "Async ID count of "), 1u) << printed;
     EXPECT_THAT(printed, HasSubstr("Async ID count of " + cube + " is 1...\n"));
-    EXPECT_EQ(occurrences(printed, "You are async loading a model\nthat is already asynchronously pending OR fully "
+    EXPECT_EQ(test::occurrences(printed, "You are async loading a model\nthat is already asynchronously pending OR fully "
                                    "loaded...\n"),
               2u);
     EXPECT_THAT(printed, HasSubstr("Completed loading 1 models:\n just finished on GPU (ready): 0\n "

@@ -160,6 +160,15 @@ inline void expectInOrder(const std::string& text, std::initializer_list<std::st
     }
 }
 
+// How often the piece stands in the text, each time after the end of the last.
+inline std::size_t occurrences(const std::string& text, const std::string& piece)
+{
+    std::size_t n = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++n;
+    return n;
+}
+
 // The frame counts of the complete "Frames Per Second: N Main Loop Time: M" lines of a log.
 inline std::vector<int> frameCounts(const std::string& output)
 {

@@ -4,6 +4,7 @@
 #include "core/EngineViewTestSupport.h"
 #include "core/GridObjTestSupport.h"
 #include "core/KelmGLTestSupport.h"
+#include "core/KelmTestSupport.h"
 #include "core/ScratchDirectory.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelLoadWorkers.h"
@@ -35,14 +36,6 @@ std::string summary(int total, int ready, int waiting, int late)
     return "Completed loading " + std::to_string(total) + " models:\n just finished on GPU (ready): " +
            std::to_string(ready) + "\n duplicates_waiting_first_MDS " + std::to_string(waiting) +
            "\n duplicates_long_after_first_MDS_was_completed " + std::to_string(late) + "\n";
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // One requester: the place the manager writes and how often its callable ran.
@@ -146,13 +139,13 @@ TEST_F(ModelManager, RequestsInOneFrameShareOneParseAndALaterOneCompletesInTheNe
         first.request(cubePath());
         second.request(cubePath());
     });
-    EXPECT_EQ(occurrences(requests, "You are async loading a model\nthat is already asynchronously pending OR fully "
+    EXPECT_EQ(test::occurrences(requests, "You are async loading a model\nthat is already asynchronously pending OR fully "
                                     "loaded...\n"),
               1u);
     EXPECT_EQ(first.data, nullptr);
 
     const std::string firstPass = pumpUntilCompleted();
-    EXPECT_EQ(occurrences(firstPass, "Async ID count of "), 1u) << firstPass;
+    EXPECT_EQ(test::occurrences(firstPass, "Async ID count of "), 1u) << firstPass;
     EXPECT_THAT(firstPass, HasSubstr("Async ID count of " + cubePath() + " is 1...\nShould have just fully loaded " +
                                      cubePath() + " - "));
     EXPECT_THAT(firstPass, HasSubstr("Async -> Converged: ID count of " + cubePath() + " is 2\n"));
@@ -186,12 +179,12 @@ TEST_F(ModelManager, BackSlashesAndSlashesNameOneFileAndScalesMakeTwo)
         backSlashes.request(withBackSlashes);
         doubled.request(cubePath(), Vector(2, 2, 2));
     });
-    EXPECT_EQ(occurrences(requests, "You are async loading a model"), 1u);
+    EXPECT_EQ(test::occurrences(requests, "You are async loading a model"), 1u);
     std::string passes;
     while (doubled.data == nullptr || backSlashes.data == nullptr)
         passes += pumpUntilCompleted();
     // Two first loads: one per scale.
-    EXPECT_EQ(occurrences(passes, "Async ID count of " + cubePath() + " is 1...\n"), 2u) << passes;
+    EXPECT_EQ(test::occurrences(passes, "Async ID count of " + cubePath() + " is 1...\n"), 2u) << passes;
     EXPECT_EQ(doubled.data->getBoundingBox().getMax(), Vector(4, 4, 4));
     EXPECT_EQ(backSlashes.data->getBoundingBox().getMax(), Vector(2, 2, 2));
 }
