@@ -18,11 +18,13 @@
 #include <malloc.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace Kelm
 {
@@ -38,6 +40,36 @@ int configInt(const std::string& key, int fallback)
 }
 
 void waitForOneCharacter() { (void)std::getchar(); }
+
+int startSDL()
+{
+    SDL_SetHint("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+}
+
+// GLEW's GLX build loads GL only from a context made on an X display, and SDL left to choose takes
+// another video driver, silently, when the X display does not answer: its window then exists, its
+// context has no X display and loading GL fails with GLEW's "Unknown error". An X server does not
+// answer for a moment while it resets after its last client has left, so a refusal is retried.
+int startSDLOnTheXDisplay()
+{
+    constexpr std::array<int, 4> pausesMs = {100, 200, 400, 800};
+    int status = startSDL();
+    const char* display = std::getenv("DISPLAY");
+    for (std::size_t retry = 0; status != 0 && display != nullptr && retry < pausesMs.size(); ++retry)
+    {
+        fmt::print("WARNING: Kelm::ManagerWindowing::init(): SDL could not open the X display '{:s}' ('{:s}'); an X "
+                   "server refuses connections for a moment while it starts or resets: trying again in {:d} ms "
+                   "({:d} of {:d})...\n",
+                   display, SDL_GetError(), pausesMs[retry], retry + 1, pausesMs.size());
+        std::fflush(stdout);
+        SDL_Quit(); // what the failed start did start
+        std::this_thread::sleep_for(std::chrono::milliseconds(pausesMs[retry]));
+        status = startSDL();
+    }
+    return status;
+}
 
 // The software GL driver streams uniforms through upload buffers of a megabyte and frees each when
 // it is full. With the allocator's own limits such blocks go back to the kernel on free, and every
@@ -142,8 +174,7 @@ void ManagerWindowing::init_impl()
     if (configInt("createwindow", 1) != 0)
     {
         keepFreedDriverBuffersOnTheHeap();
-        SDL_SetHint("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1");
-        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
+        if (startSDLOnTheXDisplay() != 0)
         {
             fmt::print("Kelm::ManagerWindowing::init(): Initialization SDL_ERROR: '{:s}'\n", SDL_GetError());
             SDL_ClearError();

@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 #include <GL/glx.h>
+#include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ const GLubyte* GLAPIENTRY versionlessGetString(GLenum name)
     static const auto driverGetString = reinterpret_cast<const GLubyte*(GLAPIENTRY*)(GLenum)>(dlsym(RTLD_NEXT, "glGetString"));
     return name == GL_VERSION || driverGetString == nullptr ? nullptr : driverGetString(name);
 }
+// SDL opens its X connections through this function; while this count lasts, a connection is
+// refused the way an X server refuses one while it resets after its last client has left.
+int refusedXConnections = 0;
 // The loading screen clears its frame right after the swap; the engine's own capture takes it just
 // before, while this is set.
 bool captureBeforeSwap = false;
@@ -40,6 +44,17 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
     if (captureBeforeSwap)
         Kelm::ManagerFrameCapture::captureFrame();
     librarySwap(window);
+}
+
+extern "C" Display* XOpenDisplay(const char* name)
+{
+    static const auto libraryOpen = reinterpret_cast<Display* (*)(const char*)>(dlsym(RTLD_NEXT, "XOpenDisplay"));
+    if (refusedXConnections > 0)
+    {
+        --refusedXConnections;
+        return nullptr;
+    }
+    return libraryOpen(name);
 }
 
 extern "C" __GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name)
@@ -198,6 +213,53 @@ TEST_F(Windowing, FailedExtensionLoaderLeavesTheProgramWindowless)
                                       });
     EXPECT_EQ(child.output.find("OpenGL Context successfully created"), std::string::npos) << child.output;
     EXPECT_EQ(child.output.find("Unsupported functions stubified."), std::string::npos) << child.output;
+}
+
+// Fresh process: nothing else has started SDL, and a failed GL load's wait for input ends at once.
+TEST_F(Windowing, RefusedXConnectionsAreAskedAgainAndNeverHandedToAnotherVideoDriver)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    const auto child = test::runInFreshProcess([] {
+        [[maybe_unused]] FILE* noInput = std::freopen("/dev/null", "r", stdin);
+        test::keepMesaDriverLoaded();
+        const auto startAndReport = [](int refusals) {
+            Config::setDefaults();
+            Config::setVariableValue("SDL_GL_MULTISAMPLESAMPLES", "0");
+            refusedXConnections = refusals;
+            ManagerWindowing::init();
+            refusedXConnections = 0;
+            const char* driver = SDL_GetCurrentVideoDriver();
+            std::cout << "windowExists=" << ManagerWindowing::windowExists()
+                      << " driver=" << (driver == nullptr ? "none" : driver)
+                      << " glxDisplay=" << (glXGetCurrentDisplay() != nullptr) << "\n";
+            ManagerWindowing::shutdown_impl();
+        };
+        std::cout << "refused once:\n";
+        startAndReport(1);
+        std::cout << "refused always:\n";
+        startAndReport(1000);
+        return 0;
+    });
+    ASSERT_EQ(child.exitStatus, 0) << child.output;
+    const std::string display = std::getenv("DISPLAY");
+    const std::string retryLine = "WARNING: Kelm::ManagerWindowing::init(): SDL could not open the X display '" + display + "' (";
+    const std::size_t always = child.output.find("refused always:\n");
+    ASSERT_NE(always, std::string::npos) << child.output;
+    const std::string once = child.output.substr(0, always);
+    const std::string never = child.output.substr(always);
+
+    test::expectInOrder(once, {retryLine, "trying again in 100 ms (1 of 4)...\n", "Initialized SDL...\n",
+                               "Init of GLEW was successful...\n", "windowExists=1 driver=x11 glxDisplay=1\n"});
+    EXPECT_EQ(once.find("(2 of 4)"), std::string::npos) << once;
+
+    test::expectInOrder(never, {retryLine, "trying again in 100 ms (1 of 4)...\n", retryLine,
+                                "trying again in 200 ms (2 of 4)...\n", retryLine, "trying again in 400 ms (3 of 4)...\n",
+                                retryLine, "trying again in 800 ms (4 of 4)...\n",
+                                "Kelm::ManagerWindowing::init(): Initialization SDL_ERROR: '",
+                                "ERROR Kelm::ManagerWindowing::init(): Failed to create SDL 2.0 Window...\n",
+                                "windowExists=0 driver=none glxDisplay=0\n"});
+    EXPECT_EQ(never.find("GLEW"), std::string::npos) << never;
 }
 
 struct ContextKind
