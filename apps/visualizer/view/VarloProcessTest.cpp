@@ -8,12 +8,10 @@
 #include "messages/NetMsgVuGSAntennaPositions.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "net/NetMsgID.h"
+#include "view/VarloProcessTestSupport.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,102 +33,7 @@ namespace
 {
 
 using Kelm::test::frameCounts;
-
-// One run of the visualizer in its data folder, its standard output read as it comes.
-class VarloProcess
-{
-public:
-    // Runs in the visualizer's data folder unless given a folder of its own.
-    explicit VarloProcess(const std::vector<std::string>& extraArgs, std::string workDir = "")
-    {
-        const std::string dataDir = workDir.empty() ? Kelm::test::repositoryPath("apps/visualizer/data") : workDir;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid = fork();
-        if (pid == 0)
-        {
-            close(fds[0]);
-            dup2(fds[1], STDOUT_FILENO);
-            dup2(fds[1], STDERR_FILENO);
-            // As in CI, a wait for a key finds the input closed.
-            const int noInput = open("/dev/null", O_RDONLY);
-            dup2(noInput, STDIN_FILENO);
-            close(fds[1]);
-#if defined(__SANITIZE_ADDRESS__)
-            // The child cannot keep the driver mapped itself, so it is loaded ahead of the program.
-            setenv("LD_PRELOAD", Kelm::test::mesaSoftwareDriver, 1);
-            const char* asanOptions = std::getenv("ASAN_OPTIONS");
-            setenv("ASAN_OPTIONS",
-                   (std::string(asanOptions == nullptr ? "" : asanOptions) + ":verify_asan_link_order=0").c_str(), 1);
-#endif
-            if (chdir(dataDir.c_str()) != 0)
-                _exit(126);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(VARLO_BINARY));
-            for (const auto& arg : extraArgs)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(VARLO_BINARY, argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        out = fds[0];
-    }
-
-    ~VarloProcess()
-    {
-        if (pid > 0 && !exited)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0)
-            close(out);
-    }
-
-    // Reads until the output satisfies the condition or the time is up; true when it did.
-    bool readUntil(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done(output))
-        {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return false;
-            pollfd p{out, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
-                continue;
-            char buffer[4096];
-            const ssize_t n = read(out, buffer, sizeof buffer);
-            if (n <= 0)
-                return done(output);
-            output.append(buffer, static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-
-    // Waits for the end of the program and returns its exit status (128 + signal when killed).
-    int waitForExit(std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        readUntil([](const std::string&) { return false; }, limit);
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) != pid)
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return -1;
-            usleep(10'000);
-        }
-        exited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    pid_t pid = -1;
-    int out = -1;
-    bool exited = false;
-    std::string output;
-};
+using Kelm::test::VarloProcess;
 
 TEST(Varlo, WindowlessRunReadsShippedConfigurationAndKeepsItsFrameRate)
 {
