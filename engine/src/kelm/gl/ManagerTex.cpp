@@ -135,7 +135,7 @@ void ManagerTex::makeDefaultWhiteTexture()
     white.setMinFilter(GL_NEAREST);
     if (ManagerWindowing::windowExists())
     {
-        data->glTex = newBoundTexture(GL_NEAREST, GL_NEAREST);
+        data->setGLTex(newBoundTexture(GL_NEAREST, GL_NEAREST));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         printOpenGLErrors(60606060, nullptr);
         const std::array<unsigned char, 16> white4x4Bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -276,7 +276,7 @@ void ManagerTex::upload(TexDataShared& data, SDL_Surface& image) const
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glGenerateMipmap(GL_TEXTURE_2D);
     }
-    data.glTex = name;
+    data.setGLTex(name);
     data.setWidthHeight(image.w, image.h);
     data.isLoaded = true;
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -330,7 +330,7 @@ Tex ManagerTex::loadDynamicTexture(GLenum target, GLint level, GLsizei width, GL
     texData->format = format;
     texData->type = type;
     texData->setWidthHeight(width, height);
-    texData->glTex = newBoundTexture(GL_LINEAR, GL_LINEAR);
+    texData->setGLTex(newBoundTexture(GL_LINEAR, GL_LINEAR));
     glTexImage2D(GL_TEXTURE_2D, level, internalFormat, width, height, border, format, type, data);
     return Tex(texData);
 }

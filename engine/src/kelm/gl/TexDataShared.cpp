@@ -16,14 +16,21 @@ TexDataShared::TexDataShared(const std::string& name, int w, int h, bool mipmapp
 {
 }
 
-TexDataShared::TexDataShared(GLuint name) : isLoaded(true), glTex(name) {}
+TexDataShared::TexDataShared(GLuint name) : isLoaded(true) { setGLTex(name); }
 
 TexDataShared::~TexDataShared()
 {
-    // After the context is gone its names mean nothing, and no GL call may follow.
-    if (glTex != 0 && ManagerWindowing::windowExists())
+    // After its context is gone the name means nothing, and in a later context it may name another
+    // texture.
+    if (glTex != 0 && ManagerWindowing::windowExists() && contextSerial == ManagerWindowing::getContextSerial())
         glDeleteTextures(1, &glTex);
     glTex = 0;
+}
+
+void TexDataShared::setGLTex(GLuint name)
+{
+    glTex = name;
+    contextSerial = ManagerWindowing::getContextSerial();
 }
 
 GLuint TexDataShared::getGLTex() const

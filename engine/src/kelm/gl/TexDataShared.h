@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,7 @@ public:
     explicit TexDataShared(const std::string& fileName);
     TexDataShared(const std::string& fileName, int width, int height, bool isMipmapped, GLint internalFormat,
                   GLenum format, GLenum type);
-    // Wraps an existing GL texture, which this data then owns.
+    // Wraps an existing GL texture of the current context, which this data then owns.
     explicit TexDataShared(GLuint glTex);
     ~TexDataShared();
 
@@ -24,8 +25,8 @@ public:
     TexDataShared& operator=(const TexDataShared&) = delete;
 
     void setFileName(const std::string& name) { fileName = name; }
-    // The old name is not deleted.
-    void setGLTex(GLuint name) { glTex = name; }
+    // A name of the current context; the old name is not deleted.
+    void setGLTex(GLuint name);
     void setWidthHeight(int w, int h)
     {
         width = w;
@@ -54,6 +55,8 @@ public:
 
 private:
     std::shared_ptr<TexDataShared> substitute;
+    // The context the name belongs to: in another one the same number may name another texture.
+    std::uint64_t contextSerial = 0;
 };
 
 } // namespace Kelm
