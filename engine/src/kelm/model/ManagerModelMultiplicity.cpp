@@ -33,12 +33,21 @@ struct ManagerModelMultiplicity::PendingLoad
     // Main thread only.
     Request request;
     std::shared_ptr<std::atomic<bool>> stop;
+    // What new skins start from, taken from the engine that asked: read by the loading thread while
+    // it parses, let go by the main thread with the result. Its textures may outlive their engine's
+    // managers, and their GL deletion must run where the context is current.
+    std::shared_ptr<const SkinDefaults> defaults;
 
     // Guards what the loading thread hands over.
     std::mutex mutex;
     bool finished = false;
-    bool abandoned = false;
     ModelDataShared* result = nullptr;
+
+    PendingLoad() = default;
+    PendingLoad(const PendingLoad&) = delete;
+    PendingLoad& operator=(const PendingLoad&) = delete;
+    // Only a load left at process exit still holds a result here.
+    ~PendingLoad() { destroyMaster(result); }
 };
 
 namespace
@@ -124,8 +133,13 @@ void ManagerModelMultiplicity::init()
 {
     if (instance != nullptr && !instance->shutDown)
         return;
+    // Loads an earlier run abandoned are released by this run's main-thread passes once they finish.
+    std::vector<std::shared_ptr<PendingLoad>> abandoned;
+    if (instance != nullptr)
+        abandoned.swap(instance->abandonedLoads);
     instance.reset();
     instance.reset(new ManagerModelMultiplicity());
+    instance->abandonedLoads = std::move(abandoned);
 }
 
 bool ManagerModelMultiplicity::isUsingVBOs() { return usingVBOs; }
@@ -173,33 +187,28 @@ void ManagerModelMultiplicity::loadModelDataSharedAsync_impl(ModelDataShared** p
     load->key = key;
     load->path = path;
     load->request = {place, std::move(onLoaded)};
-    // The reader gets the path as the caller wrote it, and the skin defaults of the engine asking now.
-    load->stop = ModelLoadWorkers::start(
-        [load, path, scale, shading, defaults = SkinDefaults::ofRunningEngine()](const std::atomic<bool>& stop) {
-            const SkinDefaults::Scope scope(*defaults);
-            getModelDataSharedFromFileAsync_impl(load, path, scale, shading, stop);
-        });
+    load->defaults = SkinDefaults::ofRunningEngine();
+    // The reader gets the path as the caller wrote it.
+    load->stop = ModelLoadWorkers::start([load, path, scale, shading](const std::atomic<bool>& stop) {
+        getModelDataSharedFromFileAsync_impl(load, path, scale, shading, stop);
+    });
     const std::lock_guard lock(pendingLoadsMutex);
     pendingLoads.push_back(std::move(load));
 }
 
-// Loading thread: touches nothing of the manager but the load it was given.
+// Loading thread: touches nothing of the manager but the load it was given, and lets go of nothing
+// that holds textures: the main thread releases the result, whether it is used or abandoned.
 void ManagerModelMultiplicity::getModelDataSharedFromFileAsync_impl(const std::shared_ptr<PendingLoad>& load,
                                                                     const std::string& path, const Vector& scale,
                                                                     MESH_SHADING_TYPE shading,
                                                                     const std::atomic<bool>& stop)
 {
-    ModelDataShared* data = parseModelFile(path, scale, shading, &stop);
-    const std::lock_guard lock(load->mutex);
-    if (load->abandoned)
+    ModelDataShared* data = nullptr;
     {
-        // Its engine has shut down: nothing of it may reach the manager that runs now. This thread has
-        // no GL context, so dropping it touches no GPU object.
-        destroyMaster(data);
-        fmt::print("ManagerModelMultiplicity dropped the load of '{:s}' that its engine abandoned...\n", path);
-        std::fflush(stdout);
-        return;
+        const SkinDefaults::Scope scope(*load->defaults);
+        data = parseModelFile(path, scale, shading, &stop);
     }
+    const std::lock_guard lock(load->mutex);
     load->result = data;
     load->finished = true;
 }
@@ -208,6 +217,7 @@ int ManagerModelMultiplicity::completeAsyncLoads() { return get().completeAsyncL
 
 int ManagerModelMultiplicity::completeAsyncLoads_impl()
 {
+    releaseFinishedAbandonedLoads();
     std::vector<std::shared_ptr<PendingLoad>> ready;
     {
         const std::lock_guard lock(pendingLoadsMutex);
@@ -249,9 +259,12 @@ int ManagerModelMultiplicity::completeAsyncLoads_impl()
 bool ManagerModelMultiplicity::completeFirstLoad(PendingLoad& load)
 {
     ModelDataShared* data = nullptr;
+    // Let go here, on the main thread, when this completion ends.
+    std::shared_ptr<const SkinDefaults> defaults;
     {
         const std::lock_guard lock(load.mutex);
         data = std::exchange(load.result, nullptr);
+        defaults = std::move(load.defaults);
     }
     const auto entry = masters.find(load.key);
     if (entry == masters.end())
@@ -451,8 +464,8 @@ ModelDataShared* ManagerModelMultiplicity::parseModelFile(const std::string& pat
 
 void ManagerModelMultiplicity::releaseModelDataSharedID(const ModelDataSharedID& id)
 {
-    // Masters and data built in code have no identity in the map; a loading thread dropping an
-    // abandoned master must not reach the manager at all.
+    // Masters and data built in code have no identity in the map, nor has the model of an abandoned
+    // load, which must not reach the manager of a later run.
     if (id.getPath().empty())
         return;
     if (ManagerModelMultiplicity* manager = existing())
@@ -531,6 +544,7 @@ void ManagerModelMultiplicity::shutdown_impl(bool quiet)
         warned = true;
     }
     abandonPendingLoads();
+    releaseFinishedAbandonedLoads();
     waitingDuplicates.clear();
     geometryArenas.clear();
     ModelMesh::releaseNormalsSkin();
@@ -539,8 +553,9 @@ void ManagerModelMultiplicity::shutdown_impl(bool quiet)
     shutDown = true;
 }
 
-// Each loading thread drops its result itself once it sees the abandonment; results already handed
-// over are dropped here.
+// A load already parsed is dropped at once. One still parsing is asked to stop and kept until its
+// thread has finished with it: what it holds is released on the main thread, by a later pass of the
+// pump or the next shutdown.
 void ManagerModelMultiplicity::abandonPendingLoads()
 {
     std::vector<std::shared_ptr<PendingLoad>> abandoned;
@@ -550,15 +565,36 @@ void ManagerModelMultiplicity::abandonPendingLoads()
     }
     for (const auto& load : abandoned)
     {
-        ModelDataShared* result = nullptr;
-        {
-            const std::lock_guard lock(load->mutex);
-            load->abandoned = true;
-            result = std::exchange(load->result, nullptr);
-        }
+        load->request = {};
         load->stop->store(true);
-        destroyMaster(result);
+        if (!releaseIfFinished(*load))
+            abandonedLoads.push_back(load);
     }
+}
+
+void ManagerModelMultiplicity::releaseFinishedAbandonedLoads()
+{
+    std::erase_if(abandonedLoads, [](const std::shared_ptr<PendingLoad>& load) {
+        if (!releaseIfFinished(*load))
+            return false;
+        fmt::print("ManagerModelMultiplicity dropped the load of '{:s}' that its engine abandoned...\n", load->path);
+        return true;
+    });
+}
+
+bool ManagerModelMultiplicity::releaseIfFinished(PendingLoad& load)
+{
+    ModelDataShared* result = nullptr;
+    std::shared_ptr<const SkinDefaults> defaults;
+    {
+        const std::lock_guard lock(load.mutex);
+        if (!load.finished)
+            return false;
+        result = std::exchange(load.result, nullptr);
+        defaults = std::move(load.defaults);
+    }
+    destroyMaster(result);
+    return true;
 }
 
 void ManagerModelMultiplicity::destroyMaster(ModelDataShared* master)

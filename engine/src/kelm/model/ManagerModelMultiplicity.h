@@ -101,6 +101,9 @@ private:
     void handOutInstance(std::map<ModelDataSharedID, Entry>::iterator entry, Request& request);
     void releaseModelDataSharedID_impl(const ModelDataSharedID& id);
     void abandonPendingLoads();
+    void releaseFinishedAbandonedLoads();
+    // Releases what a load whose thread has finished holds; false while it is still parsing.
+    static bool releaseIfFinished(PendingLoad& load);
     void shutdown_impl(bool quiet);
     // Deletes the master and the mesh data of its meshes, which only the master owns.
     static void destroyMaster(ModelDataShared* master);
@@ -112,6 +115,8 @@ private:
     // The first loads the pump is completing now: a callable run among them may withdraw a request.
     std::vector<std::shared_ptr<PendingLoad>> completing;
     std::vector<WaitingDuplicate> waitingDuplicates;
+    // Loads of this or an earlier run abandoned at a shutdown while their threads still parsed them.
+    std::vector<std::shared_ptr<PendingLoad>> abandonedLoads;
     std::map<GeometryBufferArena::AttributeSet, std::shared_ptr<GeometryBufferArena>> geometryArenas;
 };
 

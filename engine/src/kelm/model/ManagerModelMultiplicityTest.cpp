@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -371,14 +372,13 @@ TEST_F(ModelManager, ShutdownWhileALargeFileParsesAbandonsItWithoutWaiting)
     // The model goes first, as the view deletes its objects before the managers shut down.
     ManagerModelMultiplicity::withdrawRequests(&requester->data);
     requester.reset();
-    // One capture over the shutdown and the wait: the reader's thread prints its line whenever it
-    // lets go of the file, which may fall between two captures.
+    // The load is dropped by the first pass of the pump after its thread has let go of the file.
     const std::string output = captured([] {
         ManagerModelMultiplicity::shutdown();
         std::cout << "-- shutdown returned --\n";
-        (void)ManagerModelMultiplicity::completeAsyncLoads();
         for (int wait = 0; wait < 3000 && ModelLoadWorkers::countUnfinished() != 0; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        (void)ManagerModelMultiplicity::completeAsyncLoads();
     });
     const std::size_t returned = output.find("-- shutdown returned --\n");
     ASSERT_NE(returned, std::string::npos) << output;
@@ -392,6 +392,71 @@ TEST_F(ModelManager, ShutdownWhileALargeFileParsesAbandonsItWithoutWaiting)
     EXPECT_THAT(later, HasSubstr("ManagerModelMultiplicity dropped the load of '" + large +
                                  "' that its engine abandoned...\n"));
     EXPECT_THAT(later, Not(HasSubstr("Completed loading")));
+}
+
+namespace
+{
+
+// Keeps every loading thread busy while it lives (more pieces than the pool has threads), so that a
+// load asked for meanwhile waits its turn.
+class LoadingThreadsHeld
+{
+public:
+    LoadingThreadsHeld()
+    {
+        const unsigned pieces = 2 * std::max(2u, std::thread::hardware_concurrency()) + 1;
+        for (unsigned i = 0; i < pieces; ++i)
+            (void)ModelLoadWorkers::start([released = released](const ModelLoadWorkers::StopRequest&) {
+                while (!*released)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+    }
+    ~LoadingThreadsHeld() { release(); }
+    LoadingThreadsHeld(const LoadingThreadsHeld&) = delete;
+    LoadingThreadsHeld& operator=(const LoadingThreadsHeld&) = delete;
+
+    // Lets the pieces end and waits until every piece queued so far has run.
+    void release()
+    {
+        *released = true;
+        for (int wait = 0; wait < 12000 && ModelLoadWorkers::countUnfinished() != 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+};
+
+} // namespace
+
+// A reset of the managers while a load waits for its thread: the load keeps the skin defaults its
+// engine had when it asked, and after the reset it is their last holder, of the old white and default
+// textures among them. They go on the main thread, whose context is current, and their GL textures
+// with them; let go on the loading thread, they were deleted where no context is current and stayed.
+TEST_F(ModelManager, TheSkinDefaultsOfALoadAbandonedByAResetGoWithTheirTexturesOnTheMainThread)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ManagerTex::getDefaultTexture().getTexDataShared()->isLoaded && std::chrono::steady_clock::now() < deadline)
+        (void)captured([] { (void)ManagerTex::completeAsyncLoads(); });
+    const GLuint white = ManagerTex::getDefaultWhiteTexture().getTexDataShared()->glTex;
+    const GLuint fallback = ManagerTex::getDefaultTexture().getTexDataShared()->glTex;
+    ASSERT_TRUE(glIsTexture(white) && glIsTexture(fallback));
+
+    LoadingThreadsHeld held;
+    Requester abandoned;
+    const std::string output = captured([&] {
+        abandoned.request(cubePath());
+        test::shutDownEngineManagers();
+        test::startEngineManagers();
+        held.release();
+        (void)ManagerModelMultiplicity::completeAsyncLoads();
+    });
+    EXPECT_EQ(ModelLoadWorkers::countUnfinished(), 0u);
+    EXPECT_THAT(output, HasSubstr("ManagerModelMultiplicity dropped the load of '" + cubePath() +
+                                  "' that its engine abandoned...\n"));
+    EXPECT_EQ(abandoned.data, nullptr);
+    EXPECT_EQ(glIsTexture(white), GL_FALSE);
+    EXPECT_EQ(glIsTexture(fallback), GL_FALSE);
 }
 
 TEST_F(ModelManager, AFileKeptForAWaitingDuplicateGoesWhenThatRequestIsWithdrawnToo)
