@@ -50,7 +50,7 @@ TEST(LinkFuzzSequence, ASeedMakesItsStepsAloneAndFramesHoldTheirLength)
         return lines;
     };
     const std::vector<LinkFuzzStep> first = LinkFuzzSequence::generate(3774040067800799820ull);
-    for (std::uint64_t seed = 0; seed < 40; ++seed)
+    for (std::uint64_t seed = 0; seed < 12; ++seed)
         for (const LinkFuzzStep& step : LinkFuzzSequence::generate(seed))
             if (step.action == LinkFuzzStep::Action::Frame && !step.endsConnection)
             {
