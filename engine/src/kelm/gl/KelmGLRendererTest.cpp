@@ -282,7 +282,7 @@ Extent extentOfDrawn(int x0, int y0, int x1, int y1)
 
 TEST_P(RendererOnGL, MonoFrameSetsTheCameraMatricesAndTheWholeViewport)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     glViewport(0, 0, 1, 1);
     expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
     const auto [projection, view] = currentProjectionAndView();
@@ -315,7 +315,7 @@ bool anyPixelIs(const RendererRgba& colour, int x0, int y0, int x1, int y1)
 
 TEST_P(RendererOnGL, GlobalAxesAreDrawnOnlyWhileTheirSwitchIsOn)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     glClearColor(0, 0, 0, 1);
     cam->setCameraFarClippingPlaneDistance(30.0f);
     globalAxesGeometry.reset(IndexedGeometryAxes::New(200));
@@ -343,7 +343,8 @@ TEST_P(RendererOnGL, StereoEyesStandEitherSideOfTheCameraWhichEndsWhereItStarted
     for (const char* mode : {"splithorizontal", "splitvertical"})
     {
         SCOPED_TRACE(mode);
-        start({{"usestereo", "1"}, {"stereomode", mode}, {"stereoplane", "2"}, {"stereoseperation", "0.25"}});
+        ASSERT_NO_FATAL_FAILURE(
+            start({{"usestereo", "1"}, {"stereomode", mode}, {"stereoplane", "2"}, {"stereoseperation", "0.25"}}));
         EXPECT_NE(initOutput.find("Initialized Stereoscopic Frame Buffers...\n"), std::string::npos) << initOutput;
         ASSERT_NE(renderer->getLeftEyeFramebuffer(), nullptr);
         ASSERT_NE(renderer->getRightEyeFramebuffer(), nullptr);
@@ -382,7 +383,7 @@ TEST_P(RendererOnGL, StereoEyesStandEitherSideOfTheCameraWhichEndsWhereItStarted
 
 TEST_P(RendererOnGL, PendingCaptureAndScreenshotTakeTheFrameJustDrawnOnce)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     testing::ScratchDirectory scratch("kelm_renderer_shots");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path(""));
@@ -434,7 +435,7 @@ TEST_P(RendererOnGL, PendingCaptureAndScreenshotTakeTheFrameJustDrawnOnce)
 // (6 more). Looking along -x with +z up, screen right is -y: that cube is on the left, its twin mirrored.
 TEST_P(RendererOnGL, LitTexturedSceneHasTheSameSilhouettesOnBothPaths)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     buildCheckerScene();
     expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
 
@@ -468,7 +469,7 @@ TEST_P(RendererOnGL, LitTexturedSceneHasTheSameSilhouettesOnBothPaths)
 // switches to it once and back to none once at the end of the frame, not around every draw.
 TEST_P(RendererOnGL, AFrameSwitchesProgramsOnlyWhenTheProgramChangesAndEndsWithNone)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     buildCheckerScene();
     test::GLCallCounter<__glewUseProgram> useProgram;
     expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
@@ -505,7 +506,7 @@ void expectSceneInHalf(int x0, int y0, int x1, int y1, bool sideBySide)
 
 TEST_P(RendererOnGL, SplitHorizontalShowsTheLeftEyeOnTheLeftAndTheRightEyeOnTheRight)
 {
-    start({{"usestereo", "1"}, {"stereomode", "splithorizontal"}});
+    ASSERT_NO_FATAL_FAILURE(start({{"usestereo", "1"}, {"stereomode", "splithorizontal"}}));
     EXPECT_NE(initOutput.find("Initialized Stereoscopic Frame Buffers...\n"), std::string::npos) << initOutput;
     buildCheckerScene();
     expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
@@ -519,7 +520,7 @@ TEST_P(RendererOnGL, SplitVerticalShowsTheLeftEyeBelowAndTheRightEyeAbove)
 {
     if (ManagerWindowing::isStereoSplitHorizontal())
         GTEST_SKIP() << "an earlier test of this process turned the horizontal split on";
-    start({{"usestereo", "1"}, {"stereomode", "splitvertical"}});
+    ASSERT_NO_FATAL_FAILURE(start({{"usestereo", "1"}, {"stereomode", "splitvertical"}}));
     EXPECT_NE(initOutput.find("Initialized Stereoscopic Frame Buffers...\n"), std::string::npos) << initOutput;
     buildCheckerScene();
     expectNoGLErrors(captured([this] { renderer->render(cam.get(), list.get()); }));
@@ -543,7 +544,7 @@ public:
 
 TEST_P(RendererOnGL, ShadowPassRunsOnlyOnTheShaderPathAndLeavesTheCameraInTheBlock)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     buildCheckerScene();
     std::string initOut;
     std::unique_ptr<ShadowingRenderer> shadowing;

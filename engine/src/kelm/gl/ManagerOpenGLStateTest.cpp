@@ -196,7 +196,7 @@ TEST(OpenGLState, ProfileTextsIncludeAnUnknownValueAsItsCharacter)
 // contexts, including a core mask below 3.2, which the window manager never requests.
 TEST_F(OpenGLStateWindow, ContextVersionAndMaskDecideTheProfile)
 {
-    start({});
+    ASSERT_NO_FATAL_FAILURE(start({}));
     EXPECT_TRUE(ManagerOpenGLState::isCompatibilityProfile());
     EXPECT_FALSE(ManagerOpenGLState::isGL32OrGreater());
     EXPECT_EQ(ManagerOpenGLState::getGLMajorVersion(), 2);
@@ -237,7 +237,7 @@ TEST_F(OpenGLStateWindow, ContextVersionAndMaskDecideTheProfile)
 // A height of 0 cannot give an aspect: the fixed-function projection takes 16:9 instead.
 TEST_F(OpenGLStateWindow, ResizeWithoutHeightBuildsAWidescreenProjection)
 {
-    start({});
+    ASSERT_NO_FATAL_FAILURE(start({}));
     (void)captured([] { ManagerOpenGLState::reInitOpenGLState(640, 0); });
     std::array<float, 16> projection{};
     glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
@@ -259,7 +259,7 @@ TEST_F(OpenGLStateWindow, PerspectiveIsMultipliedOntoTheCurrentMatrixBelowThreeT
     for (const char* version : test::glPaths)
     {
         SCOPED_TRACE(version);
-        start({}, version);
+        ASSERT_NO_FATAL_FAILURE(start({}, version));
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(before.data());
         applyPerspectiveGL(60, 1.5f, 0.5f, 100);
@@ -275,7 +275,7 @@ TEST_F(OpenGLStateWindow, PerspectiveIsMultipliedOntoTheCurrentMatrixBelowThreeT
 
 TEST_F(OpenGLStateWindow, MissingEntryPointsAreStubbedBehindTheNamesEveryCallerUses)
 {
-    start({});
+    ASSERT_NO_FATAL_FAILURE(start({}));
     const auto saved = std::make_tuple(__glewDebugMessageCallback, __glewActiveTexture, __glewClientActiveTexture,
                                        __glewDrawRangeElements, __glewGenerateMipmap, __glewDispatchCompute,
                                        __glewDispatchComputeIndirect, __glewFramebufferRenderbuffer);
@@ -337,7 +337,7 @@ TEST_F(OpenGLStateWindow, MissingEntryPointsAreStubbedBehindTheNamesEveryCallerU
 
 TEST_F(OpenGLStateWindow, AppliedStateRestoresBlendAndDepthAndOnCompatibilityTheFixedFunctionSwitches)
 {
-    start({});
+    ASSERT_NO_FATAL_FAILURE(start({}));
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_FOG);
@@ -359,7 +359,7 @@ TEST_F(OpenGLStateWindow, AppliedStateRestoresBlendAndDepthAndOnCompatibilityThe
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // A core context has none of those switches: only blend and depth are touched, without an error.
-    start({{"glContextProfile", "core"}}, "3.3");
+    ASSERT_NO_FATAL_FAILURE(start({{"glContextProfile", "core"}}, "3.3"));
     ASSERT_TRUE(ManagerOpenGLState::isCoreProfile());
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -392,7 +392,7 @@ TEST_F(OpenGLStateWindow, DebugCallbackPrintsItsBlockExceptForIgnoredIdsOnBothPa
     for (const char* version : test::glPaths)
     {
         SCOPED_TRACE(version);
-        start({}, version);
+        ASSERT_NO_FATAL_FAILURE(start({}, version));
         EXPECT_EQ(Config::getVariableValue("glDebug_DisablePrintOpenGLErrors"), "1");
         EXPECT_EQ(insertDebugMessage(131186), probeBlock);
         EXPECT_EQ(insertDebugMessage(131185), "");
@@ -402,7 +402,7 @@ TEST_F(OpenGLStateWindow, DebugCallbackPrintsItsBlockExceptForIgnoredIdsOnBothPa
 
 TEST_F(OpenGLStateWindow, HaltKeyWaitsForEnterAfterEachMessage)
 {
-    start({{"glDebugMessageCallbackIsEnabled_HaltOnEachMessage", "1"}});
+    ASSERT_NO_FATAL_FAILURE(start({{"glDebugMessageCallbackIsEnabled_HaltOnEachMessage", "1"}}));
     [[maybe_unused]] FILE* noInput = std::freopen("/dev/null", "r", stdin);
     const std::string out = insertDebugMessage(131186);
     EXPECT_EQ(out.rfind(probeBlock, 0), 0u) << out;
@@ -413,7 +413,7 @@ TEST_F(OpenGLStateWindow, HaltKeyWaitsForEnterAfterEachMessage)
 
 TEST_F(OpenGLStateWindow, SwitchedOffCallbackLeavesThePolledReportOn)
 {
-    start({{"glDebugMessageCallbackIsEnabled", "0"}});
+    ASSERT_NO_FATAL_FAILURE(start({{"glDebugMessageCallbackIsEnabled", "0"}}));
     EXPECT_EQ(Config::getVariableValue("glDebug_DisablePrintOpenGLErrors"), "0");
     EXPECT_EQ(insertDebugMessage(131186), "");
     glViewport(0, 0, -1, -1);

@@ -74,7 +74,7 @@ protected:
 
 TEST_F(FileBrowserWidget, ListsParentThenDirectoriesThenFilteredFilesByName)
 {
-    start(0, {".dxf"});
+    ASSERT_NO_FATAL_FAILURE(start(0, {".dxf"}));
     const char* expected[] = {"..", "alpha/", "beta/", "a.DXF", "b.dxf"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(gui.hoveredAt(row(i)), rowId(expected[i])) << expected[i];
@@ -84,7 +84,7 @@ TEST_F(FileBrowserWidget, ListsParentThenDirectoriesThenFilteredFilesByName)
 
 TEST_F(FileBrowserWidget, ChoosingADirectoryListsItsFilesDisabled)
 {
-    start(FileBrowserFlags_SelectDirectory);
+    ASSERT_NO_FATAL_FAILURE(start(FileBrowserFlags_SelectDirectory));
     EXPECT_EQ(gui.hoveredAt(row(2)), rowId("beta/"));
     EXPECT_EQ(gui.hoveredAt(row(3)), 0u); // a.DXF, shown but not choosable
     gui.click(row(2));
@@ -96,7 +96,7 @@ TEST_F(FileBrowserWidget, ChoosingADirectoryListsItsFilesDisabled)
 
 TEST_F(FileBrowserWidget, ClickAndOkSelectsAFileAndClosesTheBrowser)
 {
-    start(0);
+    ASSERT_NO_FATAL_FAILURE(start(0));
     gui.click(row(4)); // b.dxf
     EXPECT_FALSE(browser->HasSelected());
     clickFooter("OK");
@@ -110,7 +110,7 @@ TEST_F(FileBrowserWidget, ClickAndOkSelectsAFileAndClosesTheBrowser)
 
 TEST_F(FileBrowserWidget, DoubleClicksEnterDirectoriesAndPickFiles)
 {
-    start(0);
+    ASSERT_NO_FATAL_FAILURE(start(0));
     gui.doubleClick(row(2)); // beta/
     EXPECT_EQ(browser->GetPwd(), root / "beta");
     gui.pause();
@@ -122,17 +122,17 @@ TEST_F(FileBrowserWidget, DoubleClicksEnterDirectoriesAndPickFiles)
 
 TEST_F(FileBrowserWidget, CancelAndEscapeCloseWithoutAChoiceEscapeOnlyWithItsFlag)
 {
-    start(0);
+    ASSERT_NO_FATAL_FAILURE(start(0));
     gui.click(row(4));
     clickFooter("Cancel");
     EXPECT_FALSE(browser->IsOpened());
     EXPECT_FALSE(browser->HasSelected());
 
-    start(0);
+    ASSERT_NO_FATAL_FAILURE(start(0));
     gui.pressKey(ImGuiKey_Escape);
     EXPECT_TRUE(browser->IsOpened());
 
-    start(FileBrowserFlags_CloseOnEsc);
+    ASSERT_NO_FATAL_FAILURE(start(FileBrowserFlags_CloseOnEsc));
     gui.pressKey(ImGuiKey_Escape);
     EXPECT_FALSE(browser->IsOpened());
     EXPECT_FALSE(browser->HasSelected());
@@ -140,20 +140,20 @@ TEST_F(FileBrowserWidget, CancelAndEscapeCloseWithoutAChoiceEscapeOnlyWithItsFla
 
 TEST_F(FileBrowserWidget, ANewNameConfirmedWithEnterNeedsBothFlags)
 {
-    start(FileBrowserFlags_EnterNewFilename);
+    ASSERT_NO_FATAL_FAILURE(start(FileBrowserFlags_EnterNewFilename));
     gui.type("new.dxf");
     gui.pressKey(ImGuiKey_Enter);
     EXPECT_TRUE(browser->IsOpened());
     EXPECT_FALSE(browser->HasSelected());
 
-    start(FileBrowserFlags_EnterNewFilename | FileBrowserFlags_ConfirmOnEnter);
+    ASSERT_NO_FATAL_FAILURE(start(FileBrowserFlags_EnterNewFilename | FileBrowserFlags_ConfirmOnEnter));
     gui.type("new.dxf");
     gui.pressKey(ImGuiKey_Enter);
     EXPECT_EQ(browser->GetSelected(), root / "new.dxf");
     EXPECT_FALSE(fs::exists(root / "new.dxf"));
 
     // Without the new-name flag, only an existing file confirms.
-    start(FileBrowserFlags_ConfirmOnEnter);
+    ASSERT_NO_FATAL_FAILURE(start(FileBrowserFlags_ConfirmOnEnter));
     gui.pressKey(ImGuiKey_Enter);
     EXPECT_TRUE(browser->IsOpened());
     gui.click(row(3));
@@ -163,7 +163,7 @@ TEST_F(FileBrowserWidget, ANewNameConfirmedWithEnterNeedsBothFlags)
 
 TEST_F(FileBrowserWidget, EditablePathTakesATypedDirectoryAndRefusesOthers)
 {
-    start(FileBrowserFlags_EditablePathInput);
+    ASSERT_NO_FATAL_FAILURE(start(FileBrowserFlags_EditablePathInput));
     const ImVec2 pathField(modal()->DC.CursorStartPos.x + 20, modal()->DC.CursorStartPos.y + ImGui::GetFrameHeight() / 2);
     gui.click(pathField);
     gui.pressKey(ImGuiKey_A, true);
@@ -191,7 +191,7 @@ TEST_F(FileBrowserWidget, NewDirectoryButtonMakesADirectoryAndTheToolbarCallable
                             (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) / 2);
         return pressed ? std::optional(root / "beta" / "inner.dxf") : std::nullopt;
     };
-    start(FileBrowserFlags_CreateNewDir);
+    ASSERT_NO_FATAL_FAILURE(start(FileBrowserFlags_CreateNewDir));
     EXPECT_EQ(itemBeforeCallable, buttonId("New directory"));
 
     ASSERT_TRUE(gui.clickOnLine(modal(), toolbarLine(), buttonId("New directory")));

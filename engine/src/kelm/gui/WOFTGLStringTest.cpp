@@ -116,7 +116,7 @@ protected:
 
 TEST_F(SceneText, LaysOutOneLineByFreeTypesMetricsInFontPixels)
 {
-    start("3.3");
+    ASSERT_NO_FATAL_FAILURE(start("3.3"));
     for (const std::wstring text : {L"AB\nC", L"gjp", L"A"})
     {
         SCOPED_TRACE(std::string(text.begin(), text.end()));
@@ -162,7 +162,7 @@ TEST_F(SceneText, LaysOutOneLineByFreeTypesMetricsInFontPixels)
 
 TEST_F(SceneText, ModelHeightFollowsTheTextsAspectForItsWidthOfOne)
 {
-    start("3.3");
+    ASSERT_NO_FATAL_FAILURE(start("3.3"));
     EXPECT_EQ(label->getText(), "Hello World");
     EXPECT_EQ(label->renderOrderClass, 3);
     struct Case
@@ -225,7 +225,7 @@ void expectColour(const kelmColor4f& c, float r, float g, float b, float a)
 
 TEST_F(SceneText, FontShadersStartInTheirColoursAndClonesKeepThem)
 {
-    start("3.3");
+    ASSERT_NO_FATAL_FAILURE(start("3.3"));
     std::unique_ptr<GLSLShaderFontDistanceFieldGL32> fresh(GLSLShaderFontDistanceFieldGL32::New());
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getNumUniforms(), 11u);
@@ -302,7 +302,7 @@ int expectDrawnAsFreeTypeDrawsIt(const test::Screenshot& shot, const std::wstrin
 
 TEST_F(SceneText, OnTheShaderPathTheLabelShowsItsTextInTheFontColour)
 {
-    start("3.3");
+    ASSERT_NO_FATAL_FAILURE(start("3.3"));
     SDL_Window* window = ManagerWindowing::getWindow();
     ASSERT_TRUE(test::prepareWindowForScreenshots(window));
     const auto camera = textCamera(width, height);
@@ -344,7 +344,7 @@ TEST_F(SceneText, OnTheShaderPathTheLabelShowsItsTextInTheFontColour)
 
 TEST_F(SceneText, OnTheFixedFunctionPathNothingIsDrawnAndPickingWarnsEachTime)
 {
-    start("2.1");
+    ASSERT_NO_FATAL_FAILURE(start("2.1"));
     EXPECT_EQ(model().getFontShader(), nullptr);
     EXPECT_EQ(label->getText(), "Hello World");
     const auto camera = textCamera(width, height);

@@ -126,7 +126,7 @@ TEST_F(GUIOverlay, MenuWithItsFrameRateLineOverTheRootsBlackOnBothPaths)
     for (const auto& [version, profile] : paths)
     {
         SCOPED_TRACE(version + std::string(" ") + profile);
-        start(version, profile);
+        ASSERT_NO_FATAL_FAILURE(start(version, profile));
         EXPECT_NE(creation.find("Creating GUI Root\nGUI Root created\n"
                                 "Created rootGUI and set sole instance of WOImGuiAbstract...\n"),
                   std::string::npos)
@@ -181,7 +181,7 @@ TEST_F(GUIOverlay, MenuWithItsFrameRateLineOverTheRootsBlackOnBothPaths)
 
 TEST_F(GUIOverlay, EventsOverTheMenuStayWithTheGUIAndAResizeReachesTheView)
 {
-    start("3.3");
+    ASSERT_NO_FATAL_FAILURE(start("3.3"));
     // Other windowed tests open theirs centred on the shared screen, and some of them move the
     // pointer: this window goes to the top right corner, and the pointer is put back every frame.
     SDL_Window* window = ManagerWindowing::getWindow();
@@ -273,7 +273,7 @@ TEST_F(GUIOverlay, EventsOverTheMenuStayWithTheGUIAndAResizeReachesTheView)
 
 TEST_F(GUIOverlay, AnInvisibleGUIStartsNoFrameAndDrawsNothing)
 {
-    start("2.1");
+    ASSERT_NO_FATAL_FAILURE(start("2.1"));
     gui->isVisible = false;
     (void)view->runFrames(3);
     EXPECT_EQ(widgetCalls, 0);

@@ -50,7 +50,7 @@ protected:
     {
         if (!test::haveDisplay())
             GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
-        start(GetParam());
+        ASSERT_NO_FATAL_FAILURE(start(GetParam()));
     }
     void start(const std::string& version, const char* profile = "compatibility")
     {
@@ -199,7 +199,7 @@ TEST_P(SkinsOnGL, WideLinesAreSetOnACompatibilityProfileOnly)
             continue;
         SCOPED_TRACE(::testing::Message() << c.profile << " " << c.primitive << " " << c.width);
         stop();
-        start(GetParam(), c.profile);
+        ASSERT_NO_FATAL_FAILURE(start(GetParam(), c.profile));
         if (std::string(c.profile) != "core")
             glLineWidth(2);
         ModelMeshSkin skin;
