@@ -56,10 +56,13 @@ void recolourMesh(ModelMeshDataShared& mesh, MESH_SHADING_TYPE shading, ModelMes
     if (mesh.getGenerator() == nullptr)
         return;
     const std::vector<std::array<std::uint8_t, 4>> created = creationColours(*mesh.getGenerator(), shading);
+    const std::size_t count = std::min(created.size(), static_cast<std::size_t>(std::max(data.vtxSize, 0)));
+    // A scatterer without plates has an empty buffer, which GL refuses to map.
+    if (count == 0)
+        return;
     const bool mapped = data.VBOVtx != 0;
     if (mapped && !data.mapVBODataToClientMemory(GL_READ_WRITE))
         return;
-    const std::size_t count = std::min(created.size(), static_cast<std::size_t>(std::max(data.vtxSize, 0)));
     for (std::size_t i = 0; i < count; ++i)
         data.setColorArrayAtIndexInVertexList(static_cast<std::uint32_t>(i), recolour(created[i]));
     if (mapped)

@@ -130,12 +130,15 @@ TEST_P(RaysAndRibbonsView, BlueFanRibbonColoursAndSelectionInTheVertexBuffer)
             ribbon.floats = {-150, -200, 0, -150, 0, 0, -150, 200, 0};
             send(ribbon);
             NetMsgUpdateInWorldScatterers plates;
-            plates.scatterers.resize(1);
+            // The second scatterer has no plates: its buffers are empty, and selecting it maps nothing.
+            plates.scatterers.resize(2);
             plates.scatterers[0].corners = {-400, -50, 0, -380, -50, 0, -380, -30, 0, -400, -30, 0,
                                             -400, 30, 0,  -380, 30,  0, -380, 50,  0, -400, 50,  0};
             plates.scatterers[0].subPlates = {0};
             send(plates);
             NetMsgCurrentScattererSelected select;
+            select.scattererIndex = 1;
+            send(select);
             select.scattererIndex = 0;
             send(select);
         }
@@ -190,6 +193,7 @@ TEST_P(RaysAndRibbonsView, BlueFanRibbonColoursAndSelectionInTheVertexBuffer)
     EXPECT_EQ(plateColours[0], (std::vector<Rgba>{g, g, g, g, r, r, r, r}));
     EXPECT_EQ(plateColours[1], (std::vector<Rgba>{w, w, w, w, w, w, w, w}));
     EXPECT_EQ(printed.find("GL ERROR"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("glMapBuffer failed"), std::string::npos) << printed;
     ::testing::internal::CaptureStdout();
     view.reset();
     (void)::testing::internal::GetCapturedStdout();
