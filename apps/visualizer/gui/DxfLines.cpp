@@ -1,6 +1,5 @@
 #include "gui/DxfLines.h"
 
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
@@ -9,8 +8,6 @@ namespace Kelm
 
 namespace
 {
-
-constexpr std::size_t kChunkBytes = 1 << 16;
 
 bool isEofMarkerLine(std::string_view line)
 {
@@ -23,11 +20,7 @@ bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r\n
 
 } // namespace
 
-DxfLines::DxfLines(const std::string& path) : file(path, std::ios::binary), chunk(kChunkBytes)
-{
-    failed = !file;
-    atEnd = failed;
-}
+DxfLines::DxfLines(const std::string& path) : file(path, std::ios::binary) { failed = !file; }
 
 bool DxfLines::has(std::size_t index)
 {
@@ -51,41 +44,14 @@ void DxfLines::readToEnd()
     }
 }
 
-bool DxfLines::fillChunk()
-{
-    if (atEnd)
-        return false;
-    file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    chunkStart = 0;
-    chunkEnd = static_cast<std::size_t>(file.gcount());
-    if (file.bad())
-        failed = true;
-    if (chunkEnd == 0)
-        atEnd = true;
-    return chunkEnd > 0;
-}
-
 bool DxfLines::readLine()
 {
     std::string line;
-    bool read = false;
-    while (chunkStart < chunkEnd || fillChunk())
+    if (failed || !std::getline(file, line))
     {
-        read = true;
-        const char* const from = chunk.data() + chunkStart;
-        const std::size_t left = chunkEnd - chunkStart;
-        const auto* const feed = static_cast<const char*>(std::memchr(from, '\n', left));
-        if (feed != nullptr)
-        {
-            line.append(from, feed);
-            chunkStart += static_cast<std::size_t>(feed - from) + 1;
-            break;
-        }
-        line.append(from, left);
-        chunkStart = chunkEnd;
-    }
-    if (!read)
+        failed = failed || file.bad();
         return false;
+    }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     noteEnding(line);

@@ -4,7 +4,6 @@
 #include <deque>
 #include <fstream>
 #include <string>
-#include <vector>
 
 namespace Kelm
 {
@@ -33,17 +32,12 @@ public:
 
 private:
     bool readLine();
-    bool fillChunk();
     void noteEnding(const std::string& line);
 
     std::ifstream file;
-    std::vector<char> chunk;
-    std::size_t chunkStart = 0;
-    std::size_t chunkEnd = 0;
     std::deque<std::string> window;
     std::size_t firstInWindow = 0;
     bool failed = false;
-    bool atEnd = false;
     bool sawLine = false;
     bool lastNonBlankIsEof = false;
 };
