@@ -4,13 +4,8 @@
 #include "net/NetMsgID.h"
 #include "view/VarloProcessTestSupport.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -108,47 +103,23 @@ bool LinkFuzzTarget::valid() const
 class LinkFuzzRun::Connection
 {
 public:
-    explicit Connection(std::uint16_t port)
+    explicit Connection(std::uint16_t port) : client(test::EditorClient::Transport::TCP, port), open(client.connected())
     {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        const sockaddr_in address = test::loopback(port);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-            close(false);
     }
-    ~Connection() { close(false); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    bool isOpen() const { return fd >= 0; }
+    bool isOpen() const { return open; }
 
     // Bytes the system took without waiting: 0 when it takes none now, -1 when the connection is gone.
-    long sendSome(const unsigned char* bytes, std::size_t size)
-    {
-        const ssize_t n = ::send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n >= 0)
-            return n;
-        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
-    }
+    long sendSome(const unsigned char* bytes, std::size_t size) { return client.sendSome(bytes, size); }
 
     // Reads what has arrived; what is wrong with a complete reply, or nothing.
     std::string drain()
     {
-        unsigned char buffer[65536];
-        while (isOpen())
-        {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (n > 0)
-            {
-                replies.insert(replies.end(), buffer, buffer + n);
-                continue;
-            }
-            // The program closed it, or it failed.
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-                close(false);
-            break;
-        }
+        // The program closed it, or it failed.
+        if (open && !client.receiveArrived(replies))
+            close(false);
         return takeReplies();
     }
 
@@ -176,22 +147,21 @@ public:
 
     void close(bool reset)
     {
-        if (fd < 0)
+        if (!open)
             return;
         if (reset)
-        {
-            const linger abort{1, 0};
-            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-        }
-        ::close(fd);
-        fd = -1;
+            client.reset();
+        else
+            client.close();
+        open = false;
     }
 
     std::size_t repliesTaken = 0;
     std::uint32_t lastReplyType = 0;
 
 private:
-    int fd = -1;
+    test::EditorClient client;
+    bool open;
     Bytes replies;
 };
 

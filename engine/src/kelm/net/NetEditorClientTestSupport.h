@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -207,18 +208,42 @@ public:
     // are full, so the server's writes do not fail.
     void shutdownReading() { ::shutdown(fd, SHUT_RD); }
 
+    // TCP, without waiting: the bytes the system took, 0 when it takes none now, -1 when the
+    // connection is gone.
+    long sendSome(const unsigned char* bytes, std::size_t size)
+    {
+        const ssize_t n = ::send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0)
+            return n;
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+    }
+
     // TCP: as many of the bytes as the system takes without waiting; how many it took.
     std::size_t sendWhatFits(const Bytes& bytes)
     {
         std::size_t sent = 0;
         while (sent < bytes.size())
         {
-            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const long n = sendSome(bytes.data() + sent, bytes.size() - sent);
             if (n <= 0)
                 break;
             sent += static_cast<std::size_t>(n);
         }
         return sent;
+    }
+
+    // TCP, without waiting: appends what has arrived; false once the server has closed the
+    // connection or it failed.
+    bool receiveArrived(Bytes& into)
+    {
+        unsigned char buffer[65536];
+        for (;;)
+        {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n <= 0)
+                return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+            into.insert(into.end(), buffer, buffer + n);
+        }
     }
 
     // TCP: bytes sent that the server's system has not acknowledged yet (-1 when that is unknown).

@@ -24,6 +24,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 using Kelm::test::Bytes;
 
+constexpr std::uint32_t SmallFrameCount = 100'000;
 constexpr int Runs = 5;
 
 std::uint32_t delivered = 0;
@@ -152,20 +153,22 @@ int main()
         return 1;
     }
 
-    const Bytes small = allFrames(100'000, 4);
+    const Bytes small = allFrames(SmallFrameCount, 4);
     std::vector<double> linkTimes;
     std::vector<double> echoTimes;
     for (int run = 0; run < Runs; ++run)
     {
-        linkTimes.push_back(timeEditorLink(*server, port, small, 100'000));
+        linkTimes.push_back(timeEditorLink(*server, port, small, SmallFrameCount));
         echoTimes.push_back(timeLoopbackEcho(small));
         std::printf("run %d: editor link %.1f ms (%.0f frames/s), loopback echo %.1f ms\n", run + 1,
-                    linkTimes.back() * 1e3, 100'000 / linkTimes.back(), echoTimes.back() * 1e3);
+                    linkTimes.back() * 1e3, SmallFrameCount / linkTimes.back(), echoTimes.back() * 1e3);
     }
     const double link = median(linkTimes);
     const double echo = median(echoTimes);
-    std::printf("100000 frames of 12 bytes over one TCP connection, median of %d runs:\n", Runs);
-    std::printf("  decoded and delivered to the main thread: %.0f frames/s (%.1f ms)\n", 100'000 / link, link * 1e3);
+    std::printf("%u frames of %zu bytes over one TCP connection, median of %d runs:\n", SmallFrameCount,
+                small.size() / SmallFrameCount, Runs);
+    std::printf("  decoded and delivered to the main thread: %.0f frames/s (%.1f ms)\n", SmallFrameCount / link,
+                link * 1e3);
     std::printf("  plain loopback TCP echo of the same bytes: %.1f ms\n", echo * 1e3);
     std::printf("  editor link time / echo time: %.2f\n", link / echo);
 
