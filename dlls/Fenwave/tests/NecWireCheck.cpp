@@ -114,7 +114,7 @@ TEST(NecWire, BroadsideWireMatchesTheMomentMethod)
     for (std::size_t i = 1; i < dipole.points.size(); ++i)
         receivers.push_back(test::still(dipole.points[i].x, dipole.points[i].y, dipole.points[i].z));
     scene.setPoints(receivers);
-    ASSERT_EQ(wire_field(scene.context(), scene.model, scene.wire("F 0 0\n1000 -150 1000 150 30 30 0.02\n")), 0);
+    ASSERT_EQ(wire_field(scene.context(), scene.model, scene.wire("F 0 0\n1000 -150 1000 150 30 30 0.02\n"), 1), 0);
 
     const ArrayField lit = array_field(scene.model.system, 0, 'G', centre);
     const Complex modelIncident = lit.direct.csb + lit.image.csb;

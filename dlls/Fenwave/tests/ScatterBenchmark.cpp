@@ -2,13 +2,15 @@
 // plates and 10 wires, on one thread and on every thread the machine gives:
 // prints each run's time, the facet-point evaluations per second (facet or
 // wire segment, source and receiver), the ratio of the best times and whether
-// both gave the same listing and field file.
+// both gave the same listing and field file. Then the lab's template deck
+// with one plate, and then one wire, from touching an antenna element to far
+// from it: the best time of each on every thread and on one, its evaluations
+// and whether the listing says its pieces were cut as at a tenth of a
+// wavelength.
 // Usage: fenwave_scatter_benchmark [work directory] [runs]
-#include "deck/IlsModel.h"
-#include "scatter/PlateScattering.h"
 #include "run/RunControl.h"
 #include "run/WorkerPool.h"
-#include "scatter/WireScattering.h"
+#include "scatter/CountingModel.h"
 
 #include <sys/resource.h>
 
@@ -25,22 +27,6 @@
 namespace {
 
 using namespace fenwave;
-
-// The model of the library with a count of the scatterer computations made.
-class CountingModel : public IlsModel {
-public:
-    int computePlate(CommandContext& context, int plateIndex, bool moving) override
-    {
-        return moving ? moving_plate(context, *this, scatterer, plateIndex, &evaluations)
-                      : static_plate(context, *this, scatterer, plateIndex, &evaluations);
-    }
-    int computeWire(CommandContext& context, int) override
-    {
-        return wire_field(context, *this, scatterer, &evaluations);
-    }
-
-    long long evaluations = 0;
-};
 
 void writeArray(std::ostringstream& deck, const char* code, int elements, double spacing, double offsetX)
 {
@@ -109,8 +95,10 @@ std::string fileText(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Best of `runs` runs on `threads` threads (0: the machine's); false when a run fails.
-bool timeRuns(const std::filesystem::path& work, int runs, int threads, Timing& timing)
+// Best of `runs` runs of the deck `name`.dat on `threads` threads (0: the
+// machine's), each printed when `eachRun`; false when a run fails.
+bool timeRuns(const std::filesystem::path& work, const std::string& name, int runs, int threads, bool eachRun,
+              Timing& timing)
 {
     for (int r = 0; r < runs; ++r) {
         RunState state;
@@ -119,23 +107,77 @@ bool timeRuns(const std::filesystem::path& work, int runs, int threads, Timing& 
         control.setThreadCount(threads);
         const double cpuBefore = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        const int started = control.start("bench", work.c_str(), work.c_str());
+        const int started = control.start(name.c_str(), work.c_str(), work.c_str());
         control.join();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double cpu = processCpuSeconds() - cpuBefore;
         if (started != 0 || state.state.load() != kFinished) {
             std::fprintf(stderr, "run failed: start %d, state %d; see %s\n", started, state.state.load(),
-                         (work / "scratch" / "bench.out").c_str());
+                         (work / "scratch" / (name + ".out")).c_str());
             return false;
         }
         timing.evaluations = model.evaluations;
         timing.best = std::min(timing.best, seconds);
-        std::printf("%s, run %d: %.3f s (%.3f s of CPU), %lld facet-point evaluations, %.2f million per second\n",
+        if (eachRun)
+            std::printf("%s, run %d: %.3f s (%.3f s of CPU), %lld facet-point evaluations, %.2f million per second\n",
                     threads == 1 ? "one thread" : "all threads", r + 1, seconds, cpu, timing.evaluations,
-                    timing.evaluations / seconds / 1e6);
+                        timing.evaluations / seconds / 1e6);
     }
-    timing.listing = fileText(work / "scratch" / "bench.out");
-    timing.fieldFile = fileText(work / "scratch" / "bench.fld");
+    timing.listing = fileText(work / "scratch" / (name + ".out"));
+    timing.fieldFile = fileText(work / "scratch" / (name + ".fld"));
+    return true;
+}
+
+// The lab's template deck (the editor's save: both arrays, 31 points of an
+// approach) with one scatterer before EN.
+std::string labDeck(const std::string& scatterer)
+{
+    return "SY\nL C A G\n110.1 8\n"
+           "CO\n2 F M D\n0 0 0 0\nE1    0 -5 8 1 0 0.5 0\nE2    0 5 8 1 0 0.5 180\nF 0\n"
+           "CL\n1 F M D\n-20 0 0 0\nE1    0 0 8 1 0 0.5 90\nD 0\n"
+           "FP\nA F K F\n0 0 0\n3000 0 -100 0 3 2000 50\n140\n" +
+           scatterer + "EN\n";
+}
+
+// The plate of the issue that touches element E1 (0, -5, 8) at one end, 100 x
+// 20 ft, its reflecting side turned to the arrays, and a wire of the same
+// bottom edge, 0.02 ft thick; both moved `distance` ft from E1, away from the arrays.
+std::string nearScatterer(bool plate, double distance)
+{
+    std::ostringstream line;
+    line.precision(17);
+    const double y = -5.0 - distance;
+    if (plate)
+        line << "SP\nF 0 0 1\n100 " << y << " 0 " << y << " 8 20 0\n";
+    else
+        line << "SW\nF 0 0\n0 " << y << " 100 " << y << " 8 8 0.02\n";
+    return line.str();
+}
+
+bool timeNearElement(const std::filesystem::path& work, int runs)
+{
+    // The course array's wavelength, at the upper capture frequency.
+    const double lambda0 = kSpeedOfLight / (110.1e6 + 4000.0);
+    const struct {
+        const char* name;
+        double distance;
+    } placements[] = {{"touching", 0.0},         {"1 mm", 0.001 * kFeetPerMetre}, {"1 cm", 0.01 * kFeetPerMetre},
+                      {"lambda/10", lambda0 / 10}, {"lambda", lambda0},              {"far", 100.0}};
+    std::printf("\nOne scatterer of the lab's deck near element E1 (lambda0 %.5f ft): best of %d\n", lambda0, runs);
+    for (const bool plate : {true, false}) {
+        for (const auto& p : placements) {
+            std::ofstream(work / "near.dat") << labDeck(nearScatterer(plate, p.distance));
+            Timing all;
+            Timing one;
+            if (!timeRuns(work, "near", runs, 0, false, all) || !timeRuns(work, "near", runs, 1, false, one))
+                return false;
+            const bool floored = all.listing.find("less than a tenth of a wavelength") != std::string::npos;
+            std::printf("%s %-9s (%9.5f ft): all threads %.4f s, one thread %.4f s, %9lld evaluations, cut as at "
+                        "a tenth: %s\n",
+                        plate ? "plate" : "wire ", p.name, p.distance, all.best, one.best, all.evaluations,
+                        floored ? "yes" : "no");
+        }
+    }
     return true;
 }
 
@@ -150,7 +192,7 @@ int main(int argc, char** argv)
 
     Timing one;
     Timing all;
-    if (!timeRuns(work, runs, 1, one) || !timeRuns(work, runs, 0, all))
+    if (!timeRuns(work, "bench", runs, 1, true, one) || !timeRuns(work, "bench", runs, 0, true, all))
         return 1;
     std::printf("one thread: best %.3f s, %.2f million facet-point evaluations per second\n", one.best,
                 one.evaluations / one.best / 1e6);
@@ -159,5 +201,7 @@ int main(int argc, char** argv)
     std::printf("ratio: %.2f\n", one.best / all.best);
     const bool same = one.listing == all.listing && one.fieldFile == all.fieldFile;
     std::printf("listing and field file of both identical: %s\n", same ? "yes" : "NO");
+    if (!timeNearElement(work, runs))
+        return 1;
     return same ? 0 : 1;
 }

@@ -55,9 +55,9 @@ int IlsModel::computePlate(CommandContext& context, int plateIndex, bool moving)
                   : static_plate(context, *this, scatterer, plateIndex);
 }
 
-int IlsModel::computeWire(CommandContext& context, int)
+int IlsModel::computeWire(CommandContext& context, int wireIndex)
 {
-    return wire_field(context, *this, scatterer);
+    return wire_field(context, *this, scatterer, wireIndex);
 }
 
 int IlsModel::total_fields(CommandContext& context)

@@ -19,6 +19,7 @@ constexpr double kFacetDivisor = 2.5;
 
 // Where the facets of a plate lie and which sources light them.
 struct PlateFrame {
+    PieceSizing sizing;
     Heading heading;
     double cosTilt = 1.0;
     double sinTilt = 0.0;
@@ -56,9 +57,10 @@ PlateFrame plateFrame(const AntennaSystem& system, const ScattererRecord& plate)
     f.heading = headingOf(plate.azimuth);
     f.cosTilt = std::cos(plate.tilt);
     f.sinTilt = std::sin(plate.tilt);
-    const double dmin = min_distance(system, plate);
-    const double size = fresnelScale(system, dmin) / kFacetDivisor;
-    f.elementSources = elementByElement(system.settings, dmin);
+    f.sizing = pieceSizing(system, plate);
+    const double size = fresnelScale(system, f.sizing.distance) / kFacetDivisor;
+    // The floor sizes the facets only: which sources light them follows the true dmin.
+    f.elementSources = elementByElement(system.settings, f.sizing.nearest.distance);
     f.columns = piecesAlong(plate.horizontalLength, size);
     f.rows = piecesAlong(plate.plateHeight, size);
     if (f.facetCount() == 0)
@@ -161,6 +163,11 @@ PlateOptions plateOptions(const IlsModel& model, const ScattererRecord& plate)
     return o;
 }
 
+void reportFlooredFacets(CommandContext& context, int plateIndex, const PieceSizing& sizing)
+{
+    reportFlooredPieces(context.listing, "Reflective plate", plateIndex, sizing, "facets");
+}
+
 int scratchFailure(CommandContext& context, const PointPass& pass)
 {
     context.listing.print("ERROR! Cannot read scratch file %s\n", pass.failedPath().c_str());
@@ -252,6 +259,8 @@ int static_plate(CommandContext& context, IlsModel& model, const ScattererRecord
         return kCommandInterrupted;
     if (evaluations != nullptr)
         *evaluations += computedAll;
+    if (frame.sizing.floored())
+        reportFlooredFacets(context, plateIndex, frame.sizing);
     if (notFacing > 0) {
         // 100 * (not facing) * N / T, written so that no points gives no 0/0.
         context.listing.print("WARNING! %1.1f %% of reflective plate %1d is not facing\n",
@@ -263,11 +272,39 @@ int static_plate(CommandContext& context, IlsModel& model, const ScattererRecord
 
 namespace {
 
+// The flight point at which the moving plate came nearest to an element,
+// among those where the floor sized its facets; the first such point on a tie.
+struct FlooredPoint {
+    bool any = false;
+    long long point = 0;
+    PieceSizing sizing;
+
+    void offer(long long at, const PieceSizing& s)
+    {
+        if (any && (s.nearest.distance > sizing.nearest.distance ||
+                    (s.nearest.distance == sizing.nearest.distance && at > point)))
+            return;
+        any = true;
+        point = at;
+        sizing = s;
+    }
+};
+
 // How often each source lit the moving plate's facets, over the points.
 struct PairCount {
     long long all = 0;
     long long notFacing = 0;
     long long computed = 0;
+    FlooredPoint floored;
+
+    void add(const PairCount& other)
+    {
+        all += other.all;
+        notFacing += other.notFacing;
+        computed += other.computed;
+        if (other.floored.any)
+            floored.offer(other.floored.point, other.floored.sizing);
+    }
 };
 
 // The plate moved to where the track has it at one flight point.
@@ -294,10 +331,12 @@ ScattererRecord movedPlate(const ScattererRecord& plate, const TrackRecord& trac
 // Adds the moved plate's field at one flight point; false when the run's
 // stop request came first.
 bool addMovingPlate(const CommandContext& context, const AntennaSystem& system, const PlateOptions& options,
-                    const ScattererRecord& moved, const FlightPoint& p, const Vec3& velocity, FieldRecord& record,
-                    PairCount& count)
+                    const ScattererRecord& moved, long long pointIndex, const FlightPoint& p, const Vec3& velocity,
+                    FieldRecord& record, PairCount& count)
 {
     const PlateFrame frame = plateFrame(system, moved);
+    if (frame.sizing.floored())
+        count.floored.offer(pointIndex, frame.sizing);
     std::vector<PlateSource> sources;
     collectSources(system, frame.elementSources, sources);
     // The receiver with its velocity relative to the plate.
@@ -350,16 +389,14 @@ int moving_plate(CommandContext& context, IlsModel& model, const ScattererRecord
             for (int i = begin; i < finish && !stopped.load(); ++i) {
                 const ScattererRecord moved = movedPlate(plate, block.tracks[i], cx, cy);
                 const Vec3 velocity = block.points[i].velocity - block.tracks[i].velocity;
-                if (!addMovingPlate(context, system, options, moved, block.points[i], velocity, block.records[i],
-                                    count))
+                if (!addMovingPlate(context, system, options, moved, static_cast<long long>(block.first) + i,
+                                    block.points[i], velocity, block.records[i], count))
                     stopped = true;
                 else
                     progress.count(1);
             }
             const std::lock_guard<std::mutex> lock(countMutex);
-            total.all += count.all;
-            total.notFacing += count.notFacing;
-            total.computed += count.computed;
+            total.add(count);
         });
         return !stopped.load();
     });
@@ -369,6 +406,8 @@ int moving_plate(CommandContext& context, IlsModel& model, const ScattererRecord
         return kCommandInterrupted;
     if (evaluations != nullptr)
         *evaluations += total.computed;
+    if (total.floored.any)
+        reportFlooredFacets(context, plateIndex, total.floored.sizing);
     if (total.notFacing > 0) {
         context.listing.print("WARNING! Reflective plate %1d is not facing the system %1.1f %%\n", plateIndex,
                               100.0 * static_cast<double>(total.notFacing) / static_cast<double>(total.all));

@@ -141,6 +141,30 @@ TEST_F(PlateTest, MovingPlateFollowsItsTrack)
     EXPECT_EQ(scene.listing(), expected);
 }
 
+// A plate that the track brings up to the element gets its facets of a
+// tenth of a wavelength there: one line for the plate, giving the nearest
+// approach, whichever point it is at.
+TEST_F(PlateTest, MovingPlateNearTheElementWritesOneLine)
+{
+    const ScattererRecord plate = scene.plate(kFacingPlate);
+    scene.model.run.plateCentreX = 500.0;
+    ASSERT_TRUE(scene.model.stores.track.prepare(3, "", false, false));
+    TrackRecord* track = scene.model.stores.track.records();
+    // The plate's bottom edge at x = 0.01 and then at x = 0, through the element at (0, 0, 10).
+    track[1].position = {-499.99, 0, 10};
+    track[2].position = {-500, 0, 10};
+    ASSERT_EQ(moving_plate(scene.context(), scene.model, plate, 4), 0);
+    const std::string listing = scene.listing();
+    EXPECT_EQ(listing.rfind("WARNING! Reflective plate 4 lies 0.000 ft from element 1 of array 0, less than a tenth "
+                            "of a wavelength (0.893 ft): its facets are cut as at that distance.\n",
+                            0),
+              0u)
+        << listing;
+    EXPECT_EQ(listing.find("tenth", listing.find("tenth") + 1), std::string::npos) << listing;
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(allFinite(scene.record(i))) << i;
+}
+
 // A large plate acts as a mirror: at the specular point the field is that
 // of the source's image, times the plate's Fresnel coefficient. Source and
 // receiver stand 1000 ft above the ground so that the ground-image paths
@@ -316,6 +340,26 @@ TEST(PlateSourcesTest, SourceModeFollowsSystemAndFarFieldCode)
     EXPECT_EQ(fieldOf('L', 'A', 1e6), elements);
     EXPECT_EQ(fieldOf('L', 'A', 10.0), centre);
     EXPECT_EQ(fieldOf('G', 'F', 0.0), elements);
+}
+
+// The floor sizes the facets only: a plate 0.05 ft from an element, with
+// the largest Rayleigh distance between that and the tenth of a wavelength
+// the facets are cut at, is still lit element by element.
+TEST(PlateSourcesTest, SourceModeFollowsTheTrueDistanceNearAnElement)
+{
+    const auto fieldOf = [](char farField, double rayleigh) {
+        test::ScatterScene scene;
+        scene.model.system.settings.farField = farField;
+        scene.model.system.settings.largestRayleighDistance = rayleigh;
+        scene.setArray(0, {{0, -40, 10}, {0, 40, 10}}, scene.model.system.settings.carrierWavelength);
+        scene.setPoints({still(-300, -60, 30)});
+        const ScattererRecord plate = scene.plate("F 0 0 1\n0.05 -40 0.05 -140 10 20 0\n");
+        EXPECT_EQ(static_plate(scene.context(), scene.model, plate, 1), 0);
+        return scene.courseCsb(0);
+    };
+    const Complex elements = fieldOf('N', 0.0);
+    ASSERT_GT(std::abs(elements - fieldOf('F', 0.0)), 1e-3 * std::abs(elements));
+    EXPECT_EQ(fieldOf('A', 0.5), elements);
 }
 
 // The whole deck through the run control, with the stores in memory and in

@@ -5,24 +5,51 @@
 
 namespace fenwave {
 
-double min_distance(const AntennaSystem& system, const ScattererRecord& record)
+NearestElement nearest_element(const AntennaSystem& system, const ScattererRecord& record)
 {
     const Vec3 middle = (record.end1 + record.end2) * 0.5;
-    double smallest = 1e20;
+    NearestElement nearest;
     for (int j = 0; j <= system.settings.captureFlag; ++j) {
         const ArrayRecord& array = system.arrays[j];
         for (int e = 0; e < array.elementCount; ++e) {
             const Vec3& element = array.elements[e];
-            smallest = std::min({smallest, (record.end1 - element).length(), (record.end2 - element).length(),
-                                 (middle - element).length()});
+            for (const Vec3* point : {&record.end1, &record.end2, &middle}) {
+                const double distance = (*point - element).length();
+                if (distance < nearest.distance)
+                    nearest = {distance, j, e};
+            }
         }
     }
-    return std::max(smallest, kDistanceFloor);
+    nearest.distance = std::max(nearest.distance, kDistanceFloor);
+    return nearest;
 }
 
-double fresnelScale(const AntennaSystem& system, double dmin)
+double min_distance(const AntennaSystem& system, const ScattererRecord& record)
 {
-    return std::sqrt(system.arrays[0].wavelength * dmin);
+    return nearest_element(system, record).distance;
+}
+
+double fresnelScale(const AntennaSystem& system, double distance)
+{
+    return std::sqrt(system.arrays[0].wavelength * distance);
+}
+
+PieceSizing pieceSizing(const AntennaSystem& system, const ScattererRecord& record)
+{
+    PieceSizing sizing;
+    sizing.nearest = nearest_element(system, record);
+    sizing.floor = system.arrays[0].wavelength / 10.0;
+    sizing.distance = sizing.floored() ? sizing.floor : sizing.nearest.distance;
+    return sizing;
+}
+
+void reportFlooredPieces(Listing& listing, const char* what, int index, const PieceSizing& sizing,
+                         const char* pieces)
+{
+    listing.print("WARNING! %s %1d lies %.3f ft from element %d of array %d, less than a tenth of a wavelength "
+                  "(%.3f ft): its %s are cut as at that distance.\n",
+                  what, index, sizing.nearest.distance, sizing.nearest.element + 1, sizing.nearest.array,
+                  sizing.floor, pieces);
 }
 
 int piecesAlong(double length, double size)

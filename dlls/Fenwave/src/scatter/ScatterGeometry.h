@@ -5,22 +5,56 @@
 #include "fields/AntennaSystem.h"
 #include "deck/CommandSet.h"
 #include "fields/DirectField.h"
+#include "run/Listing.h"
 #include "scatter/LaneMath.h"
 #include "scatter/ScattererRecord.h"
 
+#include <cmath>
 #include <mutex>
 
 namespace fenwave {
 
 inline constexpr double kDistanceFloor = 1e-10;   // ft
 
-// The smallest distance from an element of the arrays in use to either end of
-// the scatterer or to its mid-point; 1e20 without elements, never below 1e-10.
+// The element of the arrays in use nearest to either end of a scatterer or to
+// its mid-point, and that distance: 1e20 and no element (array -1) without
+// elements, never below 1e-10.
+struct NearestElement {
+    double distance = 1e20;   // ft
+    int array = -1;
+    int element = -1;         // 0 for the first element
+};
+
+NearestElement nearest_element(const AntennaSystem& system, const ScattererRecord& record);
+
+// The distance of nearest_element alone.
 double min_distance(const AntennaSystem& system, const ScattererRecord& record);
 
-// The Fresnel-zone scale sqrt(lambda0 dmin) of a scatterer, lambda0 the
+// The Fresnel-zone scale sqrt(lambda0 d) at distance d, lambda0 the
 // wavelength of the course array; facets and segments are fractions of it.
-double fresnelScale(const AntennaSystem& system, double dmin);
+double fresnelScale(const AntennaSystem& system, double distance);
+
+// The distance that sizes a scatterer's pieces: its dmin, but never less than
+// a tenth of lambda0. Nearer than that a scatterer is in an element's reactive
+// near field, where the facet model does not hold and finer pieces buy nothing;
+// without the floor the pieces shrink with dmin and one scatterer that touches
+// an element never ends.
+struct PieceSizing {
+    NearestElement nearest;
+    double floor = 0.0;      // lambda0 / 10
+    double distance = 0.0;   // max(dmin, floor)
+
+    // An infinite wavelength (a frequency too small for a double) makes one
+    // piece of everything without the floor: it changes nothing there.
+    bool floored() const { return nearest.distance < floor && std::isfinite(floor); }
+};
+
+PieceSizing pieceSizing(const AntennaSystem& system, const ScattererRecord& record);
+
+// The one listing line of a scatterer whose pieces the floor sized: `what` is
+// "Reflective plate" or "Wire", `pieces` "facets" or "segments".
+void reportFlooredPieces(Listing& listing, const char* what, int index, const PieceSizing& sizing,
+                         const char* pieces);
 
 // int(length / size) + 1, kept inside int range for a scatterer far larger
 // than its pieces.

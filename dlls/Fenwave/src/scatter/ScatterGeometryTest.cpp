@@ -77,6 +77,64 @@ TEST(MinDistanceTest, NearestElementToEitherEndOrTheMiddle)
     EXPECT_EQ(min_distance(system, wire), 1e-10);
 }
 
+TEST(NearestElementTest, NamesTheArrayAndTheElementItMeasuredFrom)
+{
+    AntennaSystem system;
+    ScattererRecord wire;
+    wire.end1 = {100, -50, 0};
+    wire.end2 = {100, 50, 0};
+    EXPECT_EQ(nearest_element(system, wire).array, -1);
+    system.settings.captureFlag = 1;
+    system.arrays[0].elementCount = 3;
+    system.arrays[0].elements[0] = {0, 0, 0};
+    system.arrays[0].elements[1] = {0, 60, 0};
+    system.arrays[0].elements[2] = {100, 53, 4};   // 3-4-5 from end 2
+    system.arrays[1].elementCount = 2;
+    system.arrays[1].elements[0] = {90, 0, 0};
+    system.arrays[1].elements[1] = {103, -54, 0};   // as far from end 1: the first one found counts
+    NearestElement n = nearest_element(system, wire);
+    EXPECT_EQ(n.distance, 5.0);
+    EXPECT_EQ(n.array, 0);
+    EXPECT_EQ(n.element, 2);
+    system.arrays[1].elements[1] = {103, -50, 0};
+    n = nearest_element(system, wire);
+    EXPECT_EQ(n.distance, 3.0);
+    EXPECT_EQ(n.array, 1);
+    EXPECT_EQ(n.element, 1);
+}
+
+// Pieces are sized at dmin, but never nearer than a tenth of the course
+// array's wavelength (10 ft here).
+TEST(PieceSizingFloorTest, FloorsTheDistanceAtATenthOfTheCourseWavelength)
+{
+    AntennaSystem system;
+    system.arrays[0].wavelength = 10.0;
+    system.arrays[1].wavelength = 0.1;   // the clearance array's plays no part
+    system.arrays[0].elementCount = 1;
+    system.arrays[0].elements[0] = {0, 0, 0};
+    ScattererRecord plate;
+    plate.end2 = {0, 40, 30};
+    const struct {
+        double y;
+        double distance;
+        bool floored;
+    } cases[] = {{0, 1.0, true}, {-0.5, 1.0, true}, {-1, 1.0, false}, {-2, 2.0, false}};
+    for (const auto& c : cases) {
+        plate.end1 = {0, c.y, 0};
+        const PieceSizing sizing = pieceSizing(system, plate);
+        EXPECT_EQ(sizing.floor, 1.0);
+        EXPECT_EQ(sizing.floored(), c.floored) << c.y;
+        EXPECT_EQ(sizing.distance, c.distance) << c.y;
+        EXPECT_EQ(sizing.nearest.distance, std::max(std::abs(c.y), kDistanceFloor)) << c.y;
+    }
+    // A carrier of 1e-310 MHz: the wavelength overflows, and sqrt(lambda0 dmin)
+    // alone already makes one piece; the floor is not named in the listing.
+    system.arrays[0].wavelength = kSpeedOfLight / 1e-304;
+    plate.end1 = {0, -0.5, 0};
+    EXPECT_FALSE(pieceSizing(system, plate).floored());
+    EXPECT_EQ(pieceSizing(system, plate).distance, 0.5);
+}
+
 TEST(ScatterProgressTest, RaisesThePercentageInWholeChunks)
 {
     std::atomic<std::int32_t> percent{12};

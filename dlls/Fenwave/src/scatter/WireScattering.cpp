@@ -25,6 +25,7 @@ Complex expj(double x)
 
 // The wire's direction and segments.
 struct WireFrame {
+    PieceSizing sizing;
     Heading heading;
     double sinPolar = 0.0;
     double cosPolar = 1.0;
@@ -40,7 +41,8 @@ WireFrame wireFrame(const AntennaSystem& system, const ScattererRecord& wire)
     f.heading = headingOf(wire.azimuth);
     f.sinPolar = std::sin(wire.tilt);
     f.cosPolar = std::cos(wire.tilt);
-    f.segments = piecesAlong(wire.wireLength, fresnelScale(system, min_distance(system, wire)) / kSegmentDivisor);
+    f.sizing = pieceSizing(system, wire);
+    f.segments = piecesAlong(wire.wireLength, fresnelScale(system, f.sizing.distance) / kSegmentDivisor);
     f.segmentLength = wire.wireLength / f.segments;
     f.step = (wire.end2 - wire.end1) * (1.0 / f.segments);
     f.firstCentre = wire.end1 + f.step * 0.5;
@@ -157,7 +159,8 @@ Complex wireEndFactor(double n, double halfKdL, double a, double b, double kSinK
     return slope / (-2.0 * n0 * kSinKL);
 }
 
-int wire_field(CommandContext& context, IlsModel& model, const ScattererRecord& wire, long long* evaluations)
+int wire_field(CommandContext& context, IlsModel& model, const ScattererRecord& wire, int wireIndex,
+               long long* evaluations)
 {
     const AntennaSystem& system = model.system;
     const double captureWeight = system.settings.captureWeight;
@@ -213,6 +216,8 @@ int wire_field(CommandContext& context, IlsModel& model, const ScattererRecord& 
             return 1;
         }
     }
+    if (frame.sizing.floored())
+        reportFlooredPieces(context.listing, "Wire", wireIndex, frame.sizing, "segments");
     return 0;
 }
 

@@ -8,9 +8,10 @@
 namespace fenwave {
 
 // Adds the wire's field to every flight point's record and returns 0; 1 after
-// "ERROR! Resonant wire length." (or a scratch file that fails). When
-// `evaluations` is given, the segment-array-receiver computations are added to it.
-int wire_field(CommandContext& context, IlsModel& model, const ScattererRecord& wire,
+// "ERROR! Resonant wire length." (or a scratch file that fails). `wireIndex`
+// names the wire in the listing. When `evaluations` is given, the
+// segment-array-receiver computations are added to it.
+int wire_field(CommandContext& context, IlsModel& model, const ScattererRecord& wire, int wireIndex,
                long long* evaluations = nullptr);
 
 // The standing-wave factor W of a wire shorter than the long-wire threshold,

@@ -19,7 +19,7 @@ protected:
         scene.setPoints({{{0, 400, 80}, {0, 150, -5}}, {{600, -300, 40}, {-100, 0, 0}}});
     }
 
-    int wire(const std::string& lines) { return wire_field(scene.context(), scene.model, scene.wire(lines)); }
+    int wire(const std::string& lines) { return wire_field(scene.context(), scene.model, scene.wire(lines), 1); }
 
     bool recordsZero()
     {
@@ -118,12 +118,12 @@ TEST_F(WireTest, ReceiverInLineWithAShortWireStaysFinite)
     // end (n = 1 and n = -1 exactly), where the end term is 0/0.
     const ScattererRecord along = scene.wire("F 0 0\n100 40 150 40 30 30 0.01\n");
     scene.setPoints({still(400, 40, 30), still(-100, 40, 30)});
-    EXPECT_EQ(wire_field(scene.context(), scene.model, along), 0);
+    EXPECT_EQ(wire_field(scene.context(), scene.model, along, 1), 0);
     EXPECT_TRUE(recordsFinite());
     const FieldRecord first = scene.record(0);
     // Just off the axis the field is as small.
     scene.setPoints({still(400, 40 + 1e-6, 30), still(-100, 40 + 1e-6, 30)});
-    EXPECT_EQ(wire_field(scene.context(), scene.model, along), 0);
+    EXPECT_EQ(wire_field(scene.context(), scene.model, along, 1), 0);
     EXPECT_TRUE(recordsFinite());
     EXPECT_NEAR(std::hypot(first[0], first[1]), std::abs(scene.courseCsb(0)), 1e-12);
 }
@@ -156,7 +156,7 @@ TEST(WireCaptureTest, BothArraysContributeWithTheClearanceWeighted)
     scene.setArray(0, {{0, 0, 10}}, lambda * 1.0001);
     scene.setArray(1, {{0, 0, 10}}, lambda * 0.9999);
     scene.setPoints({still(0, 400, 80)});
-    EXPECT_EQ(wire_field(scene.context(), scene.model, scene.wire("F 0 0\n300 -60 300 60 30 35 0.01\n")), 0);
+    EXPECT_EQ(wire_field(scene.context(), scene.model, scene.wire("F 0 0\n300 -60 300 60 30 35 0.01\n"), 1), 0);
     const Complex course = scene.courseCsb(0);
     const Complex clearance(scene.record(0)[2], scene.record(0)[3]);
     EXPECT_GT(std::abs(course), 0.0);
@@ -174,7 +174,7 @@ TEST(WireCaptureTest, ResonanceOnTheClearanceArrayKeepsTheCourseContribution)
     // sin(kL) is exactly 0 only for kL = 0: a clearance array without a wavenumber.
     scene.model.system.arrays[1].wavenumber = 0.0;
     scene.setPoints({still(0, 400, 80)});
-    EXPECT_EQ(wire_field(scene.context(), scene.model, scene.wire("F 0 0\n300 -60 300 60 30 35 0.01\n")), 1);
+    EXPECT_EQ(wire_field(scene.context(), scene.model, scene.wire("F 0 0\n300 -60 300 60 30 35 0.01\n"), 1), 1);
     EXPECT_EQ(scene.listing(), "ERROR! Resonant wire length.\n");
     EXPECT_GT(std::abs(scene.courseCsb(0)), 0.0);
     EXPECT_EQ(scene.record(0)[2], 0.0);
