@@ -60,9 +60,8 @@ public:
     };
 
     // Every kind the fuzzer sends, the catalog's and the engine's. Two are left out: the save
-    // message runs the ILS library on the scene inside its handler, and a plate touching an antenna
-    // element makes a run that only a stop ends; the shutdown message ends the program (the fuzzer
-    // sends it once, at the end of each program's run).
+    // message runs the ILS library on the scene inside its handler; the shutdown message ends the
+    // program (the fuzzer sends it once, at the end of each program's run).
     static std::span<const Kind> kinds();
     static const Kind& kindNamed(std::string_view name);
 
