@@ -20,13 +20,14 @@ namespace {
 constexpr int kNearPoints = 4;
 
 // The lab's template deck as the editor saves it, with an approach of
-// kNearPoints points and one scatterer before EN, in a Windows editor's line ends.
-std::string labDeck(const std::string& scatterer)
+// kNearPoints points (or the template's 31, 100 ft apart) and one scatterer
+// before EN, in a Windows editor's line ends.
+std::string labDeck(const std::string& scatterer, const std::string& step = "1000")
 {
     return test::windowsLineEnds("SY\nL C A G\n110.1 8\n"
                                  "CO\n2 F M D\n0 0 0 0\nE1    0 -5 8 1 0 0.5 0\nE2    0 5 8 1 0 0.5 180\nF 0\n"
                                  "CL\n1 F M D\n-20 0 0 0\nE1    0 0 8 1 0 0.5 90\nD 0\n"
-                                 "FP\nA F K F\n0 0 0\n3000 0 -1000 0 3 2000 50\n140\n"
+                                 "FP\nA F K F\n0 0 0\n3000 0 -" + step + " 0 3 2000 50\n140\n"
                                  "CM the scatterer the editor placed\n" +
                                  scatterer + "EN\n");
 }
@@ -86,11 +87,12 @@ struct NearRun {
 // Runs the lab deck with one scatterer through the run control.
 class NearElementRunTest : public ::testing::Test {
 protected:
-    NearRun run(const std::string& scatterer)
+    NearRun run(const std::string& scatterer, const std::string& step = "1000", int threads = 0)
     {
-        test::writeWholeFile(folder.file("near.dat"), labDeck(scatterer));
+        test::writeWholeFile(folder.file("near.dat"), labDeck(scatterer, step));
         CountingModel model;
         RunControl control(state, model);
+        control.setThreadCount(threads);
         EXPECT_EQ(control.start("near", folder.path().c_str(), folder.path().c_str()), 0);
         control.join();
         NearRun result;
@@ -203,6 +205,30 @@ TEST_F(NearElementRunTest, FieldGoesSmoothlyAcrossTheTenth)
         for (int i = 0; i < kNearPoints; ++i)
             EXPECT_NEAR(std::abs(within[i] - beyond[i]), 0.0, 1e-3 * largest) << along("") << " point " << i;
     }
+}
+
+// The track takes the touching plate 2 ft away from E1, back to it and away
+// again, 0.1 ft per flight point (the 31 points are 0.42321 s apart): at 8 of
+// the points before the one where it touches, and at 8 after, it lies within
+// a tenth of a wavelength. The one line gives the touch, whatever the threads
+// that share the points.
+TEST_F(NearElementRunTest, MovingPlateNamesItsNearestApproachOnce)
+{
+    test::writeWholeFile(folder.file("track.trk"), test::windowsLineEnds("1\nfrom the track editor\n3\n"
+                                                                         "0 -2 0 0 0.23628\n0 0 0 0 0.23628\n"
+                                                                         "0 -2 0 0 0.23628\n"));
+    const std::string plate = "SG 1   " + folder.file("track.trk") + "\n" + plateAlong("-5");
+    const NearRun one = run(plate, "100", 1);
+    EXPECT_EQ(one.state, kFinished) << one.listing;
+    EXPECT_EQ(countOf(one.listing, "less than a tenth of a wavelength"), 1u) << one.listing;
+    EXPECT_EQ(one.listing.rfind("WARNING! Reflective plate 1 lies 0.000 ft from element 1 of array 0, less than a "
+                                "tenth of a wavelength (0.893 ft): its facets are cut as at that distance.\n",
+                                0),
+              0u)
+        << one.listing;
+    const NearRun all = run(plate, "100", 8);
+    EXPECT_EQ(all.listing, one.listing);
+    EXPECT_EQ(all.fieldFile, one.fieldFile);
 }
 
 } // namespace
