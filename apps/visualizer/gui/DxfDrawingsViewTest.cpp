@@ -4,6 +4,7 @@
 #include "core/KelmTestSupport.h"
 #include "core/ManagerWindowing.h"
 #include "core/ScreenshotTestSupport.h"
+#include "core/VectorTestSupport.h"
 #include "gui/WOImGui.h"
 #include "view/VuTovkTestSupport.h"
 
@@ -21,12 +22,12 @@ namespace Kelm
 namespace
 {
 
-// A drawing of the entities' text inside extents of 0 to 100 each way.
-std::string drawingOf(const std::string& entities)
+// A drawing of the entities' text inside extents of 0 to 100 each way, or of the values given.
+std::string drawingOf(const std::string& entities, const std::string& low = "0", const std::string& high = "100")
 {
-    return "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n9\r\n$EXTMAX\r\n10\r\n100\r\n"
-           "20\r\n100\r\n30\r\n100\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n" +
-           entities + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    return "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n" + low + "\r\n20\r\n" + low + "\r\n30\r\n" + low +
+           "\r\n9\r\n$EXTMAX\r\n10\r\n" + high + "\r\n20\r\n" + high + "\r\n30\r\n" + high +
+           "\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n" + entities + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 }
 
 // One contour line from x 0 to 100 at the height.
@@ -45,14 +46,19 @@ struct DrawnOverTerrain
 {
     std::string printed;
     std::size_t lines = 0;
+    std::vector<std::pair<Vector, Vector>> boundsAfterEachRead;
+    // The camera's orthographic extents across and along the screen, and its position.
+    Vector frustumExtents;
+    Vector cameraPosition;
     std::vector<std::pair<int, int>> pixels;
     std::vector<bool> covered;
 };
 
-// Reads the drawings one a frame over a flat green terrain seen from above, then finds for each
-// world point whether a line covers the terrain near its pixel.
+// Reads the drawings one a frame over a flat green terrain seen from above, in perspective or, with
+// topDown, through the orthographic switch after the reads; then finds for each world point whether
+// a line covers the terrain near its pixel.
 DrawnOverTerrain drawOverTerrain(const char* glPath, const std::vector<std::string>& files,
-                                 const std::vector<Vector>& points)
+                                 const std::vector<Vector>& points, bool topDown = false)
 {
     constexpr int size = 400;
     DrawnOverTerrain drawn;
@@ -83,10 +89,17 @@ DrawnOverTerrain drawOverTerrain(const char* glPath, const std::vector<std::stri
         {
             v.readDxfFile(files[static_cast<std::size_t>(v.frames - firstRead)]);
             drawn.lines = v.dxfPolylineWOs.size();
+            drawn.boundsAfterEachRead.emplace_back(v.sceneBoundsMin, v.sceneBoundsMax);
+        }
+        else if (topDown && v.frames == firstRead + static_cast<int>(files.size()))
+        {
+            v.setOrthographicProjection();
         }
         else if (v.frames == screenshotFrame)
         {
             shot = test::screenshotWindow(ManagerWindowing::getWindow());
+            drawn.frustumExtents = v.getCamera()->getCameraOrthographicFrustumExtents();
+            drawn.cameraPosition = v.getCamera()->getPosition();
             for (const Vector& point : points)
                 drawn.pixels.push_back(test::pixelOf(*v.getCamera(), point, size, size));
             v.kelmShutdownEngine();
@@ -173,6 +186,51 @@ TEST_P(DxfDrawingsView, PointsThatAreNotFiniteAreLeftOutAndTheRestIsCentredAndDr
     EXPECT_NE(drawn.printed.find("ERROR: 3 points of the DXF file 'survey.dxf' have a coordinate that is not a "
                                  "finite float"),
               std::string::npos)
+        << drawn.printed;
+    EXPECT_FALSE(test::hasGLErrorLines(drawn.printed)) << drawn.printed;
+}
+
+// A survey of which nothing was measured (NaN extents, a NaN elevation, NaN and infinite vertices)
+// read before a good drawing and again after it: the scene bounds stay zero, then those of the good
+// drawing, and the top-down switch fits them. The good one's contours at y 20 (height 10) and y 80
+// (height 30), x 0 to 100, are centred on (50, 50); the glide-slope switch shows 1.1 times their 100
+// by 60 about the origin, 110 by 66 on 400 by 400 pixels, so a world point (x, y) lands on pixel
+// (200 + x / 55 * 200, 200 - y / 33 * 200).
+TEST_P(DxfDrawingsView, ADrawingWithoutAFinitePointLeavesTheBoundsAndTheTopDownFitAsTheyWere)
+{
+    std::string nothing = "0\r\nPOLYLINE\r\n100\r\nAcDbEntity\r\n8\r\nSurvey\r\n100\r\nAcDb3dPolyline\r\n";
+    for (const char* const xyz : {"NaN\r\n20\r\n10\r\n30\r\n20", "50\r\n20\r\ninf\r\n30\r\nNaN"})
+        nothing += std::string("0\r\nVERTEX\r\n100\r\nAcDb3dPolylineVertex\r\n10\r\n") + xyz + "\r\n";
+    nothing += "0\r\nSEQEND\r\n";
+    std::string nanElevation = contourLine(50, 0);
+    nanElevation.replace(nanElevation.find("38\r\n0\r\n"), 7, "38\r\nNaN\r\n");
+    std::ofstream("nothing.dxf", std::ios::binary) << drawingOf(nothing + nanElevation, "NaN", "NaN");
+    std::ofstream("good.dxf", std::ios::binary) << drawingOf(contourLine(20, 10) + contourLine(80, 30));
+
+    // On each line at x -30 and 30, and the ground between them off the glide-slope scene's origin.
+    const std::vector<Vector> points = {Vector(-30, -30, 10), Vector(30, -30, 10), Vector(-30, 30, 30),
+                                        Vector(30, 30, 30), Vector(-30, 0, 0)};
+    const DrawnOverTerrain drawn =
+        drawOverTerrain(GetParam(), {"nothing.dxf", "good.dxf", "nothing.dxf"}, points, true);
+    ASSERT_EQ(drawn.covered.size(), points.size()) << drawn.printed;
+    const std::pair<Vector, Vector> none{Vector(0, 0, 0), Vector(0, 0, 0)};
+    const std::pair<Vector, Vector> good{Vector(0, 20, 10), Vector(100, 80, 30)};
+    EXPECT_EQ(drawn.boundsAfterEachRead, (std::vector<std::pair<Vector, Vector>>{none, good, good}));
+    EXPECT_EQ(drawn.lines, 6u);
+
+    test::expectNear(drawn.cameraPosition, Vector(0, 0, 100), 1e-3f);
+    EXPECT_NEAR(drawn.frustumExtents.y, 110, 1e-3);
+    EXPECT_NEAR(drawn.frustumExtents.z, 66, 1e-3);
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(drawn.pixels[i].first, 200 + points[i].x / 55 * 200, 1.0);
+        EXPECT_NEAR(drawn.pixels[i].second, 200 - points[i].y / 33 * 200, 1.0);
+        EXPECT_EQ(drawn.covered[i], i + 1 < points.size());
+    }
+    EXPECT_EQ(test::occurrences(drawn.printed, "ERROR: the DXF file 'nothing.dxf' gives no point to draw; the scene "
+                                               "bounds stay as they were\n"),
+              2u)
         << drawn.printed;
     EXPECT_FALSE(test::hasGLErrorLines(drawn.printed)) << drawn.printed;
 }

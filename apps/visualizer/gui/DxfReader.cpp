@@ -97,7 +97,10 @@ float storedAsFloat(double value)
     return static_cast<float>(value);
 }
 
-void takeBoundsAndHeights(DxfDrawing& drawing)
+bool allComponentsFinite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The header's extents are printed beside the points' bounds; only the points' become the drawing's.
+void takeBoundsAndHeights(DxfDrawing& drawing, const Vector& extentsMin, const Vector& extentsMax)
 {
     const float big = std::numeric_limits<float>::max();
     Vector minimum(big, big, big);
@@ -119,12 +122,12 @@ void takeBoundsAndHeights(DxfDrawing& drawing)
             ++count;
         }
     }
-    std::cout << "Mins: " << drawing.sceneBoundsMin.toStringWithPrecision(3) << minimum.toStringWithPrecision(3)
+    std::cout << "Mins: " << extentsMin.toStringWithPrecision(3) << minimum.toStringWithPrecision(3)
               << "\n";
-    std::cout << "Maxs: " << drawing.sceneBoundsMax.toStringWithPrecision(3) << maximum.toStringWithPrecision(3)
+    std::cout << "Maxs: " << extentsMax.toStringWithPrecision(3) << maximum.toStringWithPrecision(3)
               << std::endl;
     if (count == 0)
-        return; // nothing to bound: the extents stay as read
+        return; // nothing to bound: the bounds stay as they were
     drawing.sceneBoundsMin = minimum;
     drawing.sceneBoundsMax = maximum;
     drawing.zMinimum = minimum.z;
@@ -172,34 +175,29 @@ void DxfReader::readDxfFile(const std::string& path, DxfDrawing& drawing)
     if (lines.anyLine() && !lines.endsWithEofMarker())
         std::cout << "ERROR: the DXF file '" << path << "' ends before its EOF marker; what it holds is read"
                   << std::endl;
-    if (reader.nonFinitePoints > 0)
-        std::cout << "ERROR: " << reader.nonFinitePoints << " points of the DXF file '" << path
-                  << "' have a coordinate that is not a finite float (NaN, infinite or too large); they are left out"
-                  << std::endl;
+    reader.reportExtentsAndPoints(path, lines.readable());
 
     // Every layer of every drawing starts shown after a read.
     drawing.dxfLayerVisible.assign(static_cast<std::size_t>(drawing.dxfEntityCount), true);
-    takeBoundsAndHeights(drawing);
+    takeBoundsAndHeights(drawing, reader.extentsMin, reader.extentsMax);
     numberLayers(drawing);
 }
 
 std::size_t DxfReader::readHeader()
 {
-    bool foundMin = false;
-    bool foundMax = false;
     std::size_t i = 0;
-    while (!(foundMin && foundMax) && lines.has(i))
+    while (!(foundExtentsMin && foundExtentsMax) && lines.has(i))
     {
         if (contains(lines[i], "EXTMIN"))
         {
-            drawing.sceneBoundsMin = pointAt(i);
-            foundMin = true;
+            extentsMin = pointAt(i);
+            foundExtentsMin = true;
             i += 6;
         }
         if (lines.has(i) && contains(lines[i], "EXTMAX"))
         {
-            drawing.sceneBoundsMax = pointAt(i);
-            foundMax = true;
+            extentsMax = pointAt(i);
+            foundExtentsMax = true;
             i += 6;
         }
         ++i;
@@ -354,19 +352,54 @@ bool DxfReader::leftOutAsNonFinite(const Vector& point)
     return true;
 }
 
+// An extent that is not finite (NaN where the writer had no drawing to measure) limits nothing.
 bool DxfReader::insideExtents(const Vector& point) const
 {
     for (std::size_t k = 0; k < 3; ++k)
-        if (!(drawing.sceneBoundsMin[k] <= point[k] && point[k] <= drawing.sceneBoundsMax[k]))
+    {
+        const bool aboveMin = !std::isfinite(extentsMin[k]) || extentsMin[k] <= point[k];
+        const bool belowMax = !std::isfinite(extentsMax[k]) || point[k] <= extentsMax[k];
+        if (!(aboveMin && belowMax))
             return false;
+    }
     return true;
 }
 
 void DxfReader::addEntity(DxfDrawing::Points points, const std::string& layerName)
 {
+    keptPoints += points.size();
     drawing.dxfPolylines.push_back(std::move(points));
     drawing.dxfLayerEntities[layerName].push_back(drawing.dxfEntityCount);
     ++drawing.dxfEntityCount;
+}
+
+// One line per fault: extents missing or not finite, points left out, no point at all; a file that
+// could not be read has said so already.
+void DxfReader::reportExtentsAndPoints(const std::string& path, bool fileRead) const
+{
+    const std::string file = "the DXF file '" + path + "'";
+    const bool foundExtents = foundExtentsMin && foundExtentsMax;
+    if (fileRead && !foundExtents)
+    {
+        const char* missing = foundExtentsMin   ? "no $EXTMAX"
+                              : foundExtentsMax ? "no $EXTMIN"
+                                                : "neither $EXTMIN nor $EXTMAX";
+        std::cout << "ERROR: " << file << " has " << missing << " in its header; none of its entities is read"
+                  << std::endl;
+        return;
+    }
+    if (foundExtents && !(allComponentsFinite(extentsMin) && allComponentsFinite(extentsMax)))
+        std::cout << "ERROR: the extents of " << file << " are not finite ($EXTMIN "
+                  << extentsMin.toStringWithPrecision(3) << ", $EXTMAX " << extentsMax.toStringWithPrecision(3)
+                  << "); only their finite values limit the LWPOLYLINE vertices, and the bounds are taken from the "
+                     "points"
+                  << std::endl;
+    if (nonFinitePoints > 0)
+        std::cout << "ERROR: " << nonFinitePoints << " points of " << file
+                  << " have a coordinate that is not a finite float (NaN, infinite or too large); they are left out"
+                  << std::endl;
+    if (fileRead && keptPoints == 0)
+        std::cout << "ERROR: " << file << " gives no point to draw; the scene bounds stay as they were" << std::endl;
 }
 
 } // namespace Kelm

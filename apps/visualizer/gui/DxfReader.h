@@ -36,7 +36,9 @@ struct DxfDrawing
 
 // Reads the POLYLINE and LWPOLYLINE entities of a text DXF drawing, line by line as the file is
 // read. Every look-ahead stops at the last line, so a truncated drawing reads what it holds. A point
-// with a coordinate that is not finite as stored (NaN, infinite, beyond a float) is left out.
+// with a coordinate that is not finite as stored (NaN, infinite, beyond a float) is left out, and an
+// extent that is not finite limits no LWPOLYLINE vertex. The drawing's bounds only ever become those
+// of finite points: a file that gives none leaves them as they were.
 class DxfReader
 {
 public:
@@ -44,7 +46,11 @@ public:
     // of them all; prints the reading, the points left out and the bounds.
     static void readDxfFile(const std::string& path, DxfDrawing& drawing);
 
-    DxfReader(DxfLines& lines, DxfDrawing& drawing) : lines(lines), drawing(drawing) {}
+    // Until a header gives extents, the LWPOLYLINE vertices are kept inside the drawing's bounds.
+    DxfReader(DxfLines& lines, DxfDrawing& drawing)
+        : lines(lines), drawing(drawing), extentsMin(drawing.sceneBoundsMin), extentsMax(drawing.sceneBoundsMax)
+    {
+    }
 
     // Each takes the index of a line and returns the index to go on from; one past the file's end
     // when the file ends first.
@@ -64,10 +70,16 @@ private:
     bool leftOutAsNonFinite(const Vector& point);
     bool insideExtents(const Vector& point) const;
     void addEntity(DxfDrawing::Points points, const std::string& layerName);
+    void reportExtentsAndPoints(const std::string& path, bool fileRead) const;
 
     DxfLines& lines;
     DxfDrawing& drawing;
+    Vector extentsMin;
+    Vector extentsMax;
+    bool foundExtentsMin = false;
+    bool foundExtentsMax = false;
     std::size_t nonFinitePoints = 0;
+    std::size_t keptPoints = 0;
 };
 
 } // namespace Kelm

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Compares the visualizer's DXF reader with ezdxf on drawings: per entity the same layer and
-points. The reader keeps an LWPOLYLINE's vertices only with an elevation line and inside the
-header extents, and leaves out every point with a coordinate that is not finite as a float,
-saying how many; the same rules are applied to what ezdxf reads."""
+points. The reader reads no entity of a drawing whose header lacks an extent, keeps an
+LWPOLYLINE's vertices only with an elevation line and inside the header extents that are finite
+as floats, and leaves out every point with a coordinate that is not finite as a float, saying
+how many; the same rules are applied to what ezdxf reads."""
 import math
 import re
 import struct
@@ -16,20 +17,30 @@ except ImportError:
     sys.exit(77)
 
 
-def finite_as_float(p):
+def as_float(c):
     try:
-        return all(math.isfinite(struct.unpack("f", struct.pack("f", c))[0]) for c in p)
+        return struct.unpack("f", struct.pack("f", c))[0]
     except OverflowError:  # rounds beyond the largest float
-        return False
+        return math.copysign(math.inf, c)
+
+
+def finite_as_float(p):
+    return all(math.isfinite(as_float(c)) for c in p)
 
 
 def expected_entities(drawing):
     doc, _ = recover.readfile(drawing)
     low = doc.header.get("$EXTMIN")
     high = doc.header.get("$EXTMAX")
+    if low is None or high is None:
+        return [], 0
+
+    def within(lower, c, upper):
+        lower, upper = as_float(lower), as_float(upper)
+        return (not math.isfinite(lower) or lower <= c) and (not math.isfinite(upper) or c <= upper)
 
     def inside(p):
-        return all(low[k] <= p[k] <= high[k] for k in range(3))
+        return all(within(low[k], p[k], high[k]) for k in range(3))
 
     entities, left_out = [], 0
     for entity in doc.modelspace():

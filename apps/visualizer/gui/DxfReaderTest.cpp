@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -67,6 +70,19 @@ DxfDrawing read(const std::string& text)
     (void)readPrinting(path, result);
     std::remove(path.c_str());
     return result;
+}
+
+std::string testdataPath(const char* name)
+{
+    return Kelm::test::repositoryPath(std::string("apps/visualizer/gui/testdata/") + name);
+}
+
+// The reader's lines from "File read." to the first bounds line, which starts with the header's minimum.
+std::string linesAfterTheRead(const std::string& printed)
+{
+    const std::size_t from = printed.find("File read.\n");
+    const std::size_t to = printed.find("Mins: ");
+    return from == std::string::npos || to == std::string::npos ? printed : printed.substr(from, to - from);
 }
 
 } // namespace
@@ -215,6 +231,82 @@ TEST(DxfReaderTest, PointsWithACoordinateThatIsNotFiniteAreLeftOutAndCounted)
                        "Maxs: (400.000, 300.000, 50.000)(60.000, 75.000, 8.000)\n"),
               std::string::npos)
         << out;
+}
+
+// An export whose extents carry the NaN of its unmeasured heights, $EXTMAX before $EXTMIN after other
+// header variables: the finite x and y of the extents still limit the LWPOLYLINE vertices, the NaN z
+// limits none, and the bounds come from the points kept.
+TEST(DxfReaderTest, ExtentsThatAreNotFiniteLimitByTheirFiniteValuesOnlyAndSaySo)
+{
+    const std::string path = testdataPath("site_nan_extents.dxf");
+    DxfDrawing d;
+    const std::string out = readPrinting(path, d);
+    ASSERT_EQ(d.dxfEntityCount, 3);
+    // x = 500 lies beyond $EXTMAX's x of 400.
+    EXPECT_EQ(d.dxfPolylines[0], (DxfDrawing::Points{{0, 0, 12.5f}, {100, 0, 12.5f}, {100, 100, 12.5f}}));
+    EXPECT_EQ(d.dxfPolylines[1], (DxfDrawing::Points{{-20, -10, 2.5f}, {50, 40, 2.5f}}));
+    EXPECT_EQ(d.dxfPolylines[2], (DxfDrawing::Points{{10, 20, 5}, {60, 70, 8}}));
+    EXPECT_EQ(d.sceneBoundsMin, Vector(-20, -10, 2.5f));
+    EXPECT_EQ(d.sceneBoundsMax, Vector(100, 100, 12.5f));
+    EXPECT_EQ(linesAfterTheRead(out),
+              "File read.\nERROR: the extents of the DXF file '" + path +
+                  "' are not finite ($EXTMIN (-100.000, -50.000, nan), $EXTMAX (400.000, 300.000, nan)); only their "
+                  "finite values limit the LWPOLYLINE vertices, and the bounds are taken from the points\n"
+                  "ERROR: 1 points of the DXF file '" + path +
+                  "' have a coordinate that is not a finite float (NaN, infinite or too large); they are left out\n");
+}
+
+// A survey of which no point was measured: its entities count, each without points, and the bounds
+// and heights stay those the drawing had.
+TEST(DxfReaderTest, ADrawingWithoutAFinitePointLeavesTheBoundsAsTheyWere)
+{
+    const std::string path = testdataPath("site_no_finite_point.dxf");
+    DxfDrawing d;
+    d.sceneBoundsMin = Vector(1, 2, 3);
+    d.sceneBoundsMax = Vector(4, 5, 6);
+    d.zMean = 4.5;
+    const std::string out = readPrinting(path, d);
+    ASSERT_EQ(d.dxfEntityCount, 3);
+    EXPECT_EQ(d.dxfPolylines, std::vector<DxfDrawing::Points>(3));
+    EXPECT_EQ(d.sceneBoundsMin, Vector(1, 2, 3));
+    EXPECT_EQ(d.sceneBoundsMax, Vector(4, 5, 6));
+    EXPECT_EQ(d.zMean, 4.5);
+    // Two vertices under a NaN elevation, three corners and two 3D vertices.
+    EXPECT_EQ(linesAfterTheRead(out),
+              "File read.\nERROR: 7 points of the DXF file '" + path +
+                  "' have a coordinate that is not a finite float (NaN, infinite or too large); they are left out\n"
+                  "ERROR: the DXF file '" + path + "' gives no point to draw; the scene bounds stay as they were\n");
+}
+
+// The drawing with only the lower corner in its header, and the same with only the upper corner or
+// neither: no entity is read, the bounds stay, and one line says which extent is missing.
+TEST(DxfReaderTest, ADrawingWithoutAnExtentReadsNoEntityAndSaysSo)
+{
+    std::ifstream saved(testdataPath("site_no_extmax.dxf"), std::ios::binary);
+    const std::string onlyMin((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    const auto replaced = [&onlyMin](const char* variable) {
+        std::string text = onlyMin;
+        return text.replace(text.find("$EXTMIN"), 7, variable);
+    };
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {onlyMin, "no $EXTMAX"}, {replaced("$EXTMAX"), "no $EXTMIN"}, {replaced("$LIMMIN"), "neither $EXTMIN nor $EXTMAX"}};
+    for (const auto& [text, missing] : cases)
+    {
+        SCOPED_TRACE(missing);
+        ASSERT_NE(text.find("AcDbPolyline"), std::string::npos);
+        const std::string path = scratchPath(".dxf");
+        std::ofstream(path, std::ios::binary) << text;
+        DxfDrawing d;
+        d.sceneBoundsMin = Vector(1, 2, 3);
+        d.sceneBoundsMax = Vector(4, 5, 6);
+        const std::string out = readPrinting(path, d);
+        std::remove(path.c_str());
+        EXPECT_EQ(d.dxfEntityCount, 0);
+        EXPECT_EQ(d.sceneBoundsMin, Vector(1, 2, 3));
+        EXPECT_EQ(d.sceneBoundsMax, Vector(4, 5, 6));
+        EXPECT_EQ(linesAfterTheRead(out), "File read.\nERROR: the DXF file '" + path + "' has " + missing +
+                                              " in its header; none of its entities is read\n");
+    }
 }
 
 // Each value as the height of a vertex at x = its row; a row without a height is left out.
