@@ -1573,8 +1573,7 @@ void GLViewVuTovk::readDxfFile(const std::string& path)
     dxfDrawing.sceneBoundsMin = sceneBoundsMin;
     dxfDrawing.sceneBoundsMax = sceneBoundsMax;
     DxfReader::readDxfFile(path, dxfDrawing);
-    sceneBoundsMin = dxfDrawing.sceneBoundsMin;
-    sceneBoundsMax = dxfDrawing.sceneBoundsMax;
+    takeDxfBounds();
 
     // Centred across; heights stay as drawn.
     const Vector centre((sceneBoundsMin.x + sceneBoundsMax.x) / 2, (sceneBoundsMin.y + sceneBoundsMax.y) / 2, 0);
@@ -1593,6 +1592,38 @@ void GLViewVuTovk::readDxfFile(const std::string& path)
         worldLst->push_back(line);
         dxfPolylineWOs.push_back(line);
     }
+}
+
+namespace
+{
+// A box whose spans, centre and the top-down camera's height above it (the keys a and b, the
+// orthographic switch) are all finite floats: each bound finite and within a quarter of the largest.
+bool isShowableBox(const Vector& min, const Vector& max)
+{
+    constexpr float limit = std::numeric_limits<float>::max() / 4;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!(std::fabs(min[k]) <= limit && std::fabs(max[k]) <= limit))
+            return false;
+    return true;
+}
+} // namespace
+
+// The drawings' bounds become the scene's only when the top-down view can show them.
+void GLViewVuTovk::takeDxfBounds()
+{
+    if (!isShowableBox(dxfDrawing.sceneBoundsMin, dxfDrawing.sceneBoundsMax))
+    {
+        fmt::print("ERROR: readDxfFile: the drawings' bounds {} to {} are not finite or too large to show (beyond "
+                   "{:g}); the scene bounds stay {} to {}\n",
+                   dxfDrawing.sceneBoundsMin.toStringWithPrecision(3), dxfDrawing.sceneBoundsMax.toStringWithPrecision(3),
+                   std::numeric_limits<float>::max() / 4, sceneBoundsMin.toStringWithPrecision(3),
+                   sceneBoundsMax.toStringWithPrecision(3));
+        dxfDrawing.sceneBoundsMin = sceneBoundsMin;
+        dxfDrawing.sceneBoundsMax = sceneBoundsMax;
+        return;
+    }
+    sceneBoundsMin = dxfDrawing.sceneBoundsMin;
+    sceneBoundsMax = dxfDrawing.sceneBoundsMax;
 }
 
 DxfExportResult GLViewVuTovk::exportResults()

@@ -409,6 +409,9 @@ private:
     void setRibbonsVisible(bool visible);
     void hideWorld();
     void deleteLoadedPendingObjects();
+    // The drawings' bounds as the scene box, or the box kept with an "ERROR: " line when they are not
+    // finite or too large for the top-down view.
+    void takeDxfBounds();
     // A camera basis drifted off unit length is reset to the identity, and lifted off the ground.
     void repairCameraBasis();
     void drawApplicationWindows();

@@ -21,12 +21,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace Kelm
 {
@@ -332,6 +334,38 @@ TEST_F(VuTovkOrthographic, GlideSlopeModeShowsTheDrawingsExtentsAsTheyAre)
     view->sceneBoundsMax = Vector(300, 150, 20);
     EXPECT_EQ(printedByNavigation([&] { view->setOrthographicProjection(); }), "");
     test::expectNear(view->getCamera()->getPosition(), Vector(0, 0, 100), 1e-3f);
+    const Vector extents = view->getCamera()->getCameraOrthographicFrustumExtents();
+    EXPECT_NEAR(extents.y, 400 * 1.1f, 1e-3);
+    EXPECT_NEAR(extents.z, 200 * 1.1f, 1e-3);
+}
+
+// A contour with a vertex at the largest float, a placeholder of its writer's, bounds the drawing
+// finitely, but 1.1 times its width is beyond a float: the scene keeps its bounds and the switch its fit.
+TEST_F(VuTovkOrthographic, GlideSlopeModeKeepsItsExtentsWhenADrawingIsTooLargeToShow)
+{
+    ManagerWindowing::resize(400, 300);
+    view->modelType = 5;
+    view->sceneBoundsMin = Vector(-100, -50, 0);
+    view->sceneBoundsMax = Vector(300, 150, 20);
+    const std::string path = ::testing::TempDir() + "varlo_placeholder_" + std::to_string(::getpid()) + ".dxf";
+    std::ofstream(path, std::ios::binary)
+        << "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n9\r\n$EXTMAX\r\n"
+           "10\r\n3.4028235e38\r\n20\r\n100\r\n30\r\n10\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n"
+           "0\r\nPOLYLINE\r\n100\r\nAcDb3dPolyline\r\n"
+           "0\r\nVERTEX\r\n100\r\nAcDb3dPolylineVertex\r\n10\r\n0\r\n20\r\n0\r\n30\r\n5\r\n"
+           "0\r\nVERTEX\r\n100\r\nAcDb3dPolylineVertex\r\n10\r\n3.4028235e38\r\n20\r\n100\r\n30\r\n5\r\n"
+           "0\r\nSEQEND\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    const std::string printed = printedByNavigation([&] { view->readDxfFile(path); });
+    std::remove(path.c_str());
+    EXPECT_NE(printed.find("ERROR: readDxfFile: the drawings' bounds (0.000, 0.000, 5.000) to ("), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("; the scene bounds stay (-100.000, -50.000, 0.000) to (300.000, 150.000, 20.000)\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(view->sceneBoundsMin, Vector(-100, -50, 0));
+    EXPECT_EQ(view->sceneBoundsMax, Vector(300, 150, 20));
+
+    (void)printedByNavigation([&] { view->setOrthographicProjection(); });
     const Vector extents = view->getCamera()->getCameraOrthographicFrustumExtents();
     EXPECT_NEAR(extents.y, 400 * 1.1f, 1e-3);
     EXPECT_NEAR(extents.z, 200 * 1.1f, 1e-3);
