@@ -24,6 +24,7 @@ endif()
 get_filename_component(varlo_source_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 # Files compiled alone, relative to the source root.
 set(varlo_compiled_alone
+  apps/visualizer/view/VarloQuitDuringWorkTest.cpp
 )
 
 # Marks the listed files in every directory of this project, so that any target that compiles one

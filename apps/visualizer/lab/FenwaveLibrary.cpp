@@ -1,10 +1,15 @@
 #include "lab/FenwaveLibrary.h"
 
+#include "core/UnfinishedWork.h"
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace Kelm
@@ -16,8 +21,13 @@ namespace
 using StartFunction = int (*)(const char*, const char*, const char*, bool);
 using ProgressFunction = int (*)(int*);
 using PostProcessFunction = int (*)(const char*);
+using StopFunction = int (*)();
 
+constexpr int kRunRunning = 1;
 constexpr int kRunError = 3;
+// How long a quit waits for the library's worker to honour the stop request.
+constexpr auto kStopWait = std::chrono::milliseconds(1500);
+constexpr auto kPollPause = std::chrono::milliseconds(1);
 const char* const kLibraryName = "libFenwave_64.so";
 
 struct LoadedLibrary
@@ -84,6 +94,69 @@ template <typename Function> Function lookUp(const char* name)
     return reinterpret_cast<Function>(symbol);
 }
 
+bool quitRequestedNow(const FenwaveLibrary::QuitCheck& quitRequested) { return quitRequested && quitRequested(); }
+
+// The library's worker keeps the process's files and its own statics busy until it ends: the
+// program must not run its exit-time destructors under it, so it counts as unfinished work until
+// it leaves the running state.
+void watchRunToItsEnd(ProgressFunction progress)
+{
+    std::thread([progress, guard = std::make_shared<UnfinishedWork::Guard>()] {
+        int percent = 0;
+        while (progress(&percent) == kRunRunning)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }).detach();
+}
+
+// A quit during a run asks the library to stop; its worker checks the request between pieces of work.
+void stopRunForQuit(ProgressFunction progress)
+{
+    // Looked up only now, and without the key wait of the other exports: the program is ending.
+    void* symbol = ::dlsym(library().handle, "ILSCalc_Stop");
+    if (symbol != nullptr)
+        reinterpret_cast<StopFunction>(symbol)();
+    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
+    int percent = 0;
+    while (progress(&percent) == kRunRunning && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kPollPause);
+    if (progress(&percent) != kRunRunning)
+    {
+        std::cout << "The ILS run is stopped: the program is quitting" << std::endl;
+        return;
+    }
+    std::cout << "WARNING: the ILS run did not stop within " << kStopWait.count()
+              << " ms; the program ends without waiting for it" << std::endl;
+    watchRunToItsEnd(progress);
+}
+
+// The post-processor has no stop request of its own, so it runs on a thread of its own that a quit
+// leaves behind. Empty after a quit.
+std::optional<int> postProcessUnlessQuit(PostProcessFunction postProcess, const FenwaveLibrary::QuitCheck& quitRequested)
+{
+    struct Outcome
+    {
+        std::atomic<bool> done = false;
+        int result = 0;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread worker([postProcess, outcome, guard = std::make_shared<UnfinishedWork::Guard>()] {
+        outcome->result = postProcess("./scratch");
+        outcome->done = true;
+    });
+    while (!outcome->done)
+    {
+        if (quitRequestedNow(quitRequested))
+        {
+            worker.detach();
+            std::cout << "Post-processing is left unfinished: the program is quitting" << std::endl;
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollPause);
+    }
+    worker.join();
+    return outcome->result;
+}
+
 } // namespace
 
 void FenwaveLibrary::useLibraryPathForTest(const std::string& path)
@@ -94,7 +167,7 @@ void FenwaveLibrary::useLibraryPathForTest(const std::string& path)
     loaded = LoadedLibrary{false, nullptr, path};
 }
 
-bool FenwaveLibrary::runILSCalc(const std::string& deckName)
+bool FenwaveLibrary::runILSCalc(const std::string& deckName, const QuitCheck& quitRequested)
 {
     loadOnce();
     const auto start = lookUp<StartFunction>("ILSCalc_Start");
@@ -105,20 +178,29 @@ bool FenwaveLibrary::runILSCalc(const std::string& deckName)
 
     start(deckName.c_str(), ".", ".", false);
     int percent = 0;
-    do
+    for (;;)
     {
         if (progress(&percent) == kRunError)
         {
             std::cout << "Error in GetProgress!" << std::endl;
             return false;
         }
+        if (percent >= 100)
+            break;
+        if (quitRequestedNow(quitRequested))
+        {
+            stopRunForQuit(progress);
+            return false;
+        }
         // The library computes on its own thread; a short pause keeps this one off the core.
-        if (percent < 100)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (percent < 100);
+        std::this_thread::sleep_for(kPollPause);
+    }
 
-    if (const int result = postProcess("./scratch"); result != 0)
-        std::cout << "WARNING: post-processing returned " << result << std::endl;
+    const std::optional<int> result = postProcessUnlessQuit(postProcess, quitRequested);
+    if (!result)
+        return false;
+    if (*result != 0)
+        std::cout << "WARNING: post-processing returned " << *result << std::endl;
     std::cout << "Generate complete." << std::endl;
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/KelmTestSupport.h"
+#include "core/UnfinishedWork.h"
 #include "lab/FenwaveLibrary.h"
 #include "lab/FieldResultReader.h"
 #include "lab/LabDeckFile.h"
@@ -6,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 using Kelm::FenwaveLibrary;
 
@@ -24,6 +28,16 @@ protected:
         InScratchWorkDirectory::TearDown();
     }
 };
+
+// Left-behind work of a stand-in ends by itself a few seconds later; tests wait for that so that none
+// outlives its test.
+bool unfinishedWorkEndsWithin(std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (Kelm::UnfinishedWork::inFlight() != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Kelm::UnfinishedWork::inFlight() == 0;
+}
 
 std::string templateDeck() { return std::string(std::getenv("KELM_TEST_DATA")) + "/apps/visualizer/data/mm/temp.dat"; }
 
@@ -80,4 +94,57 @@ TEST_F(LabRun, MissingLibraryIsLoadedOnceAndEveryRunNamesTheThreeExports)
     EXPECT_NE(out.find("no-such-library.so"), std::string::npos) << "the loader's reason is shown";
     EXPECT_EQ(Kelm::test::occurrences(out, "could not locate the function\n"), 6u);
     EXPECT_EQ(out.find("Generate complete."), std::string::npos);
+}
+
+TEST_F(LabRun, AQuitDuringPostProcessingReturnsAtOnceAndLeavesItToEndWithTheProgram)
+{
+    FenwaveLibrary::useLibraryPathForTest(FENWAVE_STAND_IN_PATH);
+    int asked = 0;
+    testing::internal::CaptureStdout();
+    // The stand-in's run is finished at its first poll; its post-processing takes 2.5 s.
+    EXPECT_FALSE(FenwaveLibrary::runILSCalc("slow", [&asked] { return ++asked >= 2; }));
+    const int leftBehind = Kelm::UnfinishedWork::inFlight();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Post-processing is left unfinished: the program is quitting\n");
+    EXPECT_EQ(leftBehind, 1) << "returned without waiting for the post-processing";
+    EXPECT_TRUE(unfinishedWorkEndsWithin(std::chrono::seconds(30)));
+}
+
+TEST_F(LabRun, ARunThatDoesNotHonourTheStopIsLeftToEndWithTheProgram)
+{
+    FenwaveLibrary::useLibraryPathForTest(FENWAVE_STAND_IN_PATH);
+    testing::internal::CaptureStdout();
+    // The stand-in keeps running for 2.5 s after the stop request, longer than a quit waits.
+    EXPECT_FALSE(FenwaveLibrary::runILSCalc("stubborn", [] { return true; }));
+    const int leftBehind = Kelm::UnfinishedWork::inFlight();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "WARNING: the ILS run did not stop within 1500 ms; the program ends without waiting for it\n");
+    EXPECT_EQ(leftBehind, 1);
+    EXPECT_TRUE(unfinishedWorkEndsWithin(std::chrono::seconds(30)));
+}
+
+TEST_F(LabRun, AQuitDuringARunOfTheLibraryStopsItAndSkipsThePostProcessing)
+{
+    // A plate of 3000 by 300 ft facing the arrays, 12 ft from the course array's first element: hours of work.
+    std::string deck;
+    {
+        std::ifstream in(templateDeck());
+        deck.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t end = deck.rfind("EN");
+    ASSERT_NE(end, std::string::npos);
+    deck.insert(end, "SP\r\nF 0 0 1\r\n3000 -14 0 -14 0 300 0\r\n");
+    std::ofstream("temp.dat", std::ios::binary) << deck;
+    Kelm::LabScenario grid = Kelm::LabScenario::forSave(30);
+    ASSERT_TRUE(grid.writeGridFile(grid.gridFile));
+    ASSERT_TRUE(Kelm::LabDeckFile::pointFlightProfileAt("temp.dat", grid.gridFile));
+
+    FenwaveLibrary::useLibraryPathForTest(FENWAVE_LIBRARY_PATH);
+    int asked = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(FenwaveLibrary::runILSCalc("temp", [&asked] { return ++asked >= 20; }));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("The ILS run is stopped: the program is quitting\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Generate complete."), std::string::npos) << out;
+    EXPECT_EQ(Kelm::UnfinishedWork::inFlight(), 0);
 }

@@ -82,6 +82,13 @@ void MarchingCubes::generate(const Vector& minimumCorner, const Vector& maximumC
         insideBitsOfSlice(lower.data(), lowerBits.data());
         for (std::int32_t k = 1; k < nz; ++k)
         {
+            if (stopRequested && stopRequested())
+            {
+                stopped = true;
+                vertices.clear();
+                triangles.clear();
+                break;
+            }
             sampleSlice(upper.data(), k);
             insideBitsOfSlice(upper.data(), upperBits.data());
             polygonizeSlab(lower.data(), upper.data(), lowerBits.data(), upperBits.data(), k - 1);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class BaseMesh;
 
@@ -28,6 +29,9 @@ struct MarchingCubes
     std::int32_t cellTriangles[2 * MarchingCubesCell::kMaxTriangles][3] = {};
     Vector cellVertices[15];
     ImplicitFunction* function = nullptr; // not owned
+    // Asked between slabs; true ends the generation with an empty mesh and sets stopped.
+    std::function<bool()> stopRequested;
+    bool stopped = false;
 
     // Replaces the target mesh with the zero level of the function inside the box.
     void generate(const Vector& minimumCorner, const Vector& maximumCorner, float cell, BaseMesh* target,

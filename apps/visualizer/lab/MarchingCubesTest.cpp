@@ -339,3 +339,30 @@ TEST(MarchingCubesTest, OutputIsPinnedVertexForVertex)
     EXPECT_EQ(mesh.GetNumTriangles(), 1108);
     EXPECT_EQ(fingerprint(mesh), 4431440519356619669u);
 }
+
+TEST(MarchingCubesTest, AStopRequestEndsTheGenerationBetweenSlabsWithAnEmptyMesh)
+{
+    // A sphere of radius 8 in a box of 20 one-unit cells a side: 20 slabs, each preceded by the question.
+    const Vector centre(10, 10, 10);
+    LambdaImplicitFunction sphere([&](const Vector& p) { return (p - centre).magnitude() - 8.0f; });
+    for (const int stopAt : {1, 3, 20})
+    {
+        MarchingCubes cubes;
+        int asked = 0;
+        cubes.stopRequested = [&] { return ++asked == stopAt; };
+        Mesh mesh;
+        cubes.generate({0, 0, 0}, {20, 20, 20}, 1, &mesh, &sphere);
+        EXPECT_TRUE(cubes.stopped) << stopAt;
+        EXPECT_EQ(asked, stopAt);
+        EXPECT_EQ(mesh.GetNumVertices(), 0) << stopAt;
+        EXPECT_EQ(mesh.GetNumTriangles(), 0) << stopAt;
+    }
+    MarchingCubes unstopped;
+    unstopped.stopRequested = [] { return false; };
+    Mesh mesh;
+    unstopped.generate({0, 0, 0}, {20, 20, 20}, 1, &mesh, &sphere);
+    EXPECT_FALSE(unstopped.stopped);
+    EXPECT_EQ(mesh.GetNumTriangles(), triangleCountOf([&](const Vector& p) { return (p - centre).magnitude() - 8.0f; },
+                                                      {0, 0, 0}, {20, 20, 20}, 1));
+    EXPECT_GT(mesh.GetNumTriangles(), 0);
+}

@@ -8,14 +8,16 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <utility>
 
 namespace Kelm
 {
 
 WOIsoSurface* WOIsoSurface::New(ImplicitFunctionRaw* function, float cellSize, const Vector& minimum,
-                                const Vector& maximum)
+                                const Vector& maximum, std::function<bool()> stopRequested)
 {
     auto* surface = new WOIsoSurface();
+    surface->stopRequested = std::move(stopRequested);
     surface->cellSize = cellSize;
     surface->minimum = minimum;
     surface->maximum = maximum;
@@ -39,9 +41,11 @@ void WOIsoSurface::generate()
     polygonisation.reset();
     std::cout << "Beginning IsoSurface Generation!!!!\n\n\n";
     polygonisation = std::make_unique<MarchingCubes>();
+    polygonisation->stopRequested = stopRequested;
     auto* newMesh = new Mesh();
     polygonisation->generate(minimum, maximum, cellSize, newMesh, function.get());
-    newMesh->ComputeNormalsAndColors(false);
+    if (!polygonisation->stopped)
+        newMesh->ComputeNormalsAndColors(false);
     mesh = newMesh;
     std::cout << "Done with IsoSurface Generation - " << 0 << "!!!!\n\n\n" << std::flush;
 }
@@ -51,6 +55,8 @@ Mesh* WOIsoSurface::getMesh()
     const MGLIsoSurface* model = getIsoSurfaceModel();
     return model != nullptr ? model->getMesh() : nullptr;
 }
+
+bool WOIsoSurface::wasStopped() const { return polygonisation != nullptr && polygonisation->stopped; }
 
 MGLIsoSurface* WOIsoSurface::getIsoSurfaceModel() { return dynamic_cast<MGLIsoSurface*>(getModel()); }
 

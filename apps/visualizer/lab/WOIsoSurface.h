@@ -3,6 +3,7 @@
 #include "math/VectorT.h"
 #include "scene/WO.h"
 
+#include <functional>
 #include <memory>
 
 class Mesh;
@@ -19,9 +20,10 @@ class MGLIsoSurface;
 class WOIsoSurface : public WO
 {
 public:
-    // Takes the function; generates the surface and gives it its model.
+    // Takes the function; generates the surface and gives it its model. A stop request asked
+    // during the generation leaves the surface empty and wasStopped() true.
     static WOIsoSurface* New(ImplicitFunctionRaw* function, float cellSize, const Vector& minimum,
-                             const Vector& maximum);
+                             const Vector& maximum, std::function<bool()> stopRequested = {});
     ~WOIsoSurface() override;
 
     void onKeyDown(const SDL_KeyboardEvent& key) override;
@@ -30,6 +32,7 @@ public:
 
     // The welded mesh the model draws, or null before the model exists.
     Mesh* getMesh();
+    bool wasStopped() const;
     MGLIsoSurface* getIsoSurfaceModel();
 
     float cellSize = 5.0f;
@@ -43,6 +46,7 @@ protected:
 private:
     std::unique_ptr<ImplicitFunctionRaw> function;
     std::unique_ptr<MarchingCubes> polygonisation;
+    std::function<bool()> stopRequested;
     Mesh* mesh = nullptr; // handed to the model, which owns it
 };
 

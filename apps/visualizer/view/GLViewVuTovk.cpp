@@ -1192,7 +1192,7 @@ bool GLViewVuTovk::runILSCalc()
     // The run rewrites its listing: without the last one, a run that fails leaves nothing stale to read.
     std::error_code ignored;
     std::filesystem::remove("./scratch/" + deckName + ".out", ignored);
-    return FenwaveLibrary::runILSCalc(deckName);
+    return FenwaveLibrary::runILSCalc(deckName, [this] { return quitRequestedDuringWork(); });
 }
 
 bool GLViewVuTovk::parseFieldStrengths()
@@ -1226,7 +1226,17 @@ void GLViewVuTovk::generateIsoSurface(float level, int field)
         };
         const Vector minimum(corner(sampleGridX, false), corner(sampleGridY, false), corner(sampleGridZ, false));
         const Vector maximum(corner(sampleGridX, true), corner(sampleGridY, true), corner(sampleGridZ, true));
-        currentIsoSurface = WOIsoSurface::New(function, 5.0f, minimum, maximum);
+        WOIsoSurface* generated =
+            WOIsoSurface::New(function, 5.0f, minimum, maximum, [this] { return quitRequestedDuringWork(); });
+        if (generated->wasStopped())
+        {
+            delete generated;
+            if (currentIsoSurface != nullptr)
+                worldLst->push_back(currentIsoSurface);
+            std::cout << "Isosurface generation is left unfinished: the program is quitting" << std::endl;
+            return;
+        }
+        currentIsoSurface = generated;
         worldLst->push_back(currentIsoSurface);
         retireReplacedIsoSurface(isoSurfaceCache.store(currentScenario, field, level, currentIsoSurface));
         std::cout << "Isosurface loaded for " << level << std::endl;
@@ -1236,6 +1246,12 @@ void GLViewVuTovk::generateIsoSurface(float level, int field)
 
 bool GLViewVuTovk::runSaveCycle()
 {
+    // Saves queued behind a quit request would each start a run only to stop it.
+    if (quitRequestedDuringWork())
+    {
+        std::cout << "The save is not run: the program is quitting" << std::endl;
+        return false;
+    }
     if (!setScenario(IsoSurfaceCache::kUncachedScenario) || !updateDeckFile() || !runILSCalc() ||
         !parseFieldStrengths())
         return false;
@@ -1268,6 +1284,8 @@ void GLViewVuTovk::generateIsoSurfaceCache(float start, float stop, float increm
     const auto started = std::chrono::steady_clock::now();
     for (const float level : IsoSurfaceCache::cacheLevels(start, stop, increment))
     {
+        if (quitRequestedDuringWork())
+            break;
         std::cout << "Generating isoSurface for " << level << std::endl;
         generateIsoSurface(level, field);
     }

@@ -337,6 +337,20 @@ void GLView::kelmResetEngine()
     resetRequested = true;
 }
 
+bool GLView::quitRequestedDuringWork()
+{
+    // Pumping the X connection costs far more than the work between two calls: at most every 20 ms.
+    constexpr std::uint32_t pumpIntervalMs = 20;
+    if (shutdownRequested || quitEventSeen)
+        return true;
+    const std::uint32_t now = SDL_GetTicks();
+    if (now - lastQuitEventCheck < pumpIntervalMs)
+        return false;
+    lastQuitEventCheck = now;
+    quitEventSeen = quitEventIsQueued();
+    return quitEventSeen;
+}
+
 KelmGLRenderer* GLView::getRenderer() { return renderer; }
 
 void GLView::onPostNetServerInit() {}

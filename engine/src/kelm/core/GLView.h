@@ -7,6 +7,7 @@
 #include "math/VectorT.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,9 @@ public:
     // Safe from any thread: only prints and sets a flag read at the end of the frame.
     virtual void kelmShutdownEngine();
     virtual void kelmResetEngine();
+    // For long work on the main thread, asked now and then: true once a quit request has arrived (the
+    // shutdown message, SIGTERM or SIGINT, the window's close), which the main loop then acts on as usual.
+    bool quitRequestedDuringWork();
     virtual KelmGLRenderer* getRenderer();
     virtual void onPostNetServerInit();
     virtual void createDefaultCamera(float x, float y, float z, float lookAtX, float lookAtY);
@@ -122,6 +126,8 @@ protected:
     bool selectOnMouseDown = false;
     std::atomic<bool> shutdownRequested = false;
     std::atomic<bool> resetRequested = false;
+    bool quitEventSeen = false;
+    std::uint32_t lastQuitEventCheck = 0;
     KelmGLRenderer* renderer = nullptr;
 
 private:

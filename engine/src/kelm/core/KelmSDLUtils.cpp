@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <fmt/core.h>
 
+#include <vector>
+
 namespace Kelm
 {
 
@@ -20,6 +22,22 @@ bool isQuitEvent(const SDL_Event& event)
         fmt::print("SDL_WINDOWEVENT_CLOSE Event Requested...\n");
         return true;
     }
+    return false;
+}
+
+bool quitEventIsQueued()
+{
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
+        return true;
+    const int windowEvents = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    if (windowEvents <= 0)
+        return false;
+    std::vector<SDL_Event> events(static_cast<std::size_t>(windowEvents));
+    const int peeked = SDL_PeepEvents(events.data(), windowEvents, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < peeked; ++i)
+        if (events[static_cast<std::size_t>(i)].window.event == SDL_WINDOWEVENT_CLOSE)
+            return true;
     return false;
 }
 
