@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace Kelm
 {
@@ -20,7 +21,11 @@ bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r\n
 
 } // namespace
 
-DxfLines::DxfLines(const std::string& path) : file(path, std::ios::binary) { failed = !file; }
+DxfLines::DxfLines(const std::string& path, std::function<bool()> stopRequested)
+    : file(path, std::ios::binary), stopRequested(std::move(stopRequested))
+{
+    failed = !file;
+}
 
 bool DxfLines::has(std::size_t index)
 {
@@ -46,6 +51,15 @@ void DxfLines::readToEnd()
 
 bool DxfLines::readLine()
 {
+    // Often enough to answer within a few milliseconds, seldom enough to cost nothing.
+    constexpr std::size_t linesBetweenStopQuestions = 4096;
+    if (stopAnswered)
+        return false;
+    if (stopRequested && ++linesRead % linesBetweenStopQuestions == 0 && stopRequested())
+    {
+        stopAnswered = true;
+        return false;
+    }
     std::string line;
     if (failed || !std::getline(file, line))
     {

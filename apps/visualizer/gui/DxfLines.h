@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace Kelm
@@ -17,7 +18,8 @@ public:
     // How far before the last line read a line can still be asked for.
     static constexpr std::size_t kKeptBehind = 64;
 
-    explicit DxfLines(const std::string& path);
+    // A stop request, asked every few thousand lines, ends the file there as if it were its end.
+    explicit DxfLines(const std::string& path, std::function<bool()> stopRequested = {});
 
     // Whether the file has this line; reads up to it.
     bool has(std::size_t index);
@@ -29,12 +31,17 @@ public:
     // Of the lines read so far: whether there were any, and whether the last that is not blank is "EOF".
     bool anyLine() const { return sawLine; }
     bool endsWithEofMarker() const { return lastNonBlankIsEof; }
+    // Whether a stop request ended the reading.
+    bool stopped() const { return stopAnswered; }
 
 private:
     bool readLine();
     void noteEnding(const std::string& line);
 
     std::ifstream file;
+    std::function<bool()> stopRequested;
+    std::size_t linesRead = 0;
+    bool stopAnswered = false;
     std::deque<std::string> window;
     std::size_t firstInWindow = 0;
     bool failed = false;

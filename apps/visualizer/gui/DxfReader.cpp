@@ -147,6 +147,18 @@ void numberLayers(DxfDrawing& drawing)
     }
 }
 
+// Takes back what a reading added: its polylines and its entities' layers.
+void forgetEntitiesFrom(DxfDrawing& drawing, std::size_t firstPolyline, std::int32_t firstEntity)
+{
+    drawing.dxfPolylines.resize(firstPolyline);
+    drawing.dxfEntityCount = firstEntity;
+    for (auto layer = drawing.dxfLayerEntities.begin(); layer != drawing.dxfLayerEntities.end();)
+    {
+        std::erase_if(layer->second, [firstEntity](std::int32_t entity) { return entity >= firstEntity; });
+        layer = layer->second.empty() ? drawing.dxfLayerEntities.erase(layer) : std::next(layer);
+    }
+}
+
 } // namespace
 
 float DxfDrawing::hueOf(float z) const
@@ -161,14 +173,22 @@ float DxfDrawing::hueOf(float z) const
     return static_cast<float>((z - zMinimum) / (zMaximum - zMinimum) * kMagentaHue);
 }
 
-void DxfReader::readDxfFile(const std::string& path, DxfDrawing& drawing)
+bool DxfReader::readDxfFile(const std::string& path, DxfDrawing& drawing, const std::function<bool()>& stopRequested)
 {
     std::cout << "Reading file." << std::endl;
-    DxfLines lines(path);
+    DxfLines lines(path, stopRequested);
     DxfReader reader(lines, drawing);
+    const std::size_t polylinesBefore = drawing.dxfPolylines.size();
+    const std::int32_t entitiesBefore = drawing.dxfEntityCount;
     // Nothing read before is cleared: the file's entities follow those of earlier drawings.
     reader.readEntities(reader.readHeader());
     lines.readToEnd();
+    if (lines.stopped())
+    {
+        forgetEntitiesFrom(drawing, polylinesBefore, entitiesBefore);
+        std::cout << "Reading the DXF file '" << path << "' is left unfinished: the program is quitting" << std::endl;
+        return false;
+    }
     if (!lines.readable())
         std::cout << "ERROR: could not read the DXF file '" << path << "'" << std::endl;
     std::cout << "File read." << std::endl;
@@ -181,6 +201,7 @@ void DxfReader::readDxfFile(const std::string& path, DxfDrawing& drawing)
     drawing.dxfLayerVisible.assign(static_cast<std::size_t>(drawing.dxfEntityCount), true);
     takeBoundsAndHeights(drawing, reader.extentsMin, reader.extentsMax);
     numberLayers(drawing);
+    return true;
 }
 
 std::size_t DxfReader::readHeader()

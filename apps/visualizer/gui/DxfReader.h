@@ -4,6 +4,7 @@
 #include "math/VectorT.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -43,8 +44,10 @@ class DxfReader
 {
 public:
     // Appends the file's entities to those already read, then bounds, colours and numbers the layers
-    // of them all; prints the reading, the points left out and the bounds.
-    static void readDxfFile(const std::string& path, DxfDrawing& drawing);
+    // of them all; prints the reading, the points left out and the bounds. A stop request, asked as
+    // the lines are read, ends the reading with one line and leaves the drawing as it was; false then.
+    static bool readDxfFile(const std::string& path, DxfDrawing& drawing,
+                            const std::function<bool()>& stopRequested = {});
 
     // Until a header gives extents, the LWPOLYLINE vertices are kept inside the drawing's bounds.
     DxfReader(DxfLines& lines, DxfDrawing& drawing)

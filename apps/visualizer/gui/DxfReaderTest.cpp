@@ -406,3 +406,35 @@ TEST(DxfReaderTest, AFileThatCannotBeReadYieldsNothingAndSaysSo)
             << out;
     }
 }
+
+// A stop request ends a reading that has added entities already: the drawing read before stays whole.
+TEST(DxfReaderTest, AStoppedReadingLeavesTheDrawingAsItWas)
+{
+    DxfDrawing d = read(drawing({LW_HEADER("Contours"), " 90", "2", " 38", "4", " 10", "1", " 20", "1", " 10", "3",
+                                 " 20", "2"}));
+    const DxfDrawing before = d;
+    // 3000 small contours of 24 lines each under a new and an old layer, 72,000 lines: the question comes
+    // every 4096 lines, so the tenth comes with most of the contours read.
+    std::string entities;
+    for (int i = 0; i < 3000; ++i)
+        entities += std::string("  0\r\nLWPOLYLINE\r\n100\r\nAcDbEntity\r\n  8\r\n") + (i % 2 ? "Roads" : "Contours") +
+                    "\r\n100\r\nAcDbPolyline\r\n 90\r\n2\r\n 38\r\n5\r\n 10\r\n" + std::to_string(i % 300) +
+                    "\r\n 20\r\n1\r\n 10\r\n2\r\n 20\r\n" + std::to_string(i % 250) + "\r\n";
+    const std::string path = scratchPath("_stopped.dxf");
+    std::ofstream(path, std::ios::binary) << drawingAround(entities);
+    int asked = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(DxfReader::readDxfFile(path, d, [&asked] { return ++asked == 10; }));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+    EXPECT_EQ(asked, 10);
+    EXPECT_EQ(printed, "Reading file.\nReading the DXF file '" + path +
+                           "' is left unfinished: the program is quitting\n");
+    EXPECT_EQ(d.dxfEntityCount, before.dxfEntityCount);
+    EXPECT_TRUE(d.dxfPolylines == before.dxfPolylines);
+    EXPECT_EQ(d.dxfLayerEntities, before.dxfLayerEntities);
+    EXPECT_EQ(d.dxfEntityLayer, before.dxfEntityLayer);
+    EXPECT_EQ(d.dxfLayerVisible, before.dxfLayerVisible);
+    EXPECT_EQ(d.sceneBoundsMin, before.sceneBoundsMin);
+    EXPECT_EQ(d.sceneBoundsMax, before.sceneBoundsMax);
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -125,7 +126,7 @@ float DxfSampleGrid::highestOnNearestFilledRingOfFirstCell(const DxfHeightRows& 
 }
 
 DxfExportResult DxfSampleGrid::exportResults(const DxfDrawing& drawing, const DxfExtraction& extraction,
-                                             const std::string& directory)
+                                             const std::string& directory, const std::function<bool()>& stopRequested)
 {
     // The grid first: a refused extraction leaves the previous tables as they were.
     DxfExportResult result;
@@ -158,6 +159,17 @@ DxfExportResult DxfSampleGrid::exportResults(const DxfDrawing& drawing, const Dx
     const ExtractionRange& ex = extraction.extractX;
     const ExtractionRange& ey = extraction.extractY;
     for (std::size_t j = 0; j < nx; ++j)
+    {
+        if (stopRequested && stopRequested())
+        {
+            csv.close();
+            plot.close();
+            std::error_code ignored;
+            std::filesystem::remove(csvPath, ignored);
+            std::filesystem::remove(plotPath, ignored);
+            return failed("ERROR: Extract Data is left unfinished: the program is quitting; the unfinished '" + csvPath +
+                          "' and '" + plotPath + "' are removed");
+        }
         for (std::size_t k = ny; k-- > 0;)
         {
             const float y = static_cast<float>(ny - k) * ey.step - ey.max;
@@ -166,6 +178,7 @@ DxfExportResult DxfSampleGrid::exportResults(const DxfDrawing& drawing, const Dx
             csv << y << "," << x << "," << height << std::endl;
             plot << y << " " << x << " " << height << std::endl;
         }
+    }
     if (!csv || !plot)
         return failed("ERROR: writing '" + (csv ? plotPath : csvPath) + "' failed");
     result.written = true;

@@ -3,6 +3,7 @@
 #include "gui/DxfReader.h"
 #include "math/VectorT.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,11 @@ public:
                                      std::string* refusal = nullptr);
 
     // Writes "out_results.csv" and "out_results.3D" in the directory; not written, with an
-    // "ERROR: " line, when the grid cannot be built or a file cannot be written.
+    // "ERROR: " line, when the grid cannot be built or a file cannot be written. A stop request,
+    // asked between rows, ends the writing with one line and removes the two unfinished files.
     static DxfExportResult exportResults(const DxfDrawing& drawing, const DxfExtraction& extraction,
-                                         const std::string& directory = ".");
+                                         const std::string& directory = ".",
+                                         const std::function<bool()>& stopRequested = {});
 
 private:
     static void fillHoles(DxfHeightRows& rows);

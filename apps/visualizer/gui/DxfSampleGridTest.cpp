@@ -214,3 +214,23 @@ TEST_F(DxfExport, ARefusedBoxOrAnUnwritableFileWritesNothingAndSaysSo)
                                               (directory / "no such folder").string()));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR: cannot write '"), std::string::npos);
 }
+
+TEST_F(DxfExport, AStopBetweenRowsRemovesTheUnfinishedTablesAndSaysSo)
+{
+    // Three rows of two cells; the stop is asked before each row and comes before the third.
+    const DxfDrawing drawing = drawingOf({{{5, 5, 1}, {5, 15, 2}, {15, 5, 3}, {15, 15, 4}, {25, 5, 5}, {25, 15, 6}}});
+    int asked = 0;
+    testing::internal::CaptureStdout();
+    const Kelm::DxfExportResult result = DxfSampleGrid::exportResults(drawing, box(0, 30, 10, 0, 20, 10), directory.string(),
+                                                                [&asked] { return ++asked == 3; });
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(asked, 3);
+    const std::string line = "ERROR: Extract Data is left unfinished: the program is quitting; the unfinished '" +
+                             directory.string() + "/out_results.csv' and '" + directory.string() +
+                             "/out_results.3D' are removed";
+    EXPECT_EQ(result.line, line);
+    EXPECT_EQ(printed, "1 2 \n3 4 \n5 6 \n" + line + "\n");
+    EXPECT_FALSE(std::filesystem::exists(directory / "out_results.csv"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "out_results.3D"));
+}

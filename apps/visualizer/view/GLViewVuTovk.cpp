@@ -1585,12 +1585,13 @@ void GLViewVuTovk::reapplyTerrainHeightScale()
 
 void GLViewVuTovk::readDxfFile(const std::string& path)
 {
+    dxfDrawing.sceneBoundsMin = sceneBoundsMin;
+    dxfDrawing.sceneBoundsMax = sceneBoundsMax;
+    if (!DxfReader::readDxfFile(path, dxfDrawing, [this] { return quitRequestedDuringWork(); }))
+        return;
     for (WO* line : dxfPolylineWOs)
         retire(line);
     dxfPolylineWOs.clear();
-    dxfDrawing.sceneBoundsMin = sceneBoundsMin;
-    dxfDrawing.sceneBoundsMax = sceneBoundsMax;
-    DxfReader::readDxfFile(path, dxfDrawing);
     takeDxfBounds();
 
     // Centred across; heights stay as drawn.
@@ -1659,7 +1660,7 @@ DxfExportResult GLViewVuTovk::exportResults()
     extraction.extractX = {extractX.x, extractX.y, (extractX.y - extractX.x) / static_cast<float>(extractCuts)};
     extraction.extractY = {extractY.x, extractY.y, (extractY.y - extractY.x) / static_cast<float>(extractSamples)};
     extraction.referenceOrigin = referenceOrigin;
-    return DxfSampleGrid::exportResults(dxfDrawing, extraction);
+    return DxfSampleGrid::exportResults(dxfDrawing, extraction, ".", [this] { return quitRequestedDuringWork(); });
 }
 
 // Camera navigation ------------------------------------------------------------------------------
