@@ -105,13 +105,15 @@ TEST_F(RunStateTest, SecondStartIsRefusedAndStopInterrupts)
     EXPECT_EQ(state, kStateDone);
 }
 
-// A wall whose end lies on the counterpoise centre (within rounding) is cut
-// into patches without end; the stop request must still end the run.
-TEST_F(RunStateTest, StopReachesAScattererEvaluationThatWouldNotEnd)
+// A wall 2000 ft long and 500 ft high whose end lies half a foot from the
+// counterpoise centre is cut into 1817 by 455 patches of a tenth of a
+// wavelength's Fresnel zone, seconds of work for each source; the stop
+// request must reach into it and end the run.
+TEST_F(RunStateTest, StopReachesALongScattererEvaluation)
 {
     ScratchFolder folder("state_stop_scatterer");
     test::writeWholeFile(folder.file("wall.dat"), "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 1\n1\n2 90 1 1000 90 1 1000 1\n"
-                                                  "1 1\n1 0 1\n10 90 0 12 20 10 90 0\n");
+                                                  "1 1\n1 0 1\n1000.5 90 0 12 2000 500 90 0\n");
     ASSERT_EQ(run.start("wall", folder.path().c_str()), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(run.progress(&percent), kStateRunning);
@@ -120,7 +122,7 @@ TEST_F(RunStateTest, StopReachesAScattererEvaluationThatWouldNotEnd)
     EXPECT_EQ(state, kStateInterrupted);
     const std::string listing = test::readWholeFile(folder.file("wall.prn"));
     EXPECT_EQ(test::after(listing, "\" Grnd Pres\"\n"),
-              " 1.00000E+00;  1.00000E+01;  9.00000E+01;  0.00000E+00;  1.20000E+01;  2.00000E+01;  1.00000E+01;  "
+              " 1.00000E+00;  1.00050E+03;  9.00000E+01;  0.00000E+00;  1.20000E+01;  2.00000E+03;  5.00000E+02;  "
               "9.00000E+01;  0.00000E+00;  0.00000E+00;  0.00000E+00;  1.00000E+00;  0.00000E+00\n"
               "\nCalculation interrupted.\n");
 }

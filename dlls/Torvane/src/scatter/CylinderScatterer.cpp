@@ -279,12 +279,16 @@ WallReflection CylinderScatterer::wallReflection(double omega, double cosInciden
     return surface_.reflection(omega, cosIncidence, sinIncidence);
 }
 
+double CylinderScatterer::sizingDistance(const Vec3& reference) const
+{
+    return length(position_ - reference) - radius_;
+}
+
 CylinderScatterer::Mesh CylinderScatterer::mesh(const Vec3& reference, double wavelength) const
 {
-    const double distance = length(position_ - reference);
-    if (!(distance > radius_))
-        return {};
-    const double patch = std::sqrt((distance - radius_) * wavelength) / 4.0;
+    // A reference point within one radius is below the floor as well: the
+    // shell round it is cut as at a tenth of a wavelength.
+    const double patch = std::sqrt(flooredSizingDistance(reference, wavelength) * wavelength) / 4.0;
     const int arcPieces = pieceCount(std::max(arcSpan_ * radius_ / patch, arcSpan_ / kPi));
     const int slices = pieceCount(height_ / patch);
     if (arcPieces == 0 || slices == 0)

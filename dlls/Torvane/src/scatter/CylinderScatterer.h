@@ -139,7 +139,7 @@ int pieceCount(double quotient);
 class CylinderScatterer : public Scatterer {
 public:
     // How the shell is cut: facets around the arc, slices along the axis; both
-    // 0 when the reference point gives no real patch length.
+    // 0 when there is no finite patch length or count.
     struct Mesh {
         int facets = 0;
         int slices = 0;
@@ -153,6 +153,9 @@ public:
     Complex scatteredField(const Vec3& p, const AntennaSystem& antennas, const GroundModel& ground) const override;
 
     WallReflection wallReflection(double omega, double cosIncidence, double sinIncidence) const;
+    // The distance to the base centre less the radius; below 0 when the
+    // reference point lies within one radius of it.
+    double sizingDistance(const Vec3& reference) const override;
     Mesh mesh(const Vec3& reference, double wavelength) const;
 
     const Vec3& axis() const { return e3_; }

@@ -208,17 +208,22 @@ TEST(CylinderMesh, PieceCountsOnlyForCountableQuotients)
         EXPECT_EQ(pieceCount(row.quotient), row.count) << row.quotient;
 }
 
-TEST(CylinderMesh, NoRealPatchWhenTheVorStandsWithinOneRadius)
+// Within one radius of the counterpoise centre, and at exactly one, the
+// patch is that of a tenth of a wavelength: sqrt(0.265303 * 2.65303) / 4 =
+// 0.209740 m, trunc(2 pi 1.524 / 0.209740) + 1 = 46, made odd 47 facets, and
+// trunc(6.096 / 0.209740) + 1 = 30 slices.
+TEST(CylinderMesh, VorWithinOneRadiusCutsAsAtATenthOfAWavelength)
 {
     const AntennaSystem vor = conventionalVor();
     const GroundModel ground(2);
     CylinderShape shape;
-    shape.baseFeet = {3.0, 0.0, 12.0};  // 3 ft from the counterpoise centre
-    const CylinderScatterer inside = make(shape);
-    EXPECT_EQ(inside.mesh(vor.position(), vor.wavelength()).facets, 0);
-    EXPECT_EQ(inside.scatteredField({500.0, 0.0, 100.0}, vor, ground), Complex(0.0, 0.0));
-    shape.baseFeet = {5.0, 0.0, 12.0};  // exactly one radius: patch length 0
-    EXPECT_EQ(make(shape).mesh(vor.position(), vor.wavelength()).facets, 0);
+    for (const double east : {3.0, 5.0}) {
+        shape.baseFeet = {east, 0.0, 12.0};
+        const CylinderScatterer tank = make(shape);
+        EXPECT_EQ(tank.mesh(vor.position(), vor.wavelength()).facets, 47) << east;
+        EXPECT_EQ(tank.mesh(vor.position(), vor.wavelength()).slices, 30) << east;
+        EXPECT_TRUE(isFinite(tank.scatteredField({500.0, 0.0, 100.0}, vor, ground))) << east;
+    }
 }
 
 class CylinderField : public ::testing::Test {

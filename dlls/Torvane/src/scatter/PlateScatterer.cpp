@@ -33,7 +33,7 @@ double PlateScatterer::nearestCornerDistance(const Vec3& a) const
 
 PlateScatterer::Mesh PlateScatterer::mesh(const Vec3& reference, double wavelength) const
 {
-    const double patch = std::sqrt(nearestCornerDistance(reference) * wavelength) / 2.5;
+    const double patch = std::sqrt(flooredSizingDistance(reference, wavelength) * wavelength) / 2.5;
     const int alongEdge = pieceCount(length_ / patch);
     const int up = pieceCount(height_ / patch);
     if (alongEdge == 0 || up == 0)

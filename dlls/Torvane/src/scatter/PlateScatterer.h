@@ -9,7 +9,7 @@ namespace torvane {
 class PlateScatterer : public Scatterer {
 public:
     // How the plate is cut into patches: along the bottom edge and up the
-    // plate; both 0 when the reference point gives no patch length.
+    // plate; both 0 when there is no finite patch length or count.
     struct Mesh {
         int alongEdge = 0;
         int up = 0;
@@ -24,6 +24,7 @@ public:
     WallReflection wallReflection(double omega, double cosIncidence, double sinIncidence) const;
     // Distance from a to the nearest of the bottom edge's midpoint and ends.
     double nearestCornerDistance(const Vec3& a) const;
+    double sizingDistance(const Vec3& reference) const override { return nearestCornerDistance(reference); }
     Mesh mesh(const Vec3& reference, double wavelength) const;
 
     const Vec3& firstCorner() const { return c1_; }

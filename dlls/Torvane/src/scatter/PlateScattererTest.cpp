@@ -96,16 +96,22 @@ TEST_F(PlateField, PatchSizeComesFromTheBottomEdgeOnly)
     }
 }
 
-TEST_F(PlateField, NoPatchLengthOrNoCountGivesNoField)
+TEST_F(PlateField, NoPatchCountGivesNoFieldAndTheCentreATenthOfAWavelength)
 {
-    PlateShape corner;
-    corner.referenceFeet = {0.0, 0.0, 0.0};  // bottom edge centre on the counterpoise centre
     PlateShape endless;
     endless.length = HUGE_VAL;
-    for (const PlateShape& shape : {corner, endless}) {
-        EXPECT_EQ(makePlate(shape).mesh(vor_.position(), vor_.wavelength()).alongEdge, 0);
-        EXPECT_EQ(field(shape, west_, GroundModel(2)), Complex(0.0, 0.0));
-    }
+    EXPECT_EQ(makePlate(endless).mesh(vor_.position(), vor_.wavelength()).alongEdge, 0);
+    EXPECT_EQ(field(endless, west_, GroundModel(2)), Complex(0.0, 0.0));
+
+    // Bottom edge centre on the counterpoise centre: patches of
+    // sqrt(0.265303 * 2.65303) / 2.5 = 0.335585 m, trunc(3.048 / 0.335585) + 1
+    // = 10 each way.
+    PlateShape corner;
+    corner.referenceFeet = {0.0, 0.0, 0.0};
+    const PlateScatterer::Mesh mesh = makePlate(corner).mesh(vor_.position(), vor_.wavelength());
+    EXPECT_EQ(mesh.alongEdge, 10);
+    EXPECT_EQ(mesh.up, 10);
+    EXPECT_TRUE(isFinite(field(corner, west_, GroundModel(2))));
 }
 
 TEST_F(PlateField, NormalIncidenceIsFiniteAndMatchesItsNeighbourhood)

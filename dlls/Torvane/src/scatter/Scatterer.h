@@ -4,6 +4,7 @@
 #include "physics/Vec3.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace torvane {
 
@@ -28,6 +29,24 @@ public:
 
     const Vec3& position() const { return position_; }
 
+    // The distance from the reference point (the counterpoise centre) whose
+    // Fresnel zone sizes the pieces the scatterer is cut into.
+    virtual double sizingDistance(const Vec3& reference) const = 0;
+
+    // Pieces shrink with the sizing distance without bound: nearer than a
+    // tenth of a wavelength they are cut as at that tenth.
+    static double sizingFloor(double wavelength) { return wavelength / 10.0; }
+    bool sizedAtFloor(const Vec3& reference, double wavelength) const
+    {
+        return belowFloor(sizingDistance(reference), sizingFloor(wavelength));
+    }
+    double flooredSizingDistance(const Vec3& reference, double wavelength) const
+    {
+        const double distance = sizingDistance(reference);
+        const double floor = sizingFloor(wavelength);
+        return belowFloor(distance, floor) ? floor : distance;
+    }
+
     // A scatterer near the beacon can take very many pieces: the run's stop
     // request is then looked at between them.
     void watchStopRequest(const std::atomic<bool>* stopRequest) { stopRequest_ = stopRequest; }
@@ -43,6 +62,12 @@ protected:
     Vec3 position_;  // metres
 
 private:
+    // A frequency of 0 or below gives no floor; the distance then stands.
+    static bool belowFloor(double distance, double floor)
+    {
+        return floor > 0.0 && std::isfinite(floor) && distance < floor;
+    }
+
     const std::atomic<bool>* stopRequest_ = nullptr;
 };
 

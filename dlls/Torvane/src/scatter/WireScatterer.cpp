@@ -37,7 +37,7 @@ double WireScatterer::nearestPointDistance(const Vec3& a) const
 
 int WireScatterer::segmentCount(const Vec3& reference, double wavelength) const
 {
-    const double segment = std::sqrt(nearestPointDistance(reference) * wavelength) / 5.0;
+    const double segment = std::sqrt(flooredSizingDistance(reference, wavelength) * wavelength) / 5.0;
     return pieceCount(length_ / segment);
 }
 

@@ -20,7 +20,8 @@ public:
 
     // Distance from a to the nearest of the centre and the two ends.
     double nearestPointDistance(const Vec3& a) const;
-    // 0 when the reference point gives no segment length.
+    double sizingDistance(const Vec3& reference) const override { return nearestPointDistance(reference); }
+    // 0 when there is no finite segment length or count.
     int segmentCount(const Vec3& reference, double wavelength) const;
 
     // Q of the standing wave fed by the end fields, for J = s . w; the

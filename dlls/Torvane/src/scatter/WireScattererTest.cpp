@@ -61,9 +61,12 @@ TEST_F(WireField, SegmentsAreAFifthOfTheFresnelZoneOfTheNearestPoint)
     EXPECT_EQ(makeWire(shape).segmentCount(vor_.position(), lambda), static_cast<int>(100.0 * 0.3048 / segment) + 1);
     shape.length = 1.0;
     EXPECT_EQ(makeWire(shape).segmentCount(vor_.position(), lambda), 1);
-    shape.centreFeet = {0.0, 0.0, 12.0};  // centred on the counterpoise centre
-    EXPECT_EQ(makeWire(shape).segmentCount(vor_.position(), lambda), 0);
-    EXPECT_EQ(field(shape), Complex(0.0, 0.0));
+    // Centred on the counterpoise centre: segments of sqrt(0.265303 *
+    // 2.65303) / 5 = 0.167792 m, a tenth of a wavelength's, trunc(0.3048 /
+    // 0.167792) + 1 = 2.
+    shape.centreFeet = {0.0, 0.0, 12.0};
+    EXPECT_EQ(makeWire(shape).segmentCount(vor_.position(), lambda), 2);
+    EXPECT_TRUE(isFinite(field(shape)));
 }
 
 TEST_F(WireField, EndTermsStopJustAboveTwoHundredFeet)
