@@ -57,14 +57,22 @@ private:
     std::size_t count_ = 0;
 };
 
+// A scatterer that a point's evaluations cut as at the sizing floor.
+struct FloorNote {
+    int scatterer = 0;
+    double distance = 0.0;  // metres, the scatterer's sizing distance
+    double floor = 0.0;     // metres
+};
+
 // What became of one observation point on its crew thread: its row, its
-// console lines, or why it has none.
+// console lines, the scatterers cut as at the floor, or why it has no row.
 struct PointOutcome {
     enum class Ending { Computed, Interrupted, Failed };
 
     Ending ending = Ending::Computed;
     PointResult result;
     std::string console;
+    std::vector<FloorNote> floors;
     std::exception_ptr error;
 };
 
@@ -106,8 +114,9 @@ private:
                         PointOutcome& outcome);
     bool handOver(PointOutcome& outcome, SegmentResults& results);
     PointResult computePoint(const FlightSegment& segment, int index, AntennaSystem& antennas,
-                             std::string& console) const;
-    Complex scatteredBySelectedSource(const Vec3& p, const AntennaSystem& antennas, std::string& console) const;
+                             PointOutcome& outcome) const;
+    Complex scatteredBySelectedSource(const Vec3& p, const AntennaSystem& antennas, PointOutcome& outcome) const;
+    void reportFloors(const std::vector<FloorNote>& floors);
     double referenceRadial(const FlightSegment& segment, const ObservationPoint& point) const;
     bool writeBlock(int segmentNumber, const FlightSegment& segment, const SegmentResults& results, int count) const;
 
@@ -118,6 +127,8 @@ private:
     std::unique_ptr<AntennaSystem> antennas_;
     long long totalPoints_ = 0;
     long long pointsDone_ = 0;
+    // Whether a scatterer's floor has been reported: once a run.
+    std::vector<char> floorReported_;
 };
 
 Simulation::LargestSegment Simulation::countPoints()
@@ -155,6 +166,7 @@ int Simulation::run()
     if (!resultsFit(countPoints()))
         return kResultNoMemory;
     antennas_ = made(makeAntennaSystem(model_));
+    floorReported_.assign(static_cast<std::size_t>(std::max(model_.scattererCount(), 0)), 0);
     channels_.consoleLine("begining segs " + std::to_string(model_.segmentCount()));
     for (int s = 0; s < model_.segmentCount(); ++s) {
         const std::unique_ptr<FlightSegment> segment = made(model_.makeSegment(s));
@@ -211,7 +223,7 @@ void Simulation::computeOutcome(int number, const FlightSegment& segment, int in
         return;
     }
     try {
-        const PointResult r = computePoint(segment, index, antennas, outcome.console);
+        const PointResult r = computePoint(segment, index, antennas, outcome);
         if (!driverAllFinite({segment.pointAt(index).abscissa, r.bearingError, r.directField, r.scatteredField,
                         r.totalField}))
             throw std::domain_error("Segment " + std::to_string(number) + ", point " + std::to_string(index + 1) +
@@ -232,6 +244,7 @@ bool Simulation::handOver(PointOutcome& outcome, SegmentResults& results)
 {
     channels_.console << outcome.console;
     std::string().swap(outcome.console);
+    reportFloors(outcome.floors);
     if (outcome.ending != PointOutcome::Ending::Computed)
         return false;
     results.add(outcome.result);
@@ -242,8 +255,9 @@ bool Simulation::handOver(PointOutcome& outcome, SegmentResults& results)
 }
 
 PointResult Simulation::computePoint(const FlightSegment& segment, int index, AntennaSystem& antennas,
-                                     std::string& console) const
+                                     PointOutcome& outcome) const
 {
+    std::string& console = outcome.console;
     const int vorType = antennas.vorType();
     const ObservationPoint point = segment.pointAt(index);
     const std::vector<Complex> direct = antennas.directFields(point.position, *ground_);
@@ -258,7 +272,7 @@ PointResult Simulation::computePoint(const FlightSegment& segment, int index, An
     Complex scatteredSum = 0.0;
     for (int j = 0; j < sources; ++j) {
         antennas.selectSource(j);
-        const Complex scattered = scatteredBySelectedSource(point.position, antennas, console);
+        const Complex scattered = scatteredBySelectedSource(point.position, antennas, outcome);
         scatteredSum += scattered;
         totals[static_cast<std::size_t>(j)] = direct[static_cast<std::size_t>(j)] + scattered;
     }
@@ -270,19 +284,65 @@ PointResult Simulation::computePoint(const FlightSegment& segment, int index, An
 }
 
 Complex Simulation::scatteredBySelectedSource(const Vec3& p, const AntennaSystem& antennas,
-                                              std::string& console) const
+                                              PointOutcome& outcome) const
 {
+    std::string& console = outcome.console;
     const std::string pointsText = std::to_string(totalPoints_);
     consoleLine(console, "total scats " + std::to_string(model_.scattererCount()));
     Complex sum = 0.0;
     for (int k = 0; k < model_.scattererCount(); ++k) {
         const std::unique_ptr<Scatterer> scatterer = made(model_.makeScatterer(k));
         scatterer->watchStopRequest(&channels_.stopRequest);
+        const bool noted = std::any_of(outcome.floors.begin(), outcome.floors.end(),
+                                       [k](const FloorNote& note) { return note.scatterer == k; });
+        if (!noted && scatterer->sizedAtFloor(antennas.position(), antennas.wavelength()))
+            outcome.floors.push_back(
+                {k, scatterer->sizingDistance(antennas.position()), Scatterer::sizingFloor(antennas.wavelength())});
         consoleLine(console, "scat field before " + pointsText);
         sum += scatterer->scatteredField(p, antennas, *ground_);
         consoleLine(console, "scat field after " + pointsText);
     }
     return sum;
+}
+
+// What a scatterer of the kind is cut into.
+const char* piecesOf(ScattererKind kind)
+{
+    switch (kind) {
+    case ScattererKind::Plate:
+        return "patches";
+    case ScattererKind::Cylinder:
+        return "facets";
+    case ScattererKind::Wire:
+        break;
+    }
+    return "segments";
+}
+
+// Called in point order: the first point that cuts a scatterer as at the
+// floor says so in the listing, before the block of its segment.
+void Simulation::reportFloors(const std::vector<FloorNote>& floors)
+{
+    for (const FloorNote& note : floors) {
+        char& reported = floorReported_[static_cast<std::size_t>(note.scatterer)];
+        if (reported)
+            continue;
+        reported = 1;
+        const int number = note.scatterer + 1;
+        const ScattererRecord& record = model_.scatterer(note.scatterer);
+        const char* name = VorModelInput::scattererName(record);
+        const double tenthFeet = note.floor / kDriverMetresPerFoot;
+        if (note.distance < 0.0)
+            std::fprintf(listing_,
+                         "WARNING! Scatterer %d (%s) stands round the counterpoise centre, less than a tenth of a "
+                         "wavelength (%.3f ft): its %s are cut as at that distance.\n",
+                         number, name, tenthFeet, piecesOf(record.kind));
+        else
+            std::fprintf(listing_,
+                         "WARNING! Scatterer %d (%s) lies %.3f ft from the counterpoise centre, less than a tenth of "
+                         "a wavelength (%.3f ft): its %s are cut as at that distance.\n",
+                         number, name, note.distance / kDriverMetresPerFoot, tenthFeet, piecesOf(record.kind));
+    }
 }
 
 // An orbit passes its radial; on radial and RNAV segments the abscissa is a

@@ -64,22 +64,9 @@ void writeSegment(std::FILE* f, int number, const FlightSegmentRecord& s)
     std::fputs("\n", f);
 }
 
-const char* scattererTitle(const ScattererRecord& s)
-{
-    switch (s.kind) {
-    case ScattererKind::Plate:
-        return s.negative ? "Negative Rectangle" : "Rectangle";
-    case ScattererKind::Cylinder:
-        return s.negative ? "Negative Cylinder" : "Cylinder";
-    case ScattererKind::Wire:
-        break;
-    }
-    return "Wire";
-}
-
 void writeScatterer(std::FILE* f, int number, const ScattererRecord& s)
 {
-    std::fprintf(f, " Scatterer %1d:  %s\n", number, scattererTitle(s));
+    std::fprintf(f, " Scatterer %1d:  %s\n", number, VorModelInput::scattererName(s));
     writePair(f, "Range (Ft)", s.range, 1, "Azimuth (Deg)", s.azimuth, 2);
     if (s.kind == ScattererKind::Wire) {
         writePair(f, "Ground Elevation (Ft)", s.groundElevation, 1, "Wire Height (Ft)", s.baseHeight, 2);

@@ -187,4 +187,17 @@ const char* VorModelInput::vorTypeName(int vorType) { return nameAt(kVorTypeName
 const char* VorModelInput::groundTypeName(int groundType) { return nameAt(kGroundTypeNames, groundType); }
 const char* VorModelInput::materialName(int material) { return nameAt(kMaterialNames, material); }
 
+const char* VorModelInput::scattererName(const ScattererRecord& record)
+{
+    switch (record.kind) {
+    case ScattererKind::Plate:
+        return record.negative ? "Negative Rectangle" : "Rectangle";
+    case ScattererKind::Cylinder:
+        return record.negative ? "Negative Cylinder" : "Cylinder";
+    case ScattererKind::Wire:
+        break;
+    }
+    return "Wire";
+}
+
 }  // namespace torvane

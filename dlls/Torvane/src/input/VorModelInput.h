@@ -67,6 +67,8 @@ public:
     static const char* vorTypeName(int vorType);
     static const char* groundTypeName(int groundType);
     static const char* materialName(int material);
+    // As the input report names it: "Rectangle", "Negative Cylinder", "Wire".
+    static const char* scattererName(const ScattererRecord& record);
 
 private:
     std::string directory_ = "Data/";

@@ -124,6 +124,8 @@ TEST_F(RunStateTest, StopReachesALongScattererEvaluation)
     EXPECT_EQ(test::after(listing, "\" Grnd Pres\"\n"),
               " 1.00000E+00;  1.00050E+03;  9.00000E+01;  0.00000E+00;  1.20000E+01;  2.00000E+03;  5.00000E+02;  "
               "9.00000E+01;  0.00000E+00;  0.00000E+00;  0.00000E+00;  1.00000E+00;  0.00000E+00\n"
+              "WARNING! Scatterer 1 (Rectangle) lies 0.500 ft from the counterpoise centre, less than a tenth of a "
+              "wavelength (0.870 ft): its patches are cut as at that distance.\n"
               "\nCalculation interrupted.\n");
 }
 

@@ -1,21 +1,27 @@
 // Scatterers that end at the counterpoise centre, or near it, through to far
-// off: nearer than a tenth of a wavelength they are cut as at that tenth; from
-// the tenth on they are cut, and scatter, as ever.
+// off: nearer than a tenth of a wavelength they are cut as at that tenth, and
+// the run says so once; from the tenth on they are cut, and scatter, as ever.
 #include "scatter/CylinderScatterer.h"
 #include "scatter/PlateScatterer.h"
 #include "scatter/WireScatterer.h"
 
 #include "physics/GroundModel.h"
+#include "run/ResultCodes.h"
 #include "run/TorvaneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torvane {
 namespace {
+
+using test::runRecordFile;
+using test::ScratchFolder;
 
 // 113 MHz: lambda = 299792458 / 113e6 = 2.65303 m, a tenth 0.265303 m or
 // 0.870417 ft.
@@ -123,6 +129,97 @@ TEST_P(NearScatterer, IsCutAsAtATenthOfAWavelengthAtTheMost)
         EXPECT_EQ(field.real(), c.field->real());
         EXPECT_EQ(field.imag(), c.field->imag());
     }
+}
+
+// The two record lines of the case's scatterer: range and azimuth of its
+// reference point (the midpoint of the plate's bottom edge, the wire's
+// centre, the mast's base centre) and its shape.
+std::string scattererLines(const NearCase& c)
+{
+    char line[256];
+    switch (c.kind) {
+    case Kind::Plate:
+        std::snprintf(line, sizeof line,
+                      "1 1 3   sign board, concrete\r\n"
+                      "%.17g %.17g 0 12 20 10 0 0   its south end by the counterpoise\r\n",
+                      std::hypot(c.distance, 10.0), std::atan2(c.distance, 10.0) * kDegreesPerRadian);
+        break;
+    case Kind::Wire:
+        std::snprintf(line, sizeof line,
+                      "6 0   guy wire\r\n"
+                      "%.17g %.17g 0 12 50 0.05 0 90   its south end by the counterpoise\r\n",
+                      std::hypot(c.distance, 25.0), std::atan2(c.distance, 25.0) * kDegreesPerRadian);
+        break;
+    case Kind::Cylinder:
+        std::snprintf(line, sizeof line, "3 0 1   mast, steel\r\n%.17g 90 0 12 4 10 0 0 0 0   full circle\r\n",
+                      2.0 + c.distance);
+        break;
+    }
+    return line;
+}
+
+// A record file as a user keeps one: Windows line ends, a note after the
+// fields, a group left out; the near scatterer is the second of the run.
+std::string nearRecordFile(const NearCase& c)
+{
+    return "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 2   VOR: freq type ant-ht cp-rad cp-ht N E elev ground\r\n"
+           "1   flight segment\r\n"
+           "2 270 2 1000 270 3 1000 1   radial 270 outbound, 2 to 3 NMi at 1000 ft\r\n"
+           "1 1   hangars\r\n"
+           "1 1 3   hangar door, concrete\r\n"
+           "800 120 0 0 100 40 30 0\r\n"
+           "1 0   fuel farm, left out for now\r\n"
+           "3 0 1\r\n"
+           "900 200 0 0 30 20 0 0 0 0\r\n"
+           "1 1   by the beacon\r\n" +
+           scattererLines(c) +
+           "ENVIRONMENT_KEY_VALUES\r\n"
+           "TERRAIN=flat\r\n";
+}
+
+std::vector<std::string> warningLines(const std::string& listing)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; (at = listing.find("WARNING!", at)) != std::string::npos; ++at)
+        lines.push_back(listing.substr(at, listing.find('\n', at) + 1 - at));
+    return lines;
+}
+
+// The warning line of a scatterer `feet` from the centre, as the listing has it.
+std::string warningLine(Kind kind, double feet)
+{
+    const char* names[][2] = {{"Rectangle", "patches"}, {"Wire", "segments"}, {"Cylinder", "facets"}};
+    const char* const* name = names[static_cast<int>(kind)];
+    char line[256];
+    if (feet < 0.0)
+        std::snprintf(line, sizeof line, "WARNING! Scatterer 2 (%s) stands round the counterpoise centre, less than a "
+                      "tenth of a wavelength (0.870 ft): its %s are cut as at that distance.\n", name[0], name[1]);
+    else
+        std::snprintf(line, sizeof line, "WARNING! Scatterer 2 (%s) lies %.3f ft from the counterpoise centre, less "
+                      "than a tenth of a wavelength (0.870 ft): its %s are cut as at that distance.\n", name[0],
+                      feet, name[1]);
+    return line;
+}
+
+// Every run finishes; one line, before the block of the first segment, tells
+// of a scatterer nearer than the tenth, however many points and sources
+// evaluate it, with its distance as the record file puts it.
+TEST_P(NearScatterer, RunEndsAndSaysOnceWhenTheFloorCutsIt)
+{
+    const NearCase& c = GetParam();
+    ScratchFolder folder("near");
+    const test::RunOutcome run = runRecordFile(folder, "near", nearRecordFile(c));
+    ASSERT_EQ(run.code, kResultDone) << run.listing;
+    EXPECT_EQ(run.listing.find("NAN"), std::string::npos) << run.listing;
+    EXPECT_EQ(run.listing.find("INF"), std::string::npos) << run.listing;
+    const std::vector<std::string> warnings = warningLines(run.listing);
+    if (c.distance >= kTenthFeet) {
+        EXPECT_TRUE(warnings.empty()) << run.listing;
+        return;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << run.listing;
+    EXPECT_EQ(warnings[0], warningLine(c.kind, c.distance));
+    EXPECT_LT(run.listing.find(warnings[0]), run.listing.find("\"   Segment\""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, NearScatterer, ::testing::ValuesIn(kCases),
