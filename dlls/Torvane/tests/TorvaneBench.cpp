@@ -2,13 +2,17 @@
 // nautical mile, radials 0 to 356.4 in steps of 3.6, without scatterers; and
 // of a conventional VOR run over 500 points among 10 plates, 5 cylinders and
 // 5 wires. Each on one thread and on every thread the machine gives, with the
-// ratio of the two times at the end. Last, the time a stop takes to end a run
-// of an orbit of 10^8 + 1 points, given 50 ms after the run began.
+// ratio of the two times at the end. Then the time a stop takes to end a run
+// of an orbit of 10^8 + 1 points, given 50 ms after the run began. Last, runs
+// among scatterers that end at the counterpoise centre or near it, from 0
+// through 1 mm, 1 cm and a tenth of a wavelength to 300 ft, and the time a
+// stop takes to end a run inside a wall that ends there.
 #include "driver/PointCrew.h"
 #include "input/FlightSegmentRecord.h"
 #include "run/RunChannels.h"
 #include "driver/SimulationDriver.h"
 #include "input/VorModelInput.h"
+#include "physics/Numerics.h"
 #include "run/ResultCodes.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -46,13 +51,14 @@ double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void timeRuns(benchmark::State& state, const VorModelInput& model, int points)
+// threads: 0 takes every thread the machine gives.
+void timeRuns(benchmark::State& state, const VorModelInput& model, int points, int threads)
 {
     NullBuffer discard;
     std::ostream console(&discard);
     std::atomic<int> progress{0};
     const std::atomic<bool> stop{false};
-    const RunChannels channels{console, nullptr, progress, stop, static_cast<int>(state.range(0))};
+    const RunChannels channels{console, nullptr, progress, stop, threads};
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> listing(std::tmpfile(), std::fclose);
     const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
@@ -74,7 +80,7 @@ void dopplerRun(benchmark::State& state)
     model.setGroundType(2);
     model.setSegmentCount(1);
     model.setSegment(0, FlightSegmentRecord{1, 0.0, 1.0, 1000.0, 356.4, 1.0, 1000.0, 3.6});
-    timeRuns(state, model, 100);
+    timeRuns(state, model, 100, static_cast<int>(state.range(0)));
 }
 
 ScattererInput scatterer(int iType, double range, double azimuth, double size, double height, double rotation)
@@ -116,22 +122,20 @@ void conventionalRunAmongScatterers(benchmark::State& state)
         line.tilt = 90.0;
         model.setScatterer(index++, line);
     }
-    timeRuns(state, model, 500);
+    timeRuns(state, model, 500, static_cast<int>(state.range(0)));
 }
 
-void stopOfAHugeOrbit(benchmark::State& state)
+// Gives the run a stop 50 ms after it began and times how long the run then
+// takes to end.
+void timeStops(benchmark::State& state, const VorModelInput& model)
 {
     using Clock = std::chrono::steady_clock;
-    VorModelInput model;
-    model.setVorParameters(VorParameters{});
-    model.setGroundType(1);
-    model.setSegmentCount(1);
-    model.setSegment(0, FlightSegmentRecord{1, 0.0, 1.0, 1000.0, 1e9, 1.0, 1000.0, 10.0});
     NullBuffer discard;
     std::ostream console(&discard);
     std::atomic<int> progress{0};
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> listing(std::tmpfile(), std::fclose);
     for (auto _ : state) {
+        std::rewind(listing.get());
         std::atomic<bool> stop{false};
         const RunChannels channels{console, nullptr, progress, stop, static_cast<int>(state.range(0))};
         Clock::time_point end;
@@ -150,6 +154,81 @@ void stopOfAHugeOrbit(benchmark::State& state)
     }
 }
 
+void stopOfAHugeOrbit(benchmark::State& state)
+{
+    VorModelInput model;
+    model.setVorParameters(VorParameters{});
+    model.setGroundType(1);
+    model.setSegmentCount(1);
+    model.setSegment(0, FlightSegmentRecord{1, 0.0, 1.0, 1000.0, 1e9, 1.0, 1000.0, 10.0});
+    timeStops(state, model);
+}
+
+// Puts a scatterer that runs north to south (rotation 0) with its southern
+// end `distanceFeet` east of the counterpoise centre, at the counterpoise's
+// height (12 ft).
+ScattererInput endingEastOfTheCentre(ScattererInput in, double distanceFeet)
+{
+    const double halfLength = in.lengthOrDiameter / 2.0;
+    in.range = std::hypot(distanceFeet, halfLength);
+    in.azimuth = std::atan2(distanceFeet, halfLength) * kDegreesPerRadian;
+    in.baseHeight = 12.0;
+    return in;
+}
+
+// A hangar wall 100 ft long and 40 ft high, a power line 300 ft long, both
+// ending `distanceFeet` from the counterpoise centre, or a steel tank 30 ft
+// across and 40 ft tall whose wall stands that far east of it.
+ScattererInput nearScatterer(int kind, double distanceFeet)
+{
+    if (kind == 0)
+        return endingEastOfTheCentre(scatterer(1, 0.0, 0.0, 100.0, 40.0, 0.0), distanceFeet);
+    if (kind == 1) {
+        ScattererInput line = scatterer(6, 0.0, 0.0, 300.0, 0.1, 0.0);
+        line.tilt = 90.0;
+        return endingEastOfTheCentre(line, distanceFeet);
+    }
+    ScattererInput tank = scatterer(3, 15.0 + distanceFeet, 90.0, 30.0, 40.0, 0.0);
+    tank.baseHeight = 12.0;
+    tank.materialIndex = 0;
+    return tank;
+}
+
+// A conventional VOR, 11 points of a radial to the west from 1 to 2 NMi at
+// 1000 ft, one scatterer.
+VorModelInput runAmong(const ScattererInput& near)
+{
+    VorModelInput model;
+    model.setVorParameters(VorParameters{});
+    model.setGroundType(2);
+    model.setSegmentCount(1);
+    model.setSegment(0, FlightSegmentRecord{2, 270.0, 1.0, 1000.0, 270.0, 2.0, 1000.0, 0.1});
+    model.setScattererCount(1);
+    model.setScatterer(0, near);
+    return model;
+}
+
+// 0, 1 mm, 1 cm, just within and just beyond a tenth of a wavelength at 113
+// MHz (0.870417 ft), one wavelength, 300 ft.
+constexpr double kNearDistancesFeet[] = {0.0, 0.001 / 0.3048, 0.01 / 0.3048, 0.87, 0.871, 8.704, 300.0};
+
+void nearScattererRun(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const double distance = kNearDistancesFeet[state.range(1)];
+    const char* kinds[] = {"wall", "line", "tank"};
+    state.SetLabel(std::string(kinds[kind]) + " at " + std::to_string(distance) + " ft");
+    timeRuns(state, runAmong(nearScatterer(kind, distance)), 11, 0);
+}
+
+// The hangar wall made 2000 ft long and 500 ft high, ending 1 mm from the
+// counterpoise centre: 1817 by 455 patches for each source at each point.
+void stopInsideANearWall(benchmark::State& state)
+{
+    ScattererInput wall = scatterer(1, 0.0, 0.0, 2000.0, 500.0, 0.0);
+    timeStops(state, runAmong(endingEastOfTheCentre(wall, 0.001 / 0.3048)));
+}
+
 // The console table, then per benchmark the one-thread time over the
 // all-threads time.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -158,7 +237,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration && timedOnThreads(run))
                 times_[run.run_name.function_name][run.per_family_instance_index] = run.GetAdjustedRealTime();
     }
 
@@ -175,6 +254,9 @@ public:
     }
 
 private:
+    // Only the benchmarks whose one argument is the thread count have a ratio.
+    static bool timedOnThreads(const Run& run) { return run.run_name.args.rfind("threads:", 0) == 0; }
+
     std::map<std::string, std::map<int64_t, double>> times_;
 };
 
@@ -190,6 +272,19 @@ BENCHMARK(conventionalRunAmongScatterers)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(stopOfAHugeOrbit)
+    ->ArgName("threads")
+    ->Arg(machineThreadCount())
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(nearScattererRun)
+    ->ArgNames({"kind", "distance"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5, 6}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(stopInsideANearWall)
     ->ArgName("threads")
     ->Arg(machineThreadCount())
     ->UseManualTime()
