@@ -192,17 +192,16 @@ TEST(SimulationDriver, EveryScattererAddsToEverySourceAtEveryPoint)
         EXPECT_NE(row[2], row[4]);
     }
     // Points x sources x scatterers evaluations, each traced before and after.
-    std::size_t before = 0;
-    for (std::size_t at = 0; (at = run.console.find("scat field before 2\n", at)) != std::string::npos; ++at)
-        ++before;
-    EXPECT_EQ(before, 2u * 4u * 2u);
+    EXPECT_EQ(test::countOf(run.console, "scat field before 2\n"), 2u * 4u * 2u);
     EXPECT_NE(run.console.find("total ants 4\ntotal scats 2\nscat field before 2\nscat field after 2\n"),
               std::string::npos);
 }
 
 // Whatever the number of threads, a run writes the one-thread run's listing
 // and console lines byte for byte: a conventional VOR among a plate, a
-// cylinder and a wire over three segments, a Doppler VOR beside a plate.
+// cylinder and a wire over three segments, a Doppler VOR beside a plate, a
+// conventional VOR whose sign ends 1 mm from the counterpoise centre and
+// whose mast stands round it, each told of once.
 TEST(SimulationDriver, ThreadCountChangesNoByte)
 {
     const std::string segments = "3\n1 350 2 1500 20 2 1500 5\n2 45 1 1000 45 3 3000 0.5\n"
@@ -211,7 +210,9 @@ TEST(SimulationDriver, ThreadCountChangesNoByte)
         "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 2\n" + segments +
             "3 1\n1 1 1\n500 30 0 0 100 40 15 0\n3 1 1\n900 120 5 10 30 60 0 0 0 360\n"
             "6 0\n800 200 0 30 500 0.05 45 1\n",
-        "113.0 2 4.0 26.0 12.0 0.0 0.0 0.0 2\n1\n1 0 2 1500 60 2 1500 10\n1 1\n1 1 3\n600 20 0 0 60 30 10 0\n"};
+        "113.0 2 4.0 26.0 12.0 0.0 0.0 0.0 2\n1\n1 0 2 1500 60 2 1500 10\n1 1\n1 1 3\n600 20 0 0 60 30 10 0\n",
+        "113.0 1 4.0 26.0 12.0 0.0 0.0 0.0 2\n1\n2 270 1 1000 270 2 1000 0.2\n2 1\n1 1 3\n"
+        "10.000000538 0.018798 0 12 20 10 0 0\n3 0 1\n0 90 0 12 4 10 0 0 0 0\n"};
     ScratchFolder folder("sim_threads");
     for (const std::string& file : files) {
         const test::RunOutcome one = runRecordFile(folder, "t", file, false, 1);
@@ -223,6 +224,7 @@ TEST(SimulationDriver, ThreadCountChangesNoByte)
             EXPECT_TRUE(many.listing == one.listing) << threads << " threads:\n" << many.listing;
             EXPECT_TRUE(many.console == one.console) << threads << " threads";
         }
+        EXPECT_EQ(test::countOf(one.listing, "WARNING!"), file.find("10.000000538") != std::string::npos ? 2u : 0u);
     }
 }
 

@@ -93,6 +93,15 @@ inline std::string after(const std::string& text, const std::string& marker)
     return at == std::string::npos ? std::string() : text.substr(at + marker.size());
 }
 
+// How many times marker occurs in text.
+inline std::size_t countOf(const std::string& text, const std::string& marker)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+        ++count;
+    return count;
+}
+
 // The first prefix.size() characters of text, to compare with prefix.
 inline std::string head(const std::string& text, const std::string& prefix)
 {
