@@ -1,5 +1,6 @@
 #include "lab/LabScenario.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace Kelm
@@ -67,12 +68,34 @@ std::optional<LabScenario> LabScenario::fromTable(int index)
     }
 }
 
+namespace
+{
+
+// The values of an axis from its first, a step at a time, while not past its last. Where a step no
+// longer moves the value (an axis that far from the origin, or at infinity) the axis has that one
+// value: adding the step again would never pass the last.
+template <typename Visit> void forEachValue(const SampleAxis& axis, Visit&& visit)
+{
+    for (double value = axis.first; value <= axis.last;)
+    {
+        visit(value);
+        const double next = value + axis.step;
+        if (!(next > value))
+            return;
+        value = next;
+    }
+}
+
+} // namespace
+
 LabScenario LabScenario::forSave(float courseArrayXMetres)
 {
     const float feetPerMetre = 3.28084f;
     const auto x0 = static_cast<double>(courseArrayXMetres * feetPerMetre + 50.0f);
     const SampleAxis x{x0, x0 + 3000, 100};
-    const double xCount = (x.last - x.first) / 100 + 1;
+    // A course array past the float's range in feet starts the grid at infinity: one column there.
+    const double span = (x.last - x.first) / 100 + 1;
+    const double xCount = std::isfinite(span) ? span : 1;
     return row(-1, "", "scenarioG.flt", x, kLocalizerY, kHeight, {xCount, 31, 31},
                static_cast<long long>(xCount * 31 * 31), kStill, true, "./scratch/temp.out", "temp");
 }
@@ -83,10 +106,11 @@ bool LabScenario::writeGridFile(const std::string& path) const
     if (!out)
         return false;
     out << '\t' << header << " 00" << std::endl;
-    for (double zi = z.first; zi <= z.last; zi += z.step)
-        for (double yi = y.first; yi <= y.last; yi += y.step)
-            for (double xi = x.first; xi <= x.last; xi += x.step)
-                out << xi << ' ' << yi << ' ' << zi << velocity << std::endl;
+    forEachValue(z, [&](double zi) {
+        forEachValue(y, [&](double yi) {
+            forEachValue(x, [&](double xi) { out << xi << ' ' << yi << ' ' << zi << velocity << std::endl; });
+        });
+    });
     out.close();
     return !out.fail();
 }

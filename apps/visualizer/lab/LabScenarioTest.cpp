@@ -97,6 +97,25 @@ TEST_F(LabFiles, ScenarioRowsAndTheSaveScenario)
     EXPECT_EQ(lines[2], "314.042 -1500 1 0 0 0");
 }
 
+// A course array so far out that 100 ft steps no longer move the grid's x (1e30 m), or past the
+// float's range in feet (3.4e38 m is 1.1e39 ft, either way): one column of 31 by 31 points, where the
+// writer added the step for ever and filled the disk.
+TEST_F(LabFiles, TheSaveGridOfACourseArrayFarOutHasOneColumn)
+{
+    for (const float x : {1e30f, 3.4e38f, -3.4e38f})
+    {
+        const LabScenario far = LabScenario::forSave(x);
+        EXPECT_EQ(far.header, 961) << x;
+        ASSERT_TRUE(far.writeGridFile(far.gridFile)) << x;
+        const std::vector<std::string> lines = linesOf("scenarioG.flt");
+        ASSERT_EQ(lines.size(), 962u) << x;
+        EXPECT_EQ(lines[0], "\t961 00");
+        std::ostringstream first;
+        first << far.x.first << " -1500 1 0 0 0";
+        EXPECT_EQ(lines[1], first.str());
+    }
+}
+
 TEST_F(LabFiles, DeckEditPointsTheFirstFlightProfileAtTheGridFile)
 {
     writeScenarioFile("temp.dat", "comment\r\nFP\r\nA F K F\r\n0 0 0\r\n3000 0 -100\r\n140\r\nEN\r\n");
