@@ -60,8 +60,8 @@ public:
     };
 
     // Every kind the fuzzer sends, the catalog's and the engine's. Two are left out: the save
-    // message runs the ILS library on the scene inside its handler; the shutdown message ends the
-    // program (the fuzzer sends it once, at the end of each program's run).
+    // message goes with a deck saved before it, a step of its own (LinkFuzzSequence); the shutdown
+    // message ends the program (the fuzzer sends it once, at the end of each program's run).
     static std::span<const Kind> kinds();
     static const Kind& kindNamed(std::string_view name);
 

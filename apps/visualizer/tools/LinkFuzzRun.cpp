@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -308,13 +310,17 @@ bool LinkFuzzRun::play(const LinkFuzzStep& step)
     using Action = LinkFuzzStep::Action;
     switch (step.action)
     {
+    case Action::Save:
+        if (!saveDeck(step.deck))
+            return found("the fuzzer could not save the deck in the program's folder");
+        [[fallthrough]];
     case Action::Frame:
     case Action::SplitFrame:
     {
         Connection& connection = open(step.connection);
         if (!connection.isOpen())
             return watch(std::chrono::milliseconds(100)) && found("the program refused a new connection");
-        if (!(step.action == Action::Frame ? send(connection, step.bytes) : sendInPieces(connection, step.bytes)))
+        if (!(step.action == Action::SplitFrame ? sendInPieces(connection, step.bytes) : send(connection, step.bytes)))
             return false;
         if (step.endsConnection)
             connection.close(false);
@@ -435,11 +441,20 @@ std::string LinkFuzzRun::listing() const
 
 std::string LinkFuzzRun::output() const { return varlo ? varlo->output : ""; }
 
+bool LinkFuzzRun::saveDeck(const LinkFuzzDeck::Saved& saved) const
+{
+    std::ifstream in(KELM_SOURCE_DIR "/apps/visualizer/data/mm/temp.dat", std::ios::binary);
+    const std::string templateDeck((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(std::filesystem::path(options.workFolder) / "mm" / "temp.dat", std::ios::binary | std::ios::trunc);
+    out << LinkFuzzDeck::deck(templateDeck, saved);
+    return !templateDeck.empty() && out.good();
+}
+
 void LinkFuzzRun::emptyWorkFolder() const
 {
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(options.workFolder, ignored))
-        if (entry.path().filename() != "kelm.conf")
+        if (entry.path().filename() != "kelm.conf" && entry.path().filename() != "mm")
             std::filesystem::remove_all(entry.path(), ignored);
 }
 

@@ -86,6 +86,8 @@ private:
     std::string sanitizerReport();
     bool found(const std::string& what);
     void emptyWorkFolder() const;
+    // Writes the deck where the program's save reads it, the local data folder of its work folder.
+    bool saveDeck(const LinkFuzzDeck::Saved& saved) const;
 
     LinkFuzzTarget target;
     Options options;

@@ -214,6 +214,18 @@ LinkFuzzStep datagramStep(LinkFuzzRandom& random)
     return step;
 }
 
+// The editor saves its deck, then sends its save message: the program runs the ILS library on it.
+LinkFuzzStep saveStep(LinkFuzzRandom& random, int connection)
+{
+    LinkFuzzStep step;
+    step.action = LinkFuzzStep::Action::Save;
+    step.connection = connection;
+    step.deck = LinkFuzzDeck::scatterers(random);
+    step.bytes = framed(computeNetMsgID("NetMsgOnSave"), {});
+    step.text = connectionText(connection) + "NetMsgOnSave after saving the deck with " + step.deck.text;
+    return step;
+}
+
 } // namespace
 
 std::vector<LinkFuzzStep> LinkFuzzSequence::generate(std::uint64_t seed)
@@ -226,8 +238,10 @@ std::vector<LinkFuzzStep> LinkFuzzSequence::generate(std::uint64_t seed)
     {
         const double roll = random.unit();
         const int connection = roll < 0.7 ? 0 : static_cast<int>(random.below(Connections));
-        if (roll < 0.82)
+        if (roll < 0.815)
             steps.push_back(frameStep(random, connection));
+        else if (roll < 0.82)
+            steps.push_back(saveStep(random, connection));
         else if (roll < 0.86)
             steps.push_back(datagramStep(random));
         else if (roll < 0.89)

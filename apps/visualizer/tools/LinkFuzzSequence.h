@@ -4,7 +4,10 @@
 // of every message kind on up to three TCP connections, mode switches mixed with scene messages,
 // payloads cut short, padded or with bytes changed, generic frames, frames split over many writes,
 // datagrams, type codes without a class, headers that promise more than one frame may hold,
-// frames left unfinished when the connection goes, closes, resets and pauses.
+// frames left unfinished when the connection goes, closes, resets and pauses, and saves of the
+// editor's deck with its save message.
+
+#include "tools/LinkFuzzDeck.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +26,7 @@ struct LinkFuzzStep
         Close,      // the connection ends in order
         Reset,      // the connection ends with a reset
         Pause,      // nothing for a few milliseconds
+        Save,       // the deck written where the editor saves it, then the bytes (the save message) as a Frame
     };
 
     Action action = Action::Frame;
@@ -31,6 +35,7 @@ struct LinkFuzzStep
     // The program closes the connection on these bytes, or the fuzzer ends it after them.
     bool endsConnection = false;
     unsigned pauseMilliseconds = 0;
+    LinkFuzzDeck::Saved deck;
     // One line for the listing of what was sent.
     std::string text;
 };

@@ -155,13 +155,15 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    // One work folder a program.
+    // One work folder a program, with a local data folder of its own, where the editor saves its deck.
     std::string workFolder(const std::string& name) const
     {
         const std::filesystem::path folder = std::filesystem::path(root) / name;
         std::filesystem::create_directories(folder);
+        std::filesystem::copy(KELM_SOURCE_DIR "/apps/visualizer/data/mm", folder / "mm",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::ofstream(folder / "kelm.conf") << "sharedmultimediapath=" KELM_SOURCE_DIR "/engine/data/\n"
-                                            << "localmultimediapath=" KELM_SOURCE_DIR "/apps/visualizer/data/mm/\n"
+                                            << "localmultimediapath=mm/\n"
                                             << "vutovk=1\nvarlo=1\n";
         return folder.string();
     }
