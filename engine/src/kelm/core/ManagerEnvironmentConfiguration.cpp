@@ -1,5 +1,6 @@
 #include "core/ManagerEnvironmentConfiguration.h"
 
+#include "core/ConfigurationValueRange.h"
 #include "core/KelmUtils.h"
 
 #include <fmt/core.h>
@@ -22,38 +23,7 @@ bool canOpenForReading(const std::string& path)
     return in.is_open();
 }
 
-struct GLVersion
-{
-    int major = 2;
-    int minor = 1;
-};
-
 bool isBlankChar(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The first "digits.digits" in the text (blanks before it allowed anywhere, as a search does).
-std::optional<GLVersion> findVersionNumbers(std::string_view text)
-{
-    for (std::size_t start = 0; start < text.size(); ++start)
-    {
-        std::size_t i = start;
-        const std::size_t majorBegin = i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        if (i == majorBegin || i >= text.size() || text[i] != '.')
-            continue;
-        const std::size_t minorBegin = ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        if (i == minorBegin)
-            continue;
-        const auto major = parseInt(text.substr(majorBegin, minorBegin - 1 - majorBegin));
-        const auto minor = parseInt(text.substr(minorBegin, i - minorBegin));
-        if (major && minor)
-            return GLVersion{*major, *minor};
-    }
-    return std::nullopt;
-}
 
 // A braced key=value argument: "{", at least one character, "}", no white space anywhere.
 bool isBracedArgument(std::string_view arg)
@@ -62,12 +32,12 @@ bool isBracedArgument(std::string_view arg)
            std::none_of(arg.begin(), arg.end(), isBlankChar);
 }
 
-GLVersion parseGLContextVersion(const std::source_location& caller = std::source_location::current())
+GLContextVersion parseGLContextVersion(const std::source_location& caller = std::source_location::current())
 {
     const std::string& text = ManagerEnvironmentConfiguration::getVariableValue("glContextVersion");
     if (text.empty())
         return {};
-    const auto version = findVersionNumbers(text);
+    const auto version = findGLContextVersion(text);
     if (!version)
     {
         fmt::print("ERROR: {:s}: Unkown glContextVersion? Crash here, look at callstack...\n",
@@ -273,7 +243,7 @@ void ManagerEnvironmentConfiguration::loadConfigFile(const std::string& path)
     if (!pairs)
         return;
     for (const auto& [key, value] : *pairs)
-        setVariableValue(key, value);
+        setFromSource(path, key, value);
 }
 
 void ManagerEnvironmentConfiguration::processCommandLineArgs(const std::vector<std::string>& args)
@@ -288,14 +258,37 @@ void ManagerEnvironmentConfiguration::processCommandLineArgs(const std::vector<s
         const auto tokens = split(arg, "{=}");
         if (tokens.size() == 2)
         {
-            setVariableValue(tokens[0], tokens[1]);
-            std::cout << "Inserted " << tokens[0] << "=" << tokens[1] << "\n";
+            if (setFromSource("command line", tokens[0], tokens[1]))
+                std::cout << "Inserted " << tokens[0] << "=" << tokens[1] << "\n";
             continue;
         }
         for (std::size_t t = 0; t < tokens.size(); ++t)
             std::cout << "Failed to process command line argument [" << t << "]=" << tokens[t] << "\n"
                       << "Not inserted into ManagerEnvironmentConfiguration...\n";
     }
+}
+
+// A number outside its key's range would reach the readers as a window without a drawable, a frame
+// sleep of days or another port than the one written: it is refused, and the key keeps what it had
+// before this source.
+bool ManagerEnvironmentConfiguration::setFromSource(std::string_view source, const std::string& key,
+                                                    const std::string& value)
+{
+    const ConfigurationValueRange* range = findConfigurationValueRange(key);
+    if (range == nullptr)
+    {
+        setVariableValue(key, value);
+        return true;
+    }
+    if (auto accepted = range->accept(value))
+    {
+        setVariableValue(key, *accepted);
+        return true;
+    }
+    const auto before = getOptionalValue(key);
+    std::cout << fmt::format("ERROR: {:s}: {:s}={:s} is not {:s}; {:s} {:s}\n", source, key, value, range->describe(),
+                             key, before ? fmt::format("keeps {:s}", *before) : std::string("stays unset"));
+    return false;
 }
 
 std::string ManagerEnvironmentConfiguration::toString()

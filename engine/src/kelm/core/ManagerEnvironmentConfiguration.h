@@ -50,6 +50,8 @@ private:
     ManagerEnvironmentConfiguration();
     static ManagerEnvironmentConfiguration& get();
     static void insertDefaults(std::map<std::string, std::string>& variables);
+    // False, with one error line naming the source, when the key's range refuses the value.
+    static bool setFromSource(std::string_view source, const std::string& key, const std::string& value);
 
     std::map<std::string, std::string> variables;
     bool emptiedByShutdown = false;
