@@ -891,3 +891,37 @@ TEST(Varlo, EditorWindowPlaneAndGlideSlopeMessagesOverTcp)
         << o;
     EXPECT_EQ(kill(varlo.pid, 0), 0) << "still running";
 }
+
+// A frame time of 24.8 days and a window wider than any viewport, written in the configuration file:
+// both are refused with their lines, and the program opens its window at the default size, answers
+// the editor at its own pace and ends on the shutdown message.
+TEST(VarloConfiguration, NumbersOutsideTheirRangeAreRefusedAndTheProgramOpensItsWindowAndServes)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    ScratchFolder folder;
+    std::ofstream(folder.work() / "kelm.conf", std::ios::app | std::ios::binary)
+        << "# Pace and window of a large display wall\r\n"
+        << "minmillisecperframe=2147483647\r\n"
+        << "width=100000\r\n"
+        << "SDL_GL_MULTISAMPLESAMPLES=0\r\n";
+    std::unique_ptr<VarloProcess> varlo;
+    const std::uint16_t port = startServing(varlo, {"{vutovk=0}", "{varlo=0}"}, folder.work().string());
+    const std::string& o = varlo->output;
+    EXPECT_NE(o.find("ERROR: kelm.conf: minmillisecperframe=2147483647 is not a whole number from -1000 to 1000; "
+                     "minmillisecperframe keeps 16\n"),
+              std::string::npos)
+        << o;
+    EXPECT_NE(o.find("ERROR: kelm.conf: width=100000 is not a whole number up to 16384; width keeps 1280\n"),
+              std::string::npos)
+        << o;
+    EXPECT_NE(o.find("ManagerWindowing has been initialized...\n"), std::string::npos) << o;
+
+    EditorClient editor(EditorClient::Transport::TCP, port);
+    ASSERT_TRUE(editor.send(Kelm::test::frame(visibilityRequest)));
+    EXPECT_EQ(Kelm::test::hex(editor.receive(12, std::chrono::seconds(20))), Kelm::test::hex(visibilityReplyFrame(1)))
+        << varlo->output;
+    ASSERT_TRUE(editor.send(Kelm::test::frame(0xAC315EDC))); // NetMsgShutdownInstance
+    EXPECT_EQ(varlo->waitForExit(std::chrono::seconds(20)), 0) << varlo->output;
+    EXPECT_NE(varlo->output.find("Exited Kelm Normally...\n"), std::string::npos) << varlo->output;
+}
