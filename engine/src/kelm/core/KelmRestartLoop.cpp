@@ -1,6 +1,7 @@
 #include "core/KelmRestartLoop.h"
 
 #include "core/GLView.h"
+#include "core/UnfinishedWork.h"
 
 #include <iostream>
 #include <memory>
@@ -17,7 +18,10 @@ int runViewsUntilShutdown(const std::vector<std::string>& args, const GLViewFact
         result = view->runMainLoop();
     } while (result != 0);
     std::cout << "Exited Kelm Normally..." << std::endl;
-    return 0;
+    constexpr int status = 0;
+    // Static destructors would wait for work that cannot stop, or free what it still uses.
+    UnfinishedWork::exitAtOnceIfAnyInFlight(status);
+    return status;
 }
 
 } // namespace Kelm

@@ -23,6 +23,11 @@ public:
     // Pieces of work that hold a guard now.
     static int inFlight() { return count().load(); }
 
+    // With work in flight: says what it leaves behind, flushes standard output and error and ends the
+    // process with the status, running no destructor and no exit handler, so that none waits for that
+    // work or frees what it still uses. Otherwise returns.
+    static void exitAtOnceIfAnyInFlight(int status);
+
 private:
     static std::atomic<int>& count()
     {
