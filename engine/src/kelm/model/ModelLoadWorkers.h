@@ -1,22 +1,18 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace Kelm
 {
 
 // The threads that parse model files. A piece of work starts at once while fewer threads are busy
 // than the machine has cores, else it waits its turn. Each piece carries a stop request that its
-// owner may set to have it give up early; nobody waits for a piece to end except the process at exit,
-// which asks every piece to stop first.
+// owner may set to have it give up early; a running piece counts as work that cannot be interrupted
+// (UnfinishedWork), as a reader may be deep inside the import library. Nobody waits for a piece to
+// end: the process's exit drops queued pieces, asks running ones to stop and leaves them running.
 class ModelLoadWorkers
 {
 public:
@@ -33,24 +29,13 @@ public:
     ModelLoadWorkers& operator=(const ModelLoadWorkers&) = delete;
 
 private:
-    struct Job
-    {
-        Work work;
-        std::shared_ptr<StopRequest> stop;
-    };
+    struct Pool;
 
-    ModelLoadWorkers() = default;
+    ModelLoadWorkers();
     static ModelLoadWorkers& get();
-    void workerLoop();
+    static void workerLoop(std::shared_ptr<Pool> pool);
 
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Job> queue;
-    // The stop requests of the pieces running now, so that the exit can ask them too.
-    std::vector<std::shared_ptr<StopRequest>> running;
-    std::vector<std::thread> threads;
-    std::size_t idle = 0;
-    bool exiting = false;
+    std::shared_ptr<Pool> pool;
 };
 
 } // namespace Kelm
