@@ -4,6 +4,7 @@
 #include "core/KelmTestSupport.h"
 #include "core/ManagerWindowing.h"
 #include "core/ScreenshotTestSupport.h"
+#include "core/SlowPolygonObjTestSupport.h"
 #include "model/Model.h"
 #include "model/ModelDataShared.h"
 #include "model/ModelMeshSkin.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <unistd.h>
 #include <optional>
 #include <string>
@@ -208,21 +211,43 @@ TEST_P(ModelLoadingView, BadFilesAreReportedAndTheirObjectsStayEmptyWhileTheView
     EXPECT_FALSE(isBackground(pixelAt(*shot, Vector(0, 0, 8))));
 }
 
-// A reset while a large file is still being read: the old engine warns and does not wait, the new
-// one starts empty, and the late result is dropped without reaching the object that asked for it.
-TEST(ModelLoadingReset, ALoadStillParsingAtResetIsDroppedAndNeverCompleted)
+// A file that is still being read at a reset: a large one, whose reader stops when asked, and a slow
+// one, whose import cannot be stopped and ends while the next engine runs. The old engine warns and
+// does not wait, the new one starts empty, and the late result is dropped without reaching the object
+// that asked for it or the new engine's textures.
+struct ResetCase
 {
-    const auto scratch = std::filesystem::temp_directory_path() / ("kelm_reset_" + std::to_string(::getpid()));
+    const char* name;
+    std::function<bool(const std::filesystem::path& folder)> write;
+    // The slow file is read in a moment and then triangulated: the reset comes after the reading.
+    std::chrono::milliseconds resetAfter;
+    bool outlivesTheReset;
+
+    friend void PrintTo(const ResetCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ModelLoadingReset : public ::testing::TestWithParam<ResetCase>
+{
+};
+
+TEST_P(ModelLoadingReset, ALoadStillParsingAtResetIsDroppedAndNeverCompleted)
+{
+    const auto scratch = std::filesystem::temp_directory_path() /
+                         ("kelm_reset_" + std::to_string(::getpid()) + "_" + GetParam().name);
     std::filesystem::create_directories(scratch);
-    const std::string large = (scratch / "large.obj").string();
-    ASSERT_TRUE(test::writeGridObj(large, 400));
+    ASSERT_TRUE(GetParam().write(scratch));
+    const std::string file = (scratch / "model.obj").string();
     const std::vector<std::string> windowless = {"{createwindow=0}", "{minmillisecperframe=1}", "{showfps=0}"};
 
     auto first = test::EngineTestView::New(windowless);
+    std::chrono::steady_clock::time_point asked;
     first->onFrame = [&](test::EngineTestView& v) {
         if (v.frames == 1)
-            v.getWorldContainer()->push_back(WO::New(large, Vector(1, 1, 1), MESH_SHADING_TYPE::mstAUTO));
-        if (v.frames == 2)
+        {
+            v.getWorldContainer()->push_back(WO::New(file, Vector(1, 1, 1), MESH_SHADING_TYPE::mstAUTO));
+            asked = std::chrono::steady_clock::now();
+        }
+        if (v.frames > 1 && std::chrono::steady_clock::now() - asked >= GetParam().resetAfter)
             v.kelmResetEngine();
     };
     // One capture over both engines: the reader's thread prints its line whenever it lets go of
@@ -231,8 +256,13 @@ TEST(ModelLoadingReset, ALoadStillParsingAtResetIsDroppedAndNeverCompleted)
     const int result = first->runMainLoop();
     first.reset();
     auto second = test::EngineTestView::New(windowless);
-    second->onFrame = [](test::EngineTestView& v) {
-        if (ModelLoadWorkers::countUnfinished() == 0 || v.frames > 20000)
+    std::size_t unfinishedAtStart = 0;
+    int framesAfterTheLoad = 0;
+    second->onFrame = [&](test::EngineTestView& v) {
+        if (v.frames == 1)
+            unfinishedAtStart = ModelLoadWorkers::countUnfinished();
+        // A texture the late result asked for would have time to arrive.
+        if ((ModelLoadWorkers::countUnfinished() == 0 && ++framesAfterTheLoad == 100) || v.frames > 20000)
             v.kelmShutdownEngine();
     };
     (void)second->runMainLoop();
@@ -240,13 +270,36 @@ TEST(ModelLoadingReset, ALoadStillParsingAtResetIsDroppedAndNeverCompleted)
     const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, -1);
     EXPECT_EQ(ModelLoadWorkers::countUnfinished(), 0u);
+    if (GetParam().outlivesTheReset)
+    {
+        EXPECT_EQ(unfinishedAtStart, 1u);
+    }
     EXPECT_THAT(printed, HasSubstr(": WARNING: User exited *BEFORE* all async model loading was done. Intentionally "
                                    "leaking pending async loading for OS to cleanup...\n"));
-    EXPECT_THAT(printed, HasSubstr("ManagerModelMultiplicity dropped the load of '" + large +
+    EXPECT_THAT(printed, HasSubstr("ManagerModelMultiplicity dropped the load of '" + file +
                                    "' that its engine abandoned...\n"));
     EXPECT_THAT(printed, Not(HasSubstr("Completed loading")));
+    EXPECT_THAT(printed, Not(HasSubstr("ManagerTex streamed in")));
     std::filesystem::remove_all(scratch);
 }
+
+// The slow face is textured as the airport scene's image plane is.
+bool writeSlowTexturedFace(const std::filesystem::path& folder)
+{
+    std::ofstream(folder / "model.mtl", std::ios::binary) << "newmtl skin\r\nKd 1 1 1\r\nmap_Kd skin.bmp\r\n";
+    std::error_code error;
+    std::filesystem::copy_file(test::engineDataPath() + "models/cube4x4x4redShinyPlastic_pp.bmp", folder / "skin.bmp",
+                               error);
+    return !error && test::writeSlowPolygonObj((folder / "model.obj").string(), 30000, "model.mtl");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ModelLoadingReset,
+    ::testing::Values(
+        ResetCase{"LargeFile", [](const auto& folder) { return test::writeGridObj((folder / "model.obj").string(), 400); },
+                  std::chrono::milliseconds(0), false},
+        ResetCase{"ImportThatCannotStop", writeSlowTexturedFace, std::chrono::milliseconds(300), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, ModelLoadingView, ::testing::ValuesIn(test::glPaths));
 

@@ -178,6 +178,10 @@ ModelDataShared* ModelParserAssimpImpl::parse(const ModelParser* owner)
                    sourceLocationToString(), importer.GetErrorString(), filePath);
         return nullptr;
     }
+    // The import itself cannot be stopped: a load abandoned meanwhile builds nothing of it, and so asks
+    // no texture of an engine that may have replaced the one that wanted it.
+    if (owner != nullptr && owner->isStopRequested())
+        return nullptr;
     sceneCenter = getSceneCenter(scene);
     processNode(scene, scene->mRootNode);
     std::vector<ModelMesh*> built;

@@ -33,7 +33,7 @@ public:
     ~ModelParserAssimpImpl();
 
     // A new model data owned by the caller, or null when Assimp cannot read the file or the owner's
-    // stop request is set while it reads.
+    // stop request is set by the time it has read.
     ModelDataShared* parse(const ModelParser* owner);
     Vector getSceneCenter(const aiScene* scene) const;
     void processNode(const aiScene* scene, const aiNode* node);
