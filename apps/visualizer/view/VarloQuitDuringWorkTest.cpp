@@ -1,5 +1,6 @@
 // Compiled alone (cmake/UnityBuild.cmake): the X11 header's macros must not reach other test files.
 #include "core/KelmTestSupport.h"
+#include "core/SlowPolygonObjTestSupport.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "net/NetMsgID.h"
 #include "view/VarloProcessTestSupport.h"
@@ -44,6 +45,13 @@ const char* nameOf(Quit quit)
     return "";
 }
 
+using PathAndQuit = std::tuple<const char*, Quit>;
+
+std::string nameOfPathAndQuit(const ::testing::TestParamInfo<PathAndQuit>& info)
+{
+    return std::string(std::get<0>(info.param)[0] == '2' ? "FixedFunction" : "Shaders") + nameOf(std::get<1>(info.param));
+}
+
 // The visualizer's data folder, copied, with a template deck whose run lasts hours: a plate of 3000 by
 // 300 ft facing the arrays, 12 ft from the course array's first element.
 std::filesystem::path slowSaveFolder(const std::string& name, std::uint16_t port, const std::string& glVersion)
@@ -80,7 +88,7 @@ void sendQuit(Quit quit, VarloProcess& varlo, EditorClient& editor)
     }
 }
 
-class VarloQuitDuringARun : public ::testing::TestWithParam<std::tuple<const char*, Quit>>
+class VarloQuitDuringARun : public ::testing::TestWithParam<PathAndQuit>
 {
 };
 
@@ -122,9 +130,87 @@ INSTANTIATE_TEST_SUITE_P(GLPathsAndQuits, VarloQuitDuringARun,
                          ::testing::Combine(::testing::Values("2.1", "3.3"),
                                             ::testing::Values(Quit::ShutdownMessage, Quit::Terminate, Quit::Interrupt,
                                                               Quit::WindowClose)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)[0] == '2' ? "FixedFunction" : "Shaders") +
-                                    nameOf(std::get<1>(info.param));
-                         });
+                         nameOfPathAndQuit);
+
+// The visualizer's data folder with the airport scene's image plane, models/plane.obj, replaced by one
+// face whose import takes over a minute and cannot be interrupted; the rest is the shipped data.
+class SlowPlaneDataFolder
+{
+public:
+    explicit SlowPlaneDataFolder(const std::string& name)
+        : root(std::filesystem::temp_directory_path() / name)
+    {
+        namespace fs = std::filesystem;
+        const fs::path shipped = Kelm::test::repositoryPath("apps/visualizer/data/mm");
+        fs::remove_all(root);
+        fs::create_directories(root / "mm" / "models");
+        for (const auto& entry : fs::directory_iterator(shipped))
+            if (entry.path().filename() != "models")
+                fs::create_symlink(entry.path(), root / "mm" / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(shipped / "models"))
+            if (entry.path().filename() != "plane.obj")
+                fs::create_symlink(entry.path(), root / "mm" / "models" / entry.path().filename());
+        written = Kelm::test::writeSlowPolygonObj((root / "mm" / "models" / "plane.obj").string(), 200000, "plane.mtl");
+        std::ofstream(root / "kelm.conf") << "# The airport scene with the slow image plane\r\n"
+                                          << "sharedmultimediapath=" << Kelm::test::repositoryPath("engine/data/")
+                                          << "\r\nlocalmultimediapath=mm/\r\nSDL_GL_MULTISAMPLESAMPLES=4\r\n"
+                                          << "vutovk=1\r\nvarlo=1\r\n";
+    }
+    ~SlowPlaneDataFolder() { std::filesystem::remove_all(root); }
+    SlowPlaneDataFolder(const SlowPlaneDataFolder&) = delete;
+    SlowPlaneDataFolder& operator=(const SlowPlaneDataFolder&) = delete;
+
+    std::string path() const { return root.string(); }
+    bool written = false;
+
+private:
+    std::filesystem::path root;
+};
+
+class VarloQuitDuringAModelLoad : public ::testing::TestWithParam<PathAndQuit>
+{
+};
+
+// Each quit request ends the program within seconds while the image plane is still being imported,
+// leaving the import to the operating system, where the program's exit waited for the import.
+TEST_P(VarloQuitDuringAModelLoad, EndsTheProgramAtOnceLeavingTheImportBehind)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    const auto [glVersion, quit] = GetParam();
+    const SlowPlaneDataFolder folder("varlo_quit_load_" + std::to_string(::getpid()) + "_" + nameOf(quit) + glVersion);
+    ASSERT_TRUE(folder.written);
+    const std::uint16_t port = Kelm::test::freeLoopbackPort();
+    VarloProcess varlo({std::string("{glContextVersion=") + glVersion + "}",
+                        "{NetServerListenPort=" + std::to_string(port) + "}"},
+                       folder.path());
+    // A second of frames: the scene's other models have arrived and the plane is being triangulated.
+    ASSERT_TRUE(varlo.readUntil([](const std::string& o) { return !Kelm::test::frameCounts(o).empty(); },
+                                std::chrono::seconds(30)))
+        << varlo.output;
+    // The image plane's completion says this.
+    const std::string planeLoaded = "Plane BBox, no scale: ";
+    ASSERT_FALSE(found(varlo.output, planeLoaded)) << varlo.output;
+
+    EditorClient editor(EditorClient::Transport::TCP, port);
+    sendQuit(quit, varlo, editor);
+    // Far above the program's own end, far below the import's minute.
+    EXPECT_EQ(varlo.waitForExit(std::chrono::seconds(20)), 0) << varlo.output;
+    const std::string& o = varlo.output;
+    const auto exited = o.find("Exited Kelm Normally...\n");
+    ASSERT_NE(exited, std::string::npos) << o;
+    EXPECT_TRUE(found(o, "WARNING: User exited *BEFORE* all async model loading was done. Intentionally leaking "
+                         "pending async loading for OS to cleanup...\n"))
+        << o;
+    EXPECT_EQ(o.substr(exited), "Exited Kelm Normally...\nWARNING: Exiting at once. Intentionally leaking 1 running "
+                                "piece of work that cannot be interrupted for OS to cleanup...\n");
+    EXPECT_FALSE(found(o, planeLoaded)) << o;
+}
+
+// The quit does not depend on the drawing path: the four requests share the two paths between them.
+INSTANTIATE_TEST_SUITE_P(GLPathsAndQuits, VarloQuitDuringAModelLoad,
+                         ::testing::Values(std::tuple{"2.1", Quit::ShutdownMessage}, std::tuple{"3.3", Quit::Terminate},
+                                           std::tuple{"2.1", Quit::Interrupt}, std::tuple{"3.3", Quit::WindowClose}),
+                         nameOfPathAndQuit);
 
 } // namespace
