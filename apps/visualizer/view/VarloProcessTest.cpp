@@ -895,10 +895,15 @@ TEST(Varlo, EditorWindowPlaneAndGlideSlopeMessagesOverTcp)
 // A frame time of 24.8 days and a window wider than any viewport, written in the configuration file:
 // both are refused with their lines, and the program opens its window at the default size, answers
 // the editor at its own pace and ends on the shutdown message.
-TEST(VarloConfiguration, NumbersOutsideTheirRangeAreRefusedAndTheProgramOpensItsWindowAndServes)
+class VarloConfiguration : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(VarloConfiguration, NumbersOutsideTheirRangeAreRefusedAndTheProgramOpensItsWindowAndServes)
 {
     if (!haveDisplay())
         GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
+    const std::string version = GetParam();
     ScratchFolder folder;
     std::ofstream(folder.work() / "kelm.conf", std::ios::app | std::ios::binary)
         << "# Pace and window of a large display wall\r\n"
@@ -906,7 +911,8 @@ TEST(VarloConfiguration, NumbersOutsideTheirRangeAreRefusedAndTheProgramOpensIts
         << "width=100000\r\n"
         << "SDL_GL_MULTISAMPLESAMPLES=0\r\n";
     std::unique_ptr<VarloProcess> varlo;
-    const std::uint16_t port = startServing(varlo, {"{vutovk=0}", "{varlo=0}"}, folder.work().string());
+    const std::uint16_t port =
+        startServing(varlo, {"{vutovk=0}", "{varlo=0}", "{glContextVersion=" + version + "}"}, folder.work().string());
     const std::string& o = varlo->output;
     EXPECT_NE(o.find("ERROR: kelm.conf: minmillisecperframe=2147483647 is not a whole number from -1000 to 1000; "
                      "minmillisecperframe keeps 16\n"),
@@ -925,3 +931,6 @@ TEST(VarloConfiguration, NumbersOutsideTheirRangeAreRefusedAndTheProgramOpensIts
     EXPECT_EQ(varlo->waitForExit(std::chrono::seconds(20)), 0) << varlo->output;
     EXPECT_NE(varlo->output.find("Exited Kelm Normally...\n"), std::string::npos) << varlo->output;
 }
+
+INSTANTIATE_TEST_SUITE_P(GLPaths, VarloConfiguration, ::testing::Values("2.1", "3.3"),
+                         [](const auto& info) { return info.param[0] == '2' ? "FixedFunction" : "Shaders"; });

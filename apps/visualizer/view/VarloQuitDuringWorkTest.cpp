@@ -88,6 +88,13 @@ void sendQuit(Quit quit, VarloProcess& varlo, EditorClient& editor)
     }
 }
 
+// Each GL path with each quit request.
+auto everyPathAndQuit()
+{
+    return ::testing::Combine(::testing::Values("2.1", "3.3"),
+                              ::testing::Values(Quit::ShutdownMessage, Quit::Terminate, Quit::Interrupt, Quit::WindowClose));
+}
+
 class VarloQuitDuringARun : public ::testing::TestWithParam<PathAndQuit>
 {
 };
@@ -127,9 +134,7 @@ TEST_P(VarloQuitDuringARun, StopsTheRunAndEndsTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPathsAndQuits, VarloQuitDuringARun,
-                         ::testing::Combine(::testing::Values("2.1", "3.3"),
-                                            ::testing::Values(Quit::ShutdownMessage, Quit::Terminate, Quit::Interrupt,
-                                                              Quit::WindowClose)),
+                         everyPathAndQuit(),
                          nameOfPathAndQuit);
 
 // The visualizer's data folder with the airport scene's image plane, models/plane.obj, replaced by one
@@ -209,8 +214,7 @@ TEST_P(VarloQuitDuringAModelLoad, EndsTheProgramAtOnceLeavingTheImportBehind)
 
 // The quit does not depend on the drawing path: the four requests share the two paths between them.
 INSTANTIATE_TEST_SUITE_P(GLPathsAndQuits, VarloQuitDuringAModelLoad,
-                         ::testing::Values(std::tuple{"2.1", Quit::ShutdownMessage}, std::tuple{"3.3", Quit::Terminate},
-                                           std::tuple{"2.1", Quit::Interrupt}, std::tuple{"3.3", Quit::WindowClose}),
+                         everyPathAndQuit(),
                          nameOfPathAndQuit);
 
 } // namespace

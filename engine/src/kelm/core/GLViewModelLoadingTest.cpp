@@ -290,7 +290,7 @@ bool writeSlowTexturedFace(const std::filesystem::path& folder)
     std::error_code error;
     std::filesystem::copy_file(test::engineDataPath() + "models/cube4x4x4redShinyPlastic_pp.bmp", folder / "skin.bmp",
                                error);
-    return !error && test::writeSlowPolygonObj((folder / "model.obj").string(), 30000, "model.mtl");
+    return !error && test::writeSlowPolygonObj((folder / "model.obj").string(), 60000, "model.mtl");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -298,7 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResetCase{"LargeFile", [](const auto& folder) { return test::writeGridObj((folder / "model.obj").string(), 400); },
                   std::chrono::milliseconds(0), false},
-        ResetCase{"ImportThatCannotStop", writeSlowTexturedFace, std::chrono::milliseconds(300), true}),
+        // Late enough that the file has been read, which a stop still ends, even on a busy machine; the
+        // triangulation of 60,000 corners then lasts seconds past the reset.
+        ResetCase{"ImportThatCannotStop", writeSlowTexturedFace, std::chrono::milliseconds(1500), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(GLPaths, ModelLoadingView, ::testing::ValuesIn(test::glPaths));
