@@ -4,6 +4,7 @@
 #include "lab/FieldResultReader.h"
 #include "lab/LabDeckFile.h"
 #include "lab/LabScenario.h"
+#include "lab/SlowLabDeckTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ bool unfinishedWorkEndsWithin(std::chrono::seconds limit)
     return Kelm::UnfinishedWork::inFlight() == 0;
 }
 
-std::string templateDeck() { return std::string(std::getenv("KELM_TEST_DATA")) + "/apps/visualizer/data/mm/temp.dat"; }
+std::string templateDeck() { return Kelm::test::repositoryPath("apps/visualizer/data/mm/temp.dat"); }
 
 } // namespace
 
@@ -125,16 +126,7 @@ TEST_F(LabRun, ARunThatDoesNotHonourTheStopIsLeftToEndWithTheProgram)
 
 TEST_F(LabRun, AQuitDuringARunOfTheLibraryStopsItAndSkipsThePostProcessing)
 {
-    // A plate of 3000 by 300 ft facing the arrays, 12 ft from the course array's first element: hours of work.
-    std::string deck;
-    {
-        std::ifstream in(templateDeck());
-        deck.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::size_t end = deck.rfind("EN");
-    ASSERT_NE(end, std::string::npos);
-    deck.insert(end, "SP\r\nF 0 0 1\r\n3000 -14 0 -14 0 300 0\r\n");
-    std::ofstream("temp.dat", std::ios::binary) << deck;
+    std::ofstream("temp.dat", std::ios::binary) << Kelm::test::templateDeckWithASlowPlate();
     Kelm::LabScenario grid = Kelm::LabScenario::forSave(30);
     ASSERT_TRUE(grid.writeGridFile(grid.gridFile));
     ASSERT_TRUE(Kelm::LabDeckFile::pointFlightProfileAt("temp.dat", grid.gridFile));

@@ -1192,7 +1192,7 @@ bool GLViewVuTovk::runILSCalc()
     // The run rewrites its listing: without the last one, a run that fails leaves nothing stale to read.
     std::error_code ignored;
     std::filesystem::remove("./scratch/" + deckName + ".out", ignored);
-    return FenwaveLibrary::runILSCalc(deckName, [this] { return quitRequestedDuringWork(); });
+    return FenwaveLibrary::runILSCalc(deckName, quitRequestCheck());
 }
 
 bool GLViewVuTovk::parseFieldStrengths()
@@ -1227,7 +1227,7 @@ void GLViewVuTovk::generateIsoSurface(float level, int field)
         const Vector minimum(corner(sampleGridX, false), corner(sampleGridY, false), corner(sampleGridZ, false));
         const Vector maximum(corner(sampleGridX, true), corner(sampleGridY, true), corner(sampleGridZ, true));
         WOIsoSurface* generated =
-            WOIsoSurface::New(function, 5.0f, minimum, maximum, [this] { return quitRequestedDuringWork(); });
+            WOIsoSurface::New(function, 5.0f, minimum, maximum, quitRequestCheck());
         if (generated->wasStopped())
         {
             delete generated;
@@ -1587,7 +1587,7 @@ void GLViewVuTovk::readDxfFile(const std::string& path)
 {
     dxfDrawing.sceneBoundsMin = sceneBoundsMin;
     dxfDrawing.sceneBoundsMax = sceneBoundsMax;
-    if (!DxfReader::readDxfFile(path, dxfDrawing, [this] { return quitRequestedDuringWork(); }))
+    if (!DxfReader::readDxfFile(path, dxfDrawing, quitRequestCheck()))
         return;
     for (WO* line : dxfPolylineWOs)
         retire(line);
@@ -1660,7 +1660,7 @@ DxfExportResult GLViewVuTovk::exportResults()
     extraction.extractX = {extractX.x, extractX.y, (extractX.y - extractX.x) / static_cast<float>(extractCuts)};
     extraction.extractY = {extractY.x, extractY.y, (extractY.y - extractY.x) / static_cast<float>(extractSamples)};
     extraction.referenceOrigin = referenceOrigin;
-    return DxfSampleGrid::exportResults(dxfDrawing, extraction, ".", [this] { return quitRequestedDuringWork(); });
+    return DxfSampleGrid::exportResults(dxfDrawing, extraction, ".", quitRequestCheck());
 }
 
 // Camera navigation ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Compiled alone (cmake/UnityBuild.cmake): the X11 header's macros must not reach other test files.
 #include "core/KelmTestSupport.h"
 #include "core/SlowPolygonObjTestSupport.h"
+#include "lab/SlowLabDeckTestSupport.h"
 #include "net/NetEditorClientTestSupport.h"
 #include "net/NetMsgID.h"
 #include "view/VarloProcessTestSupport.h"
@@ -9,12 +10,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -52,26 +53,52 @@ std::string nameOfPathAndQuit(const ::testing::TestParamInfo<PathAndQuit>& info)
     return std::string(std::get<0>(info.param)[0] == '2' ? "FixedFunction" : "Shaders") + nameOf(std::get<1>(info.param));
 }
 
-// The visualizer's data folder, copied, with a template deck whose run lasts hours: a plate of 3000 by
-// 300 ft facing the arrays, 12 ft from the course array's first element.
-std::filesystem::path slowSaveFolder(const std::string& name, std::uint16_t port, const std::string& glVersion)
+// The visualizer's data folder for one test, the airport scene with the lab: the shipped local data
+// linked in but for one file, which the test writes itself.
+class SceneDataFolder
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy(Kelm::test::repositoryPath("apps/visualizer/data/mm"), folder / "mm",
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(folder / "kelm.conf") << "# The airport scene with the lab, on a port of its own\r\n"
-                                        << "sharedmultimediapath=" << Kelm::test::repositoryPath("engine/data/")
-                                        << "\r\nlocalmultimediapath=mm/\r\nSDL_GL_MULTISAMPLESAMPLES=4\r\n"
-                                        << "vutovk=1\r\nvarlo=1\r\nglContextVersion=" << glVersion
-                                        << "\r\nNetServerListenPort=" << port << "\r\n";
-    std::ifstream in(folder / "mm" / "temp.dat", std::ios::binary);
-    std::string deck((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    deck.insert(deck.rfind("EN"), "SP\nF 0 0 1\n3000 -14 0 -14 0 300 0\n");
-    std::ofstream(folder / "mm" / "temp.dat", std::ios::binary | std::ios::trunc) << deck;
-    return folder;
-}
+public:
+    SceneDataFolder(const std::string& name, const std::filesystem::path& replaced)
+        : root(std::filesystem::temp_directory_path() / name), replaced(root / "mm" / replaced)
+    {
+        std::filesystem::remove_all(root);
+        linkAllBut(Kelm::test::repositoryPath("apps/visualizer/data/mm"), root / "mm");
+        std::ofstream(root / "kelm.conf") << "# The airport scene with the lab\r\n"
+                                          << "sharedmultimediapath=" << Kelm::test::repositoryPath("engine/data/")
+                                          << "\r\nlocalmultimediapath=mm/\r\nSDL_GL_MULTISAMPLESAMPLES=4\r\n"
+                                          << "vutovk=1\r\nvarlo=1\r\n";
+    }
+    ~SceneDataFolder() { std::filesystem::remove_all(root); }
+    SceneDataFolder(const SceneDataFolder&) = delete;
+    SceneDataFolder& operator=(const SceneDataFolder&) = delete;
+
+    std::string path() const { return root.string(); }
+    // The file the test writes in place of the shipped one.
+    std::string replacedFile() const { return replaced.string(); }
+
+private:
+    // Links every entry of the shipped folder but the replaced file, making real folders on its way.
+    void linkAllBut(const std::filesystem::path& shipped, const std::filesystem::path& here)
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(here);
+        for (const auto& entry : fs::directory_iterator(shipped))
+        {
+            const fs::path target = here / entry.path().filename();
+            if (target == replaced)
+                continue;
+            const bool onTheWay =
+                std::mismatch(target.begin(), target.end(), replaced.begin(), replaced.end()).first == target.end();
+            if (onTheWay)
+                linkAllBut(entry.path(), target);
+            else
+                fs::create_symlink(entry.path(), target);
+        }
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path replaced;
+};
 
 bool found(const std::string& output, const std::string& piece) { return output.find(piece) != std::string::npos; }
 
@@ -106,10 +133,13 @@ TEST_P(VarloQuitDuringARun, StopsTheRunAndEndsTheProgram)
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
     const auto [glVersion, quit] = GetParam();
+    const SceneDataFolder folder("varlo_quit_run_" + std::to_string(::getpid()) + "_" + nameOf(quit) + glVersion,
+                                 "temp.dat");
+    std::ofstream(folder.replacedFile(), std::ios::binary) << Kelm::test::templateDeckWithASlowPlate();
     const std::uint16_t port = Kelm::test::freeLoopbackPort();
-    const std::filesystem::path folder =
-        slowSaveFolder("varlo_quit_" + std::to_string(::getpid()) + "_" + nameOf(quit) + glVersion, port, glVersion);
-    VarloProcess varlo({}, folder.string());
+    VarloProcess varlo({std::string("{glContextVersion=") + glVersion + "}",
+                        "{NetServerListenPort=" + std::to_string(port) + "}"},
+                       folder.path());
     ASSERT_TRUE(varlo.readUntil([](const std::string& o) { return !Kelm::test::frameCounts(o).empty(); },
                                 std::chrono::seconds(90)))
         << varlo.output;
@@ -130,47 +160,11 @@ TEST_P(VarloQuitDuringARun, StopsTheRunAndEndsTheProgram)
     EXPECT_NE(stopped, std::string::npos) << o;
     EXPECT_LT(stopped, o.find("Exited Kelm Normally...\n")) << o;
     EXPECT_FALSE(found(o, "Generate complete.")) << o;
-    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLPathsAndQuits, VarloQuitDuringARun,
                          everyPathAndQuit(),
                          nameOfPathAndQuit);
-
-// The visualizer's data folder with the airport scene's image plane, models/plane.obj, replaced by one
-// face whose import takes over a minute and cannot be interrupted; the rest is the shipped data.
-class SlowPlaneDataFolder
-{
-public:
-    explicit SlowPlaneDataFolder(const std::string& name)
-        : root(std::filesystem::temp_directory_path() / name)
-    {
-        namespace fs = std::filesystem;
-        const fs::path shipped = Kelm::test::repositoryPath("apps/visualizer/data/mm");
-        fs::remove_all(root);
-        fs::create_directories(root / "mm" / "models");
-        for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "models")
-                fs::create_symlink(entry.path(), root / "mm" / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(shipped / "models"))
-            if (entry.path().filename() != "plane.obj")
-                fs::create_symlink(entry.path(), root / "mm" / "models" / entry.path().filename());
-        written = Kelm::test::writeSlowPolygonObj((root / "mm" / "models" / "plane.obj").string(), 200000, "plane.mtl");
-        std::ofstream(root / "kelm.conf") << "# The airport scene with the slow image plane\r\n"
-                                          << "sharedmultimediapath=" << Kelm::test::repositoryPath("engine/data/")
-                                          << "\r\nlocalmultimediapath=mm/\r\nSDL_GL_MULTISAMPLESAMPLES=4\r\n"
-                                          << "vutovk=1\r\nvarlo=1\r\n";
-    }
-    ~SlowPlaneDataFolder() { std::filesystem::remove_all(root); }
-    SlowPlaneDataFolder(const SlowPlaneDataFolder&) = delete;
-    SlowPlaneDataFolder& operator=(const SlowPlaneDataFolder&) = delete;
-
-    std::string path() const { return root.string(); }
-    bool written = false;
-
-private:
-    std::filesystem::path root;
-};
 
 class VarloQuitDuringAModelLoad : public ::testing::TestWithParam<PathAndQuit>
 {
@@ -183,8 +177,10 @@ TEST_P(VarloQuitDuringAModelLoad, EndsTheProgramAtOnceLeavingTheImportBehind)
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display (scripts/test provides Xvfb)";
     const auto [glVersion, quit] = GetParam();
-    const SlowPlaneDataFolder folder("varlo_quit_load_" + std::to_string(::getpid()) + "_" + nameOf(quit) + glVersion);
-    ASSERT_TRUE(folder.written);
+    // The airport scene's image plane as one face whose import takes over a minute and cannot be interrupted.
+    const SceneDataFolder folder("varlo_quit_load_" + std::to_string(::getpid()) + "_" + nameOf(quit) + glVersion,
+                                 "models/plane.obj");
+    ASSERT_TRUE(Kelm::test::writeSlowPolygonObj(folder.replacedFile(), 200000, "plane.mtl"));
     const std::uint16_t port = Kelm::test::freeLoopbackPort();
     VarloProcess varlo({std::string("{glContextVersion=") + glVersion + "}",
                         "{NetServerListenPort=" + std::to_string(port) + "}"},
@@ -212,7 +208,6 @@ TEST_P(VarloQuitDuringAModelLoad, EndsTheProgramAtOnceLeavingTheImportBehind)
     EXPECT_FALSE(found(o, planeLoaded)) << o;
 }
 
-// The quit does not depend on the drawing path: the four requests share the two paths between them.
 INSTANTIATE_TEST_SUITE_P(GLPathsAndQuits, VarloQuitDuringAModelLoad,
                          everyPathAndQuit(),
                          nameOfPathAndQuit);

@@ -11,6 +11,7 @@
 #include "run/RunControl.h"
 #include "run/WorkerPool.h"
 #include "scatter/CountingModel.h"
+#include "scatter/NearElementDeck.h"
 
 #include <sys/resource.h>
 
@@ -128,30 +129,14 @@ bool timeRuns(const std::filesystem::path& work, const std::string& name, int ru
     return true;
 }
 
-// The lab's template deck (the editor's save: both arrays, 31 points of an
-// approach) with one scatterer before EN.
-std::string labDeck(const std::string& scatterer)
-{
-    return "SY\nL C A G\n110.1 8\n"
-           "CO\n2 F M D\n0 0 0 0\nE1    0 -5 8 1 0 0.5 0\nE2    0 5 8 1 0 0.5 180\nF 0\n"
-           "CL\n1 F M D\n-20 0 0 0\nE1    0 0 8 1 0 0.5 90\nD 0\n"
-           "FP\nA F K F\n0 0 0\n3000 0 -100 0 3 2000 50\n140\n" +
-           scatterer + "EN\n";
-}
-
-// The plate of the issue that touches element E1 (0, -5, 8) at one end, 100 x
-// 20 ft, its reflecting side turned to the arrays, and a wire of the same
-// bottom edge, 0.02 ft thick; both moved `distance` ft from E1, away from the arrays.
+// The plate or the wire of the near-element tests, `distance` ft from E1,
+// away from the arrays, in the lab's deck with its 31 points.
 std::string nearScatterer(bool plate, double distance)
 {
-    std::ostringstream line;
-    line.precision(17);
-    const double y = -5.0 - distance;
-    if (plate)
-        line << "SP\nF 0 0 1\n100 " << y << " 0 " << y << " 8 20 0\n";
-    else
-        line << "SW\nF 0 0\n0 " << y << " 100 " << y << " 8 8 0.02\n";
-    return line.str();
+    std::ostringstream y;
+    y.precision(17);
+    y << -5.0 - distance;
+    return test::labDeck(plate ? test::plateAlong(y.str()) : test::wireAlong(y.str()));
 }
 
 bool timeNearElement(const std::filesystem::path& work, int runs)
@@ -166,7 +151,7 @@ bool timeNearElement(const std::filesystem::path& work, int runs)
     std::printf("\nOne scatterer of the lab's deck near element E1 (lambda0 %.5f ft): best of %d\n", lambda0, runs);
     for (const bool plate : {true, false}) {
         for (const auto& p : placements) {
-            std::ofstream(work / "near.dat") << labDeck(nearScatterer(plate, p.distance));
+            std::ofstream(work / "near.dat") << nearScatterer(plate, p.distance);
             Timing all;
             Timing one;
             if (!timeRuns(work, "near", runs, 0, false, all) || !timeRuns(work, "near", runs, 1, false, one))

@@ -4,6 +4,7 @@
 #include "run/FenwaveTestSupport.h"
 #include "run/RunControl.h"
 #include "scatter/CountingModel.h"
+#include "scatter/NearElementDeck.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +18,9 @@
 namespace fenwave {
 namespace {
 
+// 4 points, 1000 ft apart.
 constexpr int kNearPoints = 4;
-
-// The lab's template deck as the editor saves it, with an approach of
-// kNearPoints points (or the template's 31, 100 ft apart) and one scatterer
-// before EN, in a Windows editor's line ends.
-std::string labDeck(const std::string& scatterer, const std::string& step = "1000")
-{
-    return test::windowsLineEnds("SY\nL C A G\n110.1 8\n"
-                                 "CO\n2 F M D\n0 0 0 0\nE1    0 -5 8 1 0 0.5 0\nE2    0 5 8 1 0 0.5 180\nF 0\n"
-                                 "CL\n1 F M D\n-20 0 0 0\nE1    0 0 8 1 0 0.5 90\nD 0\n"
-                                 "FP\nA F K F\n0 0 0\n3000 0 -" + step + " 0 3 2000 50\n140\n"
-                                 "CM the scatterer the editor placed\n" +
-                                 scatterer + "EN\n");
-}
-
-// A plate and a wire 100 ft long along x at y, beside element E1 (0, -5, 8)
-// on the side away from the arrays, -5 - y ft from it: the plate's end 2 and
-// the wire's end 1 are nearest. The plate reflects towards the arrays.
-std::string plateAlong(const std::string& y)
-{
-    return "SP\nF 0 0 1\n100 " + y + " 0 " + y + " 8 20 0\n";
-}
-
-std::string wireAlong(const std::string& y)
-{
-    return "SW\nF 0 0\n0 " + y + " 100 " + y + " 8 8 0.02\n";
-}
+const std::string kNearStep = "1000";
 
 // lambda0 = 983571056.4304461 / 110.104e6 = 8.93311 ft (the course array
 // carries the upper of the two capture frequencies), a tenth 0.89331 ft.
@@ -87,9 +64,9 @@ struct NearRun {
 // Runs the lab deck with one scatterer through the run control.
 class NearElementRunTest : public ::testing::Test {
 protected:
-    NearRun run(const std::string& scatterer, const std::string& step = "1000", int threads = 0)
+    NearRun run(const std::string& scatterer, const std::string& step = kNearStep, int threads = 0)
     {
-        test::writeWholeFile(folder.file("near.dat"), labDeck(scatterer, step));
+        test::writeWholeFile(folder.file("near.dat"), test::labDeck(scatterer, step));
         CountingModel model;
         RunControl control(state, model);
         control.setThreadCount(threads);
@@ -155,7 +132,7 @@ void expectFinishedCleanly(const NearRun& r)
 TEST_P(PieceSizingTest, PlateIsCutNoFinerThanAtATenthOfAWavelength)
 {
     const Placement& p = GetParam();
-    const NearRun r = run(plateAlong(p.y));
+    const NearRun r = run(test::plateAlong(p.y));
     expectFinishedCleanly(r);
     EXPECT_EQ(r.evaluations, static_cast<long long>(p.columns) * p.rows * p.sources * kNearPoints);
     expectFlooredLine(r.listing, p.flooredAt, "Reflective plate", "facets");
@@ -164,7 +141,7 @@ TEST_P(PieceSizingTest, PlateIsCutNoFinerThanAtATenthOfAWavelength)
 TEST_P(PieceSizingTest, WireIsCutNoFinerThanAtATenthOfAWavelength)
 {
     const Placement& p = GetParam();
-    const NearRun r = run(wireAlong(p.y));
+    const NearRun r = run(test::wireAlong(p.y));
     expectFinishedCleanly(r);
     EXPECT_EQ(r.evaluations, static_cast<long long>(p.segments) * 2 * kNearPoints);
     expectFlooredLine(r.listing, p.flooredAt, "Wire", "segments");
@@ -195,7 +172,7 @@ std::vector<Complex> scatteredCourseCsb(const std::string& fieldFile)
 // by 0.0002 ft: the floor makes no step in the field.
 TEST_F(NearElementRunTest, FieldGoesSmoothlyAcrossTheTenth)
 {
-    for (const auto& along : {plateAlong, wireAlong}) {
+    for (const auto& along : {test::plateAlong, test::wireAlong}) {
         const std::vector<Complex> within = scatteredCourseCsb(run(along("-5.8932")).fieldFile);
         const std::vector<Complex> beyond = scatteredCourseCsb(run(along("-5.8934")).fieldFile);
         double largest = 0.0;
@@ -217,7 +194,7 @@ TEST_F(NearElementRunTest, MovingPlateNamesItsNearestApproachOnce)
     test::writeWholeFile(folder.file("track.trk"), test::windowsLineEnds("1\nfrom the track editor\n3\n"
                                                                          "0 -2 0 0 0.23628\n0 0 0 0 0.23628\n"
                                                                          "0 -2 0 0 0.23628\n"));
-    const std::string plate = "SG 1   " + folder.file("track.trk") + "\n" + plateAlong("-5");
+    const std::string plate = "SG 1   " + folder.file("track.trk") + "\n" + test::plateAlong("-5");
     const NearRun one = run(plate, "100", 1);
     EXPECT_EQ(one.state, kFinished) << one.listing;
     EXPECT_EQ(countOf(one.listing, "less than a tenth of a wavelength"), 1u) << one.listing;

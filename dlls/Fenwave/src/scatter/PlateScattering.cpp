@@ -58,7 +58,7 @@ PlateFrame plateFrame(const AntennaSystem& system, const ScattererRecord& plate)
     f.cosTilt = std::cos(plate.tilt);
     f.sinTilt = std::sin(plate.tilt);
     f.sizing = pieceSizing(system, plate);
-    const double size = fresnelScale(system, f.sizing.distance) / kFacetDivisor;
+    const double size = fresnelScale(system, f.sizing.distance()) / kFacetDivisor;
     // The floor sizes the facets only: which sources light them follows the true dmin.
     f.elementSources = elementByElement(system.settings, f.sizing.nearest.distance);
     f.columns = piecesAlong(plate.horizontalLength, size);

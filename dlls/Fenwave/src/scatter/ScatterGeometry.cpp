@@ -39,7 +39,6 @@ PieceSizing pieceSizing(const AntennaSystem& system, const ScattererRecord& reco
     PieceSizing sizing;
     sizing.nearest = nearest_element(system, record);
     sizing.floor = system.arrays[0].wavelength / 10.0;
-    sizing.distance = sizing.floored() ? sizing.floor : sizing.nearest.distance;
     return sizing;
 }
 

@@ -42,11 +42,12 @@ double fresnelScale(const AntennaSystem& system, double distance);
 struct PieceSizing {
     NearestElement nearest;
     double floor = 0.0;      // lambda0 / 10
-    double distance = 0.0;   // max(dmin, floor)
 
     // An infinite wavelength (a frequency too small for a double) makes one
     // piece of everything without the floor: it changes nothing there.
     bool floored() const { return nearest.distance < floor && std::isfinite(floor); }
+    // max(dmin, floor), where the floor counts.
+    double distance() const { return floored() ? floor : nearest.distance; }
 };
 
 PieceSizing pieceSizing(const AntennaSystem& system, const ScattererRecord& record);

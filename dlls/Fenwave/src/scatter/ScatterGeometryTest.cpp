@@ -124,7 +124,7 @@ TEST(PieceSizingFloorTest, FloorsTheDistanceAtATenthOfTheCourseWavelength)
         const PieceSizing sizing = pieceSizing(system, plate);
         EXPECT_EQ(sizing.floor, 1.0);
         EXPECT_EQ(sizing.floored(), c.floored) << c.y;
-        EXPECT_EQ(sizing.distance, c.distance) << c.y;
+        EXPECT_EQ(sizing.distance(), c.distance) << c.y;
         EXPECT_EQ(sizing.nearest.distance, std::max(std::abs(c.y), kDistanceFloor)) << c.y;
     }
     // A carrier of 1e-310 MHz: the wavelength overflows, and sqrt(lambda0 dmin)
@@ -132,7 +132,7 @@ TEST(PieceSizingFloorTest, FloorsTheDistanceAtATenthOfTheCourseWavelength)
     system.arrays[0].wavelength = kSpeedOfLight / 1e-304;
     plate.end1 = {0, -0.5, 0};
     EXPECT_FALSE(pieceSizing(system, plate).floored());
-    EXPECT_EQ(pieceSizing(system, plate).distance, 0.5);
+    EXPECT_EQ(pieceSizing(system, plate).distance(), 0.5);
 }
 
 TEST(ScatterProgressTest, RaisesThePercentageInWholeChunks)

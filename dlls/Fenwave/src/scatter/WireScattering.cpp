@@ -42,7 +42,7 @@ WireFrame wireFrame(const AntennaSystem& system, const ScattererRecord& wire)
     f.sinPolar = std::sin(wire.tilt);
     f.cosPolar = std::cos(wire.tilt);
     f.sizing = pieceSizing(system, wire);
-    f.segments = piecesAlong(wire.wireLength, fresnelScale(system, f.sizing.distance) / kSegmentDivisor);
+    f.segments = piecesAlong(wire.wireLength, fresnelScale(system, f.sizing.distance()) / kSegmentDivisor);
     f.segmentLength = wire.wireLength / f.segments;
     f.step = (wire.end2 - wire.end1) * (1.0 / f.segments);
     f.firstCentre = wire.end1 + f.step * 0.5;

@@ -76,6 +76,8 @@ public:
     // For long work on the main thread, asked now and then: true once a quit request has arrived (the
     // shutdown message, SIGTERM or SIGINT, the window's close), which the main loop then acts on as usual.
     bool quitRequestedDuringWork();
+    // The same question, for work that asks it through a callback.
+    std::function<bool()> quitRequestCheck() { return [this] { return quitRequestedDuringWork(); }; }
     virtual KelmGLRenderer* getRenderer();
     virtual void onPostNetServerInit();
     virtual void createDefaultCamera(float x, float y, float z, float lookAtX, float lookAtY);

@@ -5,40 +5,40 @@
 #include <SDL.h>
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Kelm
 {
 
+namespace
+{
+
+bool asksToQuit(const SDL_Event& event)
+{
+    return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+} // namespace
+
 bool isQuitEvent(const SDL_Event& event)
 {
-    if (event.type == SDL_QUIT)
-    {
-        fmt::print("SDL_Quit Event Requested...\n");
-        return true;
-    }
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-    {
-        fmt::print("SDL_WINDOWEVENT_CLOSE Event Requested...\n");
-        return true;
-    }
-    return false;
+    if (!asksToQuit(event))
+        return false;
+    fmt::print("{:s} Event Requested...\n", event.type == SDL_QUIT ? "SDL_Quit" : "SDL_WINDOWEVENT_CLOSE");
+    return true;
 }
 
 bool quitEventIsQueued()
 {
     SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
-        return true;
-    const int windowEvents = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-    if (windowEvents <= 0)
+    // Quit requests and window events, and the few application and display events between them.
+    const int queued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_WINDOWEVENT);
+    if (queued <= 0)
         return false;
-    std::vector<SDL_Event> events(static_cast<std::size_t>(windowEvents));
-    const int peeked = SDL_PeepEvents(events.data(), windowEvents, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-    for (int i = 0; i < peeked; ++i)
-        if (events[static_cast<std::size_t>(i)].window.event == SDL_WINDOWEVENT_CLOSE)
-            return true;
-    return false;
+    std::vector<SDL_Event> events(static_cast<std::size_t>(queued));
+    const int peeked = SDL_PeepEvents(events.data(), queued, SDL_PEEKEVENT, SDL_QUIT, SDL_WINDOWEVENT);
+    return std::any_of(events.begin(), events.begin() + std::max(peeked, 0), asksToQuit);
 }
 
 void reportSDLError(const std::source_location& caller)
